@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "platform/math/math.hpp"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(Math, EulerAppliesRollThenPitchThenYaw) {
+    // Yaw 90 turns forward to the right; pitch 90 turns forward down (left-handed, y up).
+    ExpectNear(Quat::Euler(0, 90, 0) * Vec3::Forward(), Vec3::Right());
+    ExpectNear(Quat::Euler(90, 0, 0) * Vec3::Forward(), Vec3::Down());
+    ExpectNear(Quat::Euler(0, 0, 90) * Vec3::Right(), Vec3::Up());
+    Quat q = Quat::Euler(30, 40, 50);
+    Quat expected = Quat::Euler(0, 40, 0) * Quat::Euler(30, 0, 0) * Quat::Euler(0, 0, 50);
+    ExpectNear(q * Vec3(1, 2, 3), expected * Vec3(1, 2, 3));
+}
+
+TEST(Math, EulerAnglesRoundTrip) {
+    const Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {300, 45, 10}, {89, 10, 0}, {0, 0, 359}};
+    for (Vec3 e : cases) {
+        Vec3 back = Quat::Euler(e).EulerAngles();
+        ExpectNear(Quat::Euler(back) * Vec3(1, 2, 3), Quat::Euler(e) * Vec3(1, 2, 3), 1e-3f);
+        ExpectNear(back, e, 0.05f);
+    }
+}
+
+TEST(Math, LookRotationPointsForwardAlongTarget) {
+    Vec3 dir = Vec3(1, 0.5f, -2).Normalized();
+    Quat q = Quat::LookRotation(dir);
+    ExpectNear(q * Vec3::Forward(), dir);
+    EXPECT_NEAR(Vec3::Dot(q * Vec3::Right(), Vec3::Up()), 0.0f, 1e-5f);  // no roll
+    ExpectNear(Quat::LookRotation(Vec3::Up()) * Vec3::Forward(), Vec3::Up());
+}
+
+TEST(Math, AnglesAndSlerp) {
+    EXPECT_NEAR(Vec3::Angle(Vec3::Forward(), Vec3::Right()), 90.0f, 1e-4f);
+    EXPECT_NEAR(Vec3::SignedAngle(Vec3::Forward(), Vec3::Right(), Vec3::Up()), 90.0f, 1e-4f);
+    EXPECT_NEAR(Quat::Angle(Quat::Identity(), Quat::Euler(0, 60, 0)), 60.0f, 1e-3f);
+    ExpectNear(Vec3::Slerp(Vec3::Forward(), Vec3::Right() * 3, 0.5f),
+               Vec3(0.70710678f, 0, 0.70710678f) * 2.0f);
+    ExpectNear(Quat::Slerp(Quat::Identity(), Quat::Euler(0, 90, 0), 0.5f) * Vec3::Forward(),
+               Vec3(0.70710678f, 0, 0.70710678f));
+    ExpectNear(Vec3::ProjectOnPlane({1, 2, 3}, Vec3::Up()), {1, 0, 3});
+    ExpectNear(Quat::FromToRotation(Vec3::Up(), Vec3::Forward()) * Vec3::Up(), Vec3::Forward());
+    ExpectNear(Quat::AngleAxis(90, Vec3::Up()) * Vec3::Forward(), Vec3::Right());
+}
+
+TEST(Math, MatricesInvertAndCompose) {
+    Mat4 m = Mat4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {2, 3, 4});
+    ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4({5, -6, 7})), {5, -6, 7}, 1e-3f);
+    ExpectNear(m.MultiplyPoint3x4({0, 0, 0}), {1, 2, 3});
+    ExpectNear((Mat4::Translate({1, 0, 0}) * Mat4::Scale({2, 2, 2})).MultiplyPoint({1, 1, 1}), {3, 2, 2});
+}
+
+TEST(Math, BoundsEncapsulateAndClosestPoint) {
+    Bounds b({0, 0, 0}, Vec3::Zero());
+    b.Encapsulate(Vec3{2, -1, 4});
+    ExpectNear(b.Min(), {0, -1, 0});
+    ExpectNear(b.Max(), {2, 0, 4});
+    ExpectNear(b.ClosestPoint({5, 5, 1}), {2, 0, 1});
+    ExpectNear(b.ClosestPoint({1, -0.5f, 2}), {1, -0.5f, 2});
+}
