@@ -1,0 +1,64 @@
+#include "platform/core/object.hpp"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
+};
+struct Registry {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so an empty id never resolves
+    uint32_t freeHead = 0;
+    uint32_t live = 0;
+};
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+}  // namespace
+
+Object::Object() : id_(ObjectRegistry::Register(this)) {}
+Object::~Object() { ObjectRegistry::Unregister(id_); }
+
+ObjectId ObjectRegistry::Register(Object* object) {
+    Registry& r = TheRegistry();
+    uint32_t index;
+    if (r.freeHead != 0) {
+        index = r.freeHead;
+        r.freeHead = r.slots[index].nextFree;
+    } else {
+        index = static_cast<uint32_t>(r.slots.size());
+        r.slots.emplace_back();
+    }
+    Slot& s = r.slots[index];
+    s.object = object;
+    ++r.live;
+    return {index, s.generation};
+}
+
+void ObjectRegistry::Unregister(ObjectId id) {
+    Registry& r = TheRegistry();
+    if (id.slot == 0 || id.slot >= r.slots.size()) return;
+    Slot& s = r.slots[id.slot];
+    if (s.generation != id.generation) return;
+    s.object = nullptr;
+    ++s.generation;
+    s.nextFree = r.freeHead;
+    r.freeHead = id.slot;
+    --r.live;
+}
+
+Object* ObjectRegistry::Resolve(ObjectId id) {
+    const Registry& r = TheRegistry();
+    if (id.slot == 0 || id.slot >= r.slots.size()) return nullptr;
+    const Slot& s = r.slots[id.slot];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+uint32_t ObjectRegistry::LiveCount() { return TheRegistry().live; }
+
+}  // namespace engine

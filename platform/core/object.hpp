@@ -1,0 +1,81 @@
+#pragma once
+// Base of everything that lives in a scene (objects, behaviours, scenes) and the checked reference type
+// that every cross-object field uses. An object takes a slot in the process-wide registry when it is made;
+// destroying it bumps the slot's generation, so every Ref to it reads as absent from then on, however it
+// was destroyed (directly, with its parent, or with its unloaded scene).
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectId {
+    uint32_t slot = 0;  // 0 is "never set"
+    uint32_t generation = 0;
+    constexpr bool IsEmpty() const { return slot == 0; }
+    constexpr bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId Id() const { return id_; }
+
+private:
+    ObjectId id_;
+};
+
+// The registry of live objects: one of the engine's documented process-wide singletons. Slots are reused
+// after their generation moves on, so a stale id never resolves to a newer object.
+class ObjectRegistry {
+public:
+    static Object* Resolve(ObjectId id);
+    static uint32_t LiveCount();
+
+private:
+    friend class Object;
+    static ObjectId Register(Object* object);
+    static void Unregister(ObjectId id);
+};
+
+// Untyped part of Ref, so tools (the content loader, instantiate's remapping) can read and write any Ref.
+class RefBase {
+public:
+    constexpr RefBase() = default;
+    explicit RefBase(ObjectId id) : id_(id) {}
+    ObjectId Id() const { return id_; }
+    void SetId(ObjectId id) { id_ = id; }
+    // The plain reference test: was anything ever assigned? A destroyed target still counts.
+    bool IsEmpty() const { return id_.IsEmpty(); }
+    // The liveness test: does the target still exist?
+    bool IsAlive() const { return ObjectRegistry::Resolve(id_) != nullptr; }
+    Object* GetObject() const { return ObjectRegistry::Resolve(id_); }
+
+protected:
+    ObjectId id_;
+};
+
+// A checked reference to an object or behaviour of type T: tests as absent once the target is destroyed.
+template <class T>
+class Ref : public RefBase {
+public:
+    constexpr Ref() = default;
+    constexpr Ref(std::nullptr_t) {}
+    Ref(T* target) : RefBase(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
+    Ref(T& target) : RefBase(static_cast<const Object&>(target).Id()) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : RefBase(other.Id()) {}
+
+    T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return id_ == o.id_; }
+    bool operator==(const T* p) const { return Get() == p; }
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// A set of physics/render layers (bit i = layer i). Content writes it as a list of layer names.
+#include <cstdint>
+
+namespace engine {
+
+struct LayerMask {
+    uint32_t value = 0;
+
+    static constexpr LayerMask All() { return {0xFFFFFFFFu}; }
+    static constexpr LayerMask Of(int layer) { return {1u << layer}; }
+    constexpr bool Contains(int layer) const { return (value >> layer) & 1u; }
+    constexpr bool operator==(const LayerMask&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,581 @@
+#include "platform/scene/engine.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/log.hpp"
+
+namespace engine {
+
+namespace {
+// The current engine: one of the engine's documented singletons (one Engine at a time).
+Engine* g_engine = nullptr;
+constexpr uint32_t kNoIndex = ~0u;
+constexpr uint32_t kFrameHooks = kHookStart | kHookUpdate | kHookLateUpdate | kHookFixedUpdate;
+}  // namespace
+
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previous_(g_engine) {
+    g_engine = this;
+    time_.wallClockAtStart = clock_->WallClockStart();
+    for (auto& l : lists_) l.entries.reserve(256);
+    destroyQueue_.reserve(64);
+    destroying_.reserve(64);
+}
+
+Engine::~Engine() {
+    // Tear every scene down with its hooks, persistent place last, while this engine is still current.
+    while (scenes_.LoadedCount() > 0) {
+        Scene* s = scenes_.LoadedAt(0);
+        scenes_.DestroyScene(*s);
+        scenes_.loaded_.erase(scenes_.loaded_.begin());
+    }
+    scenes_.unloads_.clear();
+    scenes_.DestroyScene(scenes_.Persistent());
+    g_engine = previous_;
+}
+
+Engine& Engine::Current() { return *g_engine; }
+bool Engine::HasCurrent() { return g_engine != nullptr; }
+
+void Engine::RemoveModule(EngineModule* module) {
+    modules_.erase(std::remove(modules_.begin(), modules_.end(), module), modules_.end());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Exceptions never leave a hook: they are logged with the behaviour's type, object and hook.
+
+void Engine::ReportException(Behaviour& b, const char* hook, const char* what) {
+    Log::Error("Exception in " + b.Type().name + "." + hook + " on '" + b.Obj().Name() + "': " + what);
+}
+
+void Engine::Guard(Behaviour& b, const char* hook, const std::function<void()>& call) { GuardFast(b, hook, call); }
+
+template <class F>
+void Engine::GuardFast(Behaviour& b, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        ReportException(b, hook, e.what());
+    } catch (...) {
+        ReportException(b, hook, "unknown exception");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Hook lists. Entries removed during a pass become holes and are compacted once nobody iterates.
+
+void Engine::ListAdd(ListKind kind, Behaviour& b) {
+    if (b.listIndex_[kind] != kNoIndex) return;
+    HookList& l = lists_[kind];
+    b.listIndex_[kind] = static_cast<uint32_t>(l.entries.size());
+    l.entries.push_back(&b);
+}
+
+void Engine::ListRemove(ListKind kind, Behaviour& b) {
+    uint32_t i = b.listIndex_[kind];
+    if (i == kNoIndex) return;
+    lists_[kind].entries[i] = nullptr;
+    ++lists_[kind].holes;
+    b.listIndex_[kind] = kNoIndex;
+}
+
+void Engine::Compact(ListKind kind) {
+    HookList& l = lists_[kind];
+    size_t w = 0;
+    for (size_t r = 0; r < l.entries.size(); ++r) {
+        Behaviour* b = l.entries[r];
+        if (!b) continue;
+        b->listIndex_[kind] = static_cast<uint32_t>(w);
+        l.entries[w++] = b;
+    }
+    l.entries.resize(w);
+    l.holes = 0;
+}
+
+template <class F>
+void Engine::RunList(ListKind kind, const char* hook, F&& call) {
+    HookList& l = lists_[kind];
+    if (l.holes && !l.iterating) Compact(kind);
+    ++l.iterating;
+    // Behaviours added during the pass wait for the next one (they have not had their first frame).
+    const size_t n = l.entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = l.entries[i];
+        if (!b) continue;
+        GuardFast(*b, hook, [&] { call(*b); });
+    }
+    --l.iterating;
+}
+
+void Engine::RunPendingStarts() {
+    HookList& l = lists_[kPendingStart];
+    if (l.entries.empty()) return;
+    ++l.iterating;
+    // Behaviours that appear while Start hooks run get theirs in this same pass.
+    for (size_t i = 0; i < l.entries.size(); ++i) {
+        Behaviour* b = l.entries[i];
+        if (!b) continue;
+        l.entries[i] = nullptr;
+        b->listIndex_[kPendingStart] = kNoIndex;
+        if (!b->enabledState_) continue;
+        b->started_ = true;
+        if (b->hookMask_ & kHookStart) GuardFast(*b, "Start", [&] { b->Start(); });
+        if (!b->enabledState_ || b->destroying_) continue;
+        if (b->hookMask_ & kHookUpdate) ListAdd(kUpdate, *b);
+        if (b->hookMask_ & kHookLateUpdate) ListAdd(kLateUpdate, *b);
+        if (b->hookMask_ & kHookFixedUpdate) ListAdd(kFixedUpdate, *b);
+    }
+    --l.iterating;
+    l.entries.clear();
+    l.holes = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lifecycle.
+
+void Engine::EnableBehaviour(Behaviour& b) {
+    b.enabledState_ = true;
+    if (b.hookMask_ & kHookOnEnable) GuardFast(b, "OnEnable", [&] { b.OnEnable(); });
+    if (!b.enabledState_ || b.destroying_) return;  // turned off again by its own hook
+    if (!b.started_) {
+        if (b.hookMask_ & kFrameHooks) {
+            ListAdd(kPendingStart, b);
+        } else {
+            b.started_ = true;
+        }
+        return;
+    }
+    if (b.hookMask_ & kHookUpdate) ListAdd(kUpdate, b);
+    if (b.hookMask_ & kHookLateUpdate) ListAdd(kLateUpdate, b);
+    if (b.hookMask_ & kHookFixedUpdate) ListAdd(kFixedUpdate, b);
+}
+
+void Engine::DisableBehaviour(Behaviour& b) {
+    b.enabledState_ = false;
+    for (int k = 0; k < 4; ++k) ListRemove(static_cast<ListKind>(k), b);
+    if (b.hookMask_ & kHookOnDisable) GuardFast(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void Engine::OnAttached(Behaviour& b) {
+    SceneObject& o = b.Obj();
+    if (!o.HooksLive()) return;  // wakes with its object
+    b.awoken_ = true;
+    if (b.hookMask_ & kHookAwake) GuardFast(b, "Awake", [&] { b.Awake(); });
+    if (b.enabled_ && !b.enabledState_ && !b.destroying_ && o.HooksLive()) EnableBehaviour(b);
+}
+
+void Engine::OnEnabledChanged(Behaviour& b) {
+    SceneObject& o = b.Obj();
+    if (!o.HooksLive() || !b.awoken_ || b.destroying_) return;
+    if (b.enabled_ && !b.enabledState_) EnableBehaviour(b);
+    if (!b.enabled_ && b.enabledState_) DisableBehaviour(b);
+}
+
+void Engine::WakeTree(SceneObject& o) {
+    if (!o.activeInHierarchy_) return;
+    if (o.HooksLive()) {
+        // Each behaviour's creation hook, then its enable hook, in attach order.
+        for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+            Behaviour& b = *o.behaviours_[i];
+            if (b.destroying_) continue;
+            if (!b.awoken_) {
+                b.awoken_ = true;
+                if (b.hookMask_ & kHookAwake) GuardFast(b, "Awake", [&] { b.Awake(); });
+            }
+            if (!o.HooksLive()) return;  // a hook deactivated or destroyed the object
+            if (b.enabled_ && !b.enabledState_ && !b.destroying_) EnableBehaviour(b);
+            if (!o.HooksLive()) return;
+        }
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        WakeTree(*o.children_[i]);
+        if (!o.activeInHierarchy_) return;
+    }
+}
+
+void Engine::Activate(SceneObject& o) {
+    o.activeInHierarchy_ = true;
+    if (o.HooksLive()) {
+        for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+            Behaviour& b = *o.behaviours_[i];
+            if (b.destroying_) continue;
+            if (!b.awoken_) {
+                b.awoken_ = true;
+                if (b.hookMask_ & kHookAwake) GuardFast(b, "Awake", [&] { b.Awake(); });
+            }
+            if (!o.activeInHierarchy_) return;
+            if (b.enabled_ && !b.enabledState_ && !b.destroying_) EnableBehaviour(b);
+            if (!o.activeInHierarchy_) return;
+        }
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        SceneObject& c = *o.children_[i];
+        if (c.activeSelf_ && !c.activeInHierarchy_) Activate(c);
+        if (!o.activeInHierarchy_) return;
+    }
+}
+
+void Engine::Deactivate(SceneObject& o) {
+    o.activeInHierarchy_ = false;
+    for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+        Behaviour& b = *o.behaviours_[i];
+        if (b.enabledState_) DisableBehaviour(b);
+        // Deactivating an object abandons the routines of its behaviours (disabling one does not).
+        routines_.StopAll(b);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        SceneObject& c = *o.children_[i];
+        if (c.activeInHierarchy_) Deactivate(c);
+    }
+}
+
+void Engine::OnActiveChanged(SceneObject& o) {
+    if (o.destroying_) return;
+    bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
+    bool now = o.activeSelf_ && parentActive;
+    if (now == o.activeInHierarchy_) return;
+    if (now) {
+        Activate(o);
+    } else {
+        Deactivate(o);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Destruction. Destroy() queues; the queue is flushed last in the frame, after rendering and the
+// end-of-frame routines, so that everything that ran this frame saw a consistent world.
+
+void Engine::Destroy(Object* target) {
+    if (!target) return;
+    destroyQueue_.push_back(target->Id());
+}
+
+void Engine::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* o = dynamic_cast<SceneObject*>(target)) {
+        DestroyObjectNow(*o);
+    } else if (auto* b = dynamic_cast<Behaviour*>(target)) {
+        DestroyBehaviourNow(*b);
+    } else {
+        Log::Error("DestroyImmediate: this kind of object cannot be destroyed");
+    }
+}
+
+void Engine::MarkDestroying(SceneObject& o) {
+    o.destroying_ = true;
+    for (auto& b : o.behaviours_) b->destroying_ = true;
+    for (auto& c : o.children_) MarkDestroying(*c);
+}
+
+void Engine::CallDestroyHooks(SceneObject& o) {
+    for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+        Behaviour& b = *o.behaviours_[i];
+        if (b.awoken_ && (b.hookMask_ & kHookOnDestroy)) GuardFast(b, "OnDestroy", [&] { b.OnDestroy(); });
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) CallDestroyHooks(*o.children_[i]);
+}
+
+void Engine::DestroyObjectNow(SceneObject& o) {
+    if (o.destroying_ || o.prototype_) return;
+    bool wasLive = o.activeInHierarchy_ && o.scene_ && !o.scene_->loading_;
+    if (wasLive) Deactivate(o);  // disable hooks and routines, parents first
+    MarkDestroying(o);
+    std::function<void(SceneObject&)> stopAll = [&](SceneObject& x) {
+        for (auto& b : x.behaviours_) routines_.StopAll(*b);
+        for (auto& c : x.children_) stopAll(*c);
+    };
+    stopAll(o);
+    CallDestroyHooks(o);
+    // Detach and free: the generation bump in ~Object makes every Ref to the subtree absent.
+    std::unique_ptr<SceneObject> owned;
+    if (o.parent_) {
+        auto& siblings = o.parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &o; });
+        if (it != siblings.end()) {
+            owned = std::move(*it);
+            siblings.erase(it);
+        }
+    } else if (o.scene_) {
+        owned = o.scene_->TakeRoot(&o);
+    }
+    owned.reset();
+}
+
+void Engine::DestroyBehaviourNow(Behaviour& b) {
+    if (b.destroying_) return;
+    b.destroying_ = true;
+    if (b.enabledState_) DisableBehaviour(b);
+    routines_.StopAll(b);
+    if (b.awoken_ && (b.hookMask_ & kHookOnDestroy)) GuardFast(b, "OnDestroy", [&] { b.OnDestroy(); });
+    auto& list = b.Obj().behaviours_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &b; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::FlushDestroyQueue() {
+    // OnDestroy hooks may queue more; keep going until the queue is empty.
+    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+        destroying_.clear();
+        destroying_.swap(destroyQueue_);
+        for (ObjectId id : destroying_)
+            if (Object* o = ObjectRegistry::Resolve(id)) DestroyImmediate(o);
+    }
+    destroying_.clear();
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& object) {
+    SceneObject* root = object.Root();
+    if (root->prototype_ || !root->scene_ || root->scene_ == &scenes_.Persistent()) return;
+    std::unique_ptr<SceneObject> owned = root->scene_->TakeRoot(root);
+    if (owned) scenes_.Persistent().AddRoot(std::move(owned));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Instantiate: build the whole copy first, remap references into it, then wake it.
+
+namespace {
+std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, SceneObject* parent, Scene* scene,
+                                       RemapTable& map, std::vector<Behaviour*>& made,
+                                       std::unique_ptr<SceneObject> (*make)(std::string, Scene*,
+                                                                            SceneObject*)) {
+    std::unique_ptr<SceneObject> copy = make(src.Name(), scene, parent);
+    map.Add(src.Id(), copy->Id());
+    copy->SetTag(src.Tag());
+    copy->SetLayer(src.Layer());
+    copy->SetFlags(src.Flags());
+    copy->SetLocalPositionAndRotation(src.LocalPosition(), src.LocalRotation());
+    copy->SetLocalScale(src.LocalScale());
+    for (size_t i = 0; i < src.BehaviourCount(); ++i) {
+        const Behaviour* b = src.BehaviourAt(i);
+        const TypeInfo& type = b->Type();
+        if (!type.create) continue;
+        Behaviour* nb = copy->AddComponent(type);  // pending: no hooks yet
+        nb->SetEnabled(b->Enabled());
+        for (const FieldInfo& f : type.fields) f.type->Copy(f.Address(nb), f.Address(b));
+        map.Add(b->Id(), nb->Id());
+        made.push_back(nb);
+    }
+    return copy;
+}
+}  // namespace
+
+SceneObject* Engine::Instantiate(const SceneObject& source, SceneObject* parent, std::optional<Vec3> position,
+                                 std::optional<Quat> rotation) {
+    Scene* scene = parent ? parent->scene_
+                          : (scenes_.ActiveScene() ? scenes_.ActiveScene() : &scenes_.Persistent());
+    RemapTable map;
+    std::vector<Behaviour*> made;
+    auto make = [](std::string name, Scene* s, SceneObject* p) {
+        std::unique_ptr<SceneObject> o(new SceneObject(std::move(name), s, p, false));
+        o->pending_ = true;
+        return o;
+    };
+
+    // Pass one: the copy, object by object, with every behaviour and its field values.
+    std::function<void(const SceneObject&, SceneObject&)> copyChildren = [&](const SceneObject& src,
+                                                                             SceneObject& dst) {
+        for (size_t i = 0; i < src.ChildCount(); ++i) {
+            const SceneObject& child = *src.Child(i);
+            std::unique_ptr<SceneObject> c = CloneTree(child, &dst, scene, map, made, make);
+            c->activeSelf_ = child.activeSelf_;
+            SceneObject& ref = *c;
+            dst.children_.push_back(std::move(c));
+            copyChildren(child, ref);
+        }
+    };
+    std::unique_ptr<SceneObject> root = CloneTree(source, parent, scene, map, made, make);
+    root->activeSelf_ = source.activeSelf_;
+    root->SetName(source.Name() + "(Clone)");
+    copyChildren(source, *root);
+    map.Seal();
+    for (Behaviour* b : made)
+        for (const FieldInfo& f : b->Type().fields) f.type->Remap(f.Address(b), map);
+
+    // Place it.
+    SceneObject* raw = root.get();
+    if (!parent && !source.prototype_) {
+        raw->SetLocalPositionAndRotation(source.Position(), source.Rotation());
+        raw->SetLocalScale(source.LossyScale());
+    }
+    if (parent) {
+        parent->children_.push_back(std::move(root));
+    } else {
+        scene->AddRoot(std::move(root));
+    }
+    if (position) raw->SetPosition(*position);
+    if (rotation) raw->SetRotation(*rotation);
+
+    // Pass two, still inside this call: active flags, then creation and enable hooks in hierarchy order.
+    std::function<void(SceneObject&)> settle = [&](SceneObject& o) {
+        o.pending_ = false;
+        o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+        for (auto& c : o.children_) settle(*c);
+    };
+    settle(*raw);
+    WakeTree(*raw);
+    return raw;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Finding.
+
+void Engine::VisitActive(const std::function<bool(SceneObject&)>& visit) const {
+    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
+        if (!o.activeInHierarchy_ || o.destroying_) return true;
+        if (!visit(o)) return false;
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            if (!walk(*o.children_[i])) return false;
+        return true;
+    };
+    auto& self = const_cast<Engine&>(*this);
+    Scene& persistent = self.scenes_.Persistent();
+    for (size_t i = 0; i < persistent.RootCount(); ++i)
+        if (!walk(*persistent.Root(i))) return;
+    for (size_t s = 0; s < scenes_.LoadedCount(); ++s) {
+        Scene* scene = scenes_.LoadedAt(s);
+        for (size_t i = 0; i < scene->RootCount(); ++i)
+            if (!walk(*scene->Root(i))) return;
+    }
+}
+
+std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    VisitActive([&](SceneObject& o) {
+        if (o.CompareTag(tag)) found.push_back(&o);
+        return true;
+    });
+    return found;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    VisitActive([&](SceneObject& o) {
+        if (o.CompareTag(tag)) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Start-up and the frame.
+
+void Engine::AddStartupHook(int order, std::string name, std::function<void()> hook) {
+    startupHooks_.push_back({order, std::move(name), std::move(hook)});
+}
+
+void Engine::Boot() {
+    std::stable_sort(startupHooks_.begin(), startupHooks_.end(),
+                     [](const StartupHook& a, const StartupHook& b) { return a.order < b.order; });
+    for (auto& h : startupHooks_) {
+        try {
+            h.hook();
+        } catch (const std::exception& e) {
+            Log::Error("Exception in start-up hook " + h.name + ": " + e.what());
+        }
+    }
+    if (scenes_.SceneCountInBuildSettings() > 0) scenes_.LoadSceneNow(0);
+}
+
+void Engine::NotifySceneUnloaded(int buildIndex) {
+    for (EngineModule* m : modules_) m->OnSceneUnloaded(buildIndex);
+}
+
+#define ARENA_MODULES(call)                                                    \
+    for (size_t mi = 0; mi < modules_.size(); ++mi) {                          \
+        try {                                                                  \
+            modules_[mi]->call;                                                \
+        } catch (const std::exception& e) {                                    \
+            Log::Error(std::string("Exception in engine module: ") + e.what()); \
+        }                                                                      \
+    }
+
+void Engine::FixedStep() {
+    time_.inFixedStep = true;
+    time_.fixedTime += time_.fixedDeltaTime;
+    routines_.SetClock(time_.fixedTime, time_.realtime, time_.frameCount);
+    ARENA_MODULES(OnPhysicsSyncIn());
+    RunList(kFixedUpdate, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    ARENA_MODULES(OnPhysicsSimulate(time_.fixedDeltaTime));
+    routines_.ResumeFixedWaits();
+    time_.inFixedStep = false;
+}
+
+void Engine::Tick() {
+    double dt = clock_->NextFrame();
+    time_.unscaledDeltaTime = static_cast<float>(dt);
+    time_.deltaTime = static_cast<float>(std::min<double>(dt, time_.maximumDeltaTime) * time_.timeScale);
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    time_.realtime += dt;
+    ++time_.frameCount;
+    routines_.SetClock(time_.time, time_.realtime, time_.frameCount);
+
+    // 0. Scene loads and unloads requested earlier complete here (their hooks run in this frame).
+    scenes_.Process();
+    // 1-2. Input, then the interface's pointer events.
+    ARENA_MODULES(OnInput());
+    ARENA_MODULES(OnInterfaceEvents());
+    // 3. First-frame hooks of behaviours that appeared since the last frame.
+    RunPendingStarts();
+    // 4. Physics steps for the scaled time accumulated, at most a capped number.
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < time_.maxPhysicsStepsPerFrame) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        FixedStep();
+        ++steps;
+    }
+    if (fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0.0;  // too far behind: drop it
+    routines_.SetClock(time_.time, time_.realtime, time_.frameCount);
+    // 5. First-frame hooks of behaviours made during the physics steps.
+    RunPendingStarts();
+    // 6. Every-frame hooks.
+    RunList(kUpdate, "Update", [](Behaviour& b) { b.Update(); });
+    // 7-8. Behaviour trees, then the navigation crowd.
+    ARENA_MODULES(OnBehaviourTrees());
+    ARENA_MODULES(OnNavigation(time_.deltaTime));
+    // 9. Routines waiting for a frame, game time, real time or a condition.
+    routines_.ResumeFrameWaits();
+    // 10-11. Tweens, then animation and its IK pass.
+    ARENA_MODULES(OnTweens());
+    ARENA_MODULES(OnAnimation());
+    // 12. After-every-frame hooks.
+    RunList(kLateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    // 13. Rendering and the immediate-mode interface.
+    ARENA_MODULES(OnRender());
+    ARENA_MODULES(OnImmediateUi());
+    // 14. Routines waiting for the end of the frame.
+    routines_.ResumeEndOfFrame();
+    // 15. Deferred destruction, last.
+    FlushDestroyQueue();
+    for (auto& l : lists_)
+        if (l.holes && !l.iterating) Compact(static_cast<ListKind>(&l - lists_));
+}
+
+#undef ARENA_MODULES
+
+void Engine::SendApplicationFocus(bool focused) {
+    std::vector<Ref<Behaviour>> targets;
+    VisitActive([&](SceneObject& o) {
+        for (size_t i = 0; i < o.BehaviourCount(); ++i)
+            if (o.BehaviourAt(i)->HasHook(kHookApplicationFocus)) targets.emplace_back(o.BehaviourAt(i));
+        return true;
+    });
+    for (auto& r : targets)
+        if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled())
+            GuardFast(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+}
+
+void Engine::SendApplicationQuit() {
+    std::vector<Ref<Behaviour>> targets;
+    VisitActive([&](SceneObject& o) {
+        for (size_t i = 0; i < o.BehaviourCount(); ++i)
+            if (o.BehaviourAt(i)->HasHook(kHookApplicationQuit)) targets.emplace_back(o.BehaviourAt(i));
+        return true;
+    });
+    for (auto& r : targets)
+        if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled())
+            GuardFast(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#pragma once
+// The engine: owns the scenes, the clocks, the routine scheduler and the modules, and runs the frame.
+// One Engine exists at a time; game code reaches it through Engine::Current() or the free functions
+// below (Instantiate, Destroy, FindObjectOfType, ...). The frame order is documented in
+// docs/architecture.md and in Tick().
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/behaviour.hpp"
+#include "platform/scene/engine_module.hpp"
+#include "platform/scene/object_template.hpp"
+#include "platform/scene/routine_scheduler.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/scene/scene_object.hpp"
+#include "platform/scene/time.hpp"
+
+namespace engine {
+
+// Static start-up hooks: run once by Boot(), before the first scene loads, lowest order first.
+enum StartupOrder : int {
+    kStartupStaticInit = 0,      // the game's static Init functions
+    kStartupAds = 100,           // then the services the game starts before its first scene
+    kStartupAnalytics = 200,
+    kStartupRemoteConfig = 300,
+};
+
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<SimulatedClock>());
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- running ---
+    void AddStartupHook(int order, std::string name, std::function<void()> hook);
+    // Runs the start-up hooks, then loads build index 0 (the boot scene) at once and makes it active.
+    void Boot();
+    void Tick();
+    void RunFrames(int frames) {
+        for (int i = 0; i < frames; ++i) Tick();
+    }
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+    void AddModule(EngineModule* module) { modules_.push_back(module); }
+    void RemoveModule(EngineModule* module);
+
+    TimeState& TimeData() { return time_; }
+    const TimeState& TimeData() const { return time_; }
+    SceneManager& Scenes() { return scenes_; }
+    RoutineScheduler& Routines() { return routines_; }
+    Clock& GetClock() { return *clock_; }
+
+    // --- objects ---
+    SceneObject* Instantiate(const SceneObject& source, SceneObject* parent = nullptr,
+                             std::optional<Vec3> position = std::nullopt,
+                             std::optional<Quat> rotation = std::nullopt);
+    // Deferred: the target stays alive until the end of the frame.
+    void Destroy(Object* target);
+    void DestroyImmediate(Object* target);
+    void DontDestroyOnLoad(SceneObject& object);
+
+    // Finds among active objects: the persistent place first, then scenes in load order, each hierarchy
+    // depth-first, behaviours in attach order.
+    template <class T>
+    T* FindObjectOfType() const {
+        T* found = nullptr;
+        VisitActive([&](SceneObject& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> all;
+        VisitActive([&](SceneObject& o) {
+            o.GetComponents<T>(all);
+            return true;
+        });
+        return all;
+    }
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    // Visits active objects in the find order until `visit` returns false.
+    void VisitActive(const std::function<bool(SceneObject&)>& visit) const;
+
+    // --- used by SceneObject and Behaviour ---
+    void OnAttached(Behaviour& b);
+    void OnActiveChanged(SceneObject& o);
+    void OnEnabledChanged(Behaviour& b);
+    void WakeTree(SceneObject& root);
+    void NotifySceneUnloaded(int buildIndex);
+
+    size_t UpdateListSize() const { return lists_[kUpdate].entries.size(); }
+
+private:
+    enum ListKind { kPendingStart = 0, kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 3 };
+    struct HookList {
+        std::vector<Behaviour*> entries;
+        size_t holes = 0;
+        int iterating = 0;
+    };
+    struct StartupHook {
+        int order;
+        std::string name;
+        std::function<void()> hook;
+    };
+
+    void ListAdd(ListKind kind, Behaviour& b);
+    void ListRemove(ListKind kind, Behaviour& b);
+    void Compact(ListKind kind);
+    template <class F>
+    void RunList(ListKind kind, const char* hook, F&& call);
+    void RunPendingStarts();
+    void FixedStep();
+
+    void EnableBehaviour(Behaviour& b);
+    void DisableBehaviour(Behaviour& b);
+    void Deactivate(SceneObject& o);
+    void Activate(SceneObject& o);
+    void DestroyObjectNow(SceneObject& o);
+    void DestroyBehaviourNow(Behaviour& b);
+    void CallDestroyHooks(SceneObject& o);
+    void MarkDestroying(SceneObject& o);
+    void FlushDestroyQueue();
+    void Guard(Behaviour& b, const char* hook, const std::function<void()>& call);
+    template <class F>
+    void GuardFast(Behaviour& b, const char* hook, F&& call);
+    void ReportException(Behaviour& b, const char* hook, const char* what);
+
+    std::unique_ptr<Clock> clock_;
+    TimeState time_;
+    RoutineScheduler routines_;
+    SceneManager scenes_;
+    HookList lists_[4];
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<ObjectId> destroying_;
+    std::vector<EngineModule*> modules_;
+    std::vector<StartupHook> startupHooks_;
+    double fixedAccumulator_ = 0.0;
+    Engine* previous_ = nullptr;
+};
+
+// --- free functions for game code ---
+inline SceneObject* Instantiate(const SceneObject& source, SceneObject* parent = nullptr) {
+    return Engine::Current().Instantiate(source, parent);
+}
+inline SceneObject* Instantiate(const SceneObject& source, Vec3 position, Quat rotation,
+                                SceneObject* parent = nullptr) {
+    return Engine::Current().Instantiate(source, parent, position, rotation);
+}
+inline SceneObject* Instantiate(const ObjectTemplate& t, SceneObject* parent = nullptr) {
+    return Engine::Current().Instantiate(t.Root(), parent);
+}
+inline SceneObject* Instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation,
+                                SceneObject* parent = nullptr) {
+    return Engine::Current().Instantiate(t.Root(), parent, position, rotation);
+}
+// Copies the template and returns the root's T.
+template <class T>
+T* Instantiate(const TemplateRef<T>& t, SceneObject* parent = nullptr) {
+    if (!t) return nullptr;
+    return Engine::Current().Instantiate(t.Get()->Root(), parent)->template GetComponent<T>();
+}
+template <class T>
+T* Instantiate(const TemplateRef<T>& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
+    if (!t) return nullptr;
+    return Engine::Current().Instantiate(t.Get()->Root(), parent, position, rotation)->template GetComponent<T>();
+}
+inline void Destroy(Object* target) { Engine::Current().Destroy(target); }
+inline void DestroyImmediate(Object* target) { Engine::Current().DestroyImmediate(target); }
+inline void DontDestroyOnLoad(SceneObject& o) { Engine::Current().DontDestroyOnLoad(o); }
+template <class T>
+T* FindObjectOfType() {
+    return Engine::Current().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    return Engine::Current().FindObjectsOfType<T>();
+}
+
+}  // namespace engine

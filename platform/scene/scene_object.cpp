@@ -1,0 +1,235 @@
+#include "platform/scene/scene_object.hpp"
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+#include "platform/scene/engine.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype)
+    : name_(std::move(name)), prototype_(prototype), scene_(scene), parent_(parent) {
+    activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    pending_ = parent ? parent->pending_ : false;
+}
+
+SceneObject::~SceneObject() {
+    // Behaviours go before children, so a behaviour's destructor may still look at its children.
+    behaviours_.clear();
+    children_.clear();
+}
+
+SceneObject* SceneObject::Create(std::string name) {
+    SceneManager& scenes = Engine::Current().Scenes();
+    Scene* scene = scenes.ActiveScene() ? scenes.ActiveScene() : &scenes.Persistent();
+    return scene->CreateRoot(std::move(name));
+}
+
+SceneObject* SceneObject::CreateChild(std::string name) {
+    std::unique_ptr<SceneObject> child(new SceneObject(std::move(name), scene_, this, prototype_));
+    SceneObject* raw = child.get();
+    children_.push_back(std::move(child));
+    return raw;
+}
+
+void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (prototype_ || !Engine::HasCurrent()) {
+        // Prototypes run no hooks; keep the cached flags right for finds inside templates.
+        std::function<void(SceneObject&)> recompute = [&](SceneObject& o) {
+            o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+            for (auto& c : o.children_) recompute(*c);
+        };
+        recompute(*this);
+        return;
+    }
+    Engine::Current().OnActiveChanged(*this);
+}
+
+bool SceneObject::HooksLive() const {
+    return activeInHierarchy_ && !prototype_ && !pending_ && !destroying_ && scene_ && !scene_->loading_;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+SceneObject* SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+size_t SceneObject::SiblingIndex() const {
+    if (parent_) {
+        for (size_t i = 0; i < parent_->children_.size(); ++i)
+            if (parent_->children_[i].get() == this) return i;
+    } else if (scene_) {
+        for (size_t i = 0; i < scene_->roots_.size(); ++i)
+            if (scene_->roots_[i].get() == this) return i;
+    }
+    return 0;
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->SetSceneRecursive(scene);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("Cannot parent '" + name_ + "' under its own descendant '" + parent->name_ + "'");
+        return;
+    }
+    if (parent && parent->prototype_ != prototype_) {
+        Log::Error("Cannot move '" + name_ + "' between a template and a scene");
+        return;
+    }
+    Vec3 worldPos = Position();
+    Quat worldRot = Rotation();
+    Vec3 worldScale = LossyScale();
+
+    std::unique_ptr<SceneObject> self;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
+        self = std::move(*it);
+        siblings.erase(it);
+    } else if (scene_) {
+        self = scene_->TakeRoot(this);
+    }
+    if (!self) return;  // a template's root cannot be moved
+
+    parent_ = parent;
+    if (parent) {
+        SetSceneRecursive(parent->scene_);
+        parent->children_.push_back(std::move(self));
+    } else {
+        scene_->AddRoot(std::move(self));
+    }
+
+    if (keepWorldPlacement) {
+        if (parent) {
+            localPosition_ = parent->InverseTransformPoint(worldPos);
+            localRotation_ = Quat::Inverse(parent->Rotation()) * worldRot;
+            Vec3 ps = parent->LossyScale();
+            auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+            localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    MarkDirty();
+    if (!prototype_ && Engine::HasCurrent()) Engine::Current().OnActiveChanged(*this);
+}
+
+void SceneObject::MarkDirty() {
+    dirty_ = true;
+    ++transformVersion_;
+    for (auto& c : children_) c->MarkDirty();
+}
+
+void SceneObject::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void SceneObject::SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    MarkDirty();
+}
+void SceneObject::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
+void SceneObject::SetLocalPositionAndRotation(Vec3 p, Quat q) {
+    localPosition_ = p;
+    localRotation_ = q.Normalized();
+    MarkDirty();
+}
+
+const Mat4& SceneObject::LocalToWorld() const {
+    if (dirty_) {
+        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        dirty_ = false;
+    }
+    return localToWorld_;
+}
+
+Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+Vec3 SceneObject::LossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+void SceneObject::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+void SceneObject::SetRotation(Quat q) {
+    SetLocalRotation(parent_ ? Quat::Inverse(parent_->Rotation()) * q : q);
+}
+
+void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
+    if (parent_) {
+        SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), Quat::Inverse(parent_->Rotation()) * q);
+    } else {
+        SetLocalPositionAndRotation(p, q);
+    }
+}
+
+void SceneObject::LookAt(Vec3 worldPoint, Vec3 worldUp) {
+    Vec3 d = worldPoint - Position();
+    if (d.SqrLength() < 1e-12f) return;
+    SetRotation(Quat::LookRotation(d, worldUp));
+}
+
+void SceneObject::Rotate(Vec3 eulerDegrees, Space space) {
+    Quat r = Quat::Euler(eulerDegrees);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * r);
+    } else {
+        SetRotation(r * Rotation());
+    }
+}
+
+void SceneObject::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quat::AngleAxis(degrees, axis);
+    SetPositionAndRotation(point + q * (Position() - point), q * Rotation());
+}
+
+void SceneObject::Translate(Vec3 delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+Behaviour* SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+    Behaviour* raw = behaviour.get();
+    raw->object_ = this;
+    raw->hookMask_ = raw->Type().hookMask;
+    behaviours_.push_back(std::move(behaviour));
+    if (!prototype_ && Engine::HasCurrent()) Engine::Current().OnAttached(*raw);
+    return raw;
+}
+
+Behaviour* SceneObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) {
+        Log::Error("Cannot add '" + type.name + "' to '" + name_ + "': the type is abstract");
+        return nullptr;
+    }
+    return Attach(type.create());
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#pragma once
+// A node of the scene graph: name, active flag, tag, layer, a transform (parent, ordered children, local
+// position/rotation/scale) and the behaviours attached to it. Objects are owned by their parent, roots by
+// their scene (or by a template, for the prototypes that Instantiate copies); nothing else owns them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
+#include "platform/scene/behaviour.hpp"
+
+namespace engine {
+
+class Scene;
+class ObjectTemplate;
+
+enum class Space { Self, World };
+
+enum ObjectFlags : uint32_t {
+    kObjectNavigationStatic = 1u << 0,  // baked into the level's navigation mesh
+    kObjectHideInDump = 1u << 1,
+};
+
+class SceneObject final : public Object {
+public:
+    ~SceneObject() override;
+
+    // A new empty root object in the active scene (or the persistent place before any scene is loaded).
+    static SceneObject* Create(std::string name = "Object");
+    // A new empty child, in this object's scene or template.
+    SceneObject* CreateChild(std::string name = "Object");
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+    uint32_t Flags() const { return flags_; }
+    void SetFlags(uint32_t flags) { flags_ = flags; }
+    bool HasFlag(ObjectFlags f) const { return (flags_ & f) != 0; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Scene* GetScene() const { return scene_; }
+    bool IsPrototype() const { return prototype_; }
+    bool IsBeingDestroyed() const { return destroying_; }
+
+    // --- hierarchy ---
+    SceneObject* Parent() const { return parent_; }
+    size_t ChildCount() const { return children_.size(); }
+    SceneObject* Child(size_t i) const { return children_[i].get(); }
+    SceneObject* FindChild(std::string_view name) const;  // direct children, by name
+    SceneObject* Root();
+    size_t SiblingIndex() const;
+    // Reparents; keeps the world placement when asked, else keeps the local values. nullptr = scene root.
+    void SetParent(SceneObject* parent, bool keepWorldPlacement = true);
+    bool IsChildOf(const SceneObject& ancestor) const;
+
+    // --- transform ---
+    Vec3 LocalPosition() const { return localPosition_; }
+    Quat LocalRotation() const { return localRotation_; }
+    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+    void SetLocalPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 Position() const { return LocalToWorld().GetPosition(); }
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+    void SetForward(Vec3 f) { SetRotation(Quat::LookRotation(f)); }
+
+    void LookAt(Vec3 worldPoint, Vec3 worldUp = Vec3::Up());
+    void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    void Translate(Vec3 delta, Space space = Space::Self);
+
+    Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
+    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
+    Vec3 TransformVector(Vec3 v) const { return LocalToWorld().MultiplyVector(v); }
+    Vec3 InverseTransformVector(Vec3 v) const { return WorldToLocal().MultiplyVector(v); }
+    const Mat4& LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    // Goes up every time this object's world placement may have changed (own or an ancestor's move).
+    uint32_t TransformVersion() const { return transformVersion_; }
+
+    // --- behaviours ---
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(Attach(std::make_unique<T>()));
+    }
+    Behaviour* AddComponent(const TypeInfo& type);
+    size_t BehaviourCount() const { return behaviours_.size(); }
+    Behaviour* BehaviourAt(size_t i) const { return behaviours_[i].get(); }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroying_) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroying_) out.push_back(t);
+    }
+    // Depth-first, this object first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && !prototype_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& c : children_)
+            if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && !prototype_) return;
+        GetComponents<T>(out);
+        for (const auto& c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class ObjectTemplate;
+
+    SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype);
+    Behaviour* Attach(std::unique_ptr<Behaviour> behaviour);
+    void MarkDirty();
+    void SetSceneRecursive(Scene* scene);
+    // True when hooks may run for this object: active, live (not a prototype, not mid-build).
+    bool HooksLive() const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    uint32_t flags_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool prototype_ = false;
+    bool pending_ = false;  // being built by Instantiate: hooks wait until the copy is complete
+    bool destroying_ = false;
+    Scene* scene_ = nullptr;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    mutable Mat4 localToWorld_;
+    mutable bool dirty_ = true;
+    uint32_t transformVersion_ = 0;
+};
+
+template <class T>
+T* Behaviour::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+
+}  // namespace engine

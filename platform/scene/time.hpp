@@ -1,0 +1,80 @@
+#pragma once
+// The engine's clocks. Every clock comes from one time source: the machine's in a window, a simulated one
+// headless and in tests (frames of an exact length), so a headless run is deterministic.
+#include <chrono>
+#include <cstdint>
+
+namespace engine {
+
+struct TimeState {
+    double time = 0.0;          // scaled game time since start
+    double unscaledTime = 0.0;  // unscaled time since start
+    double realtime = 0.0;      // real time since start (advances with the simulated clock headless)
+    double levelLoadTime = 0.0;  // game time at which the active level was made active
+    double fixedTime = 0.0;     // game time of the current / last physics step
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;  // a long hitch is cut to this much game time
+    int maxPhysicsStepsPerFrame = 8;
+    uint64_t frameCount = 0;
+    bool inFixedStep = false;
+    std::chrono::system_clock::time_point wallClockAtStart;
+};
+
+// Static access to the current engine's clocks, for game code.
+class Time {
+public:
+    static float time();
+    static double timeAsDouble();
+    static float deltaTime();  // the physics step inside physics-step hooks
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime();
+    static float unscaledTime();
+    static float realtimeSinceStartup();
+    static float timeSinceLevelLoad();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static uint64_t frameCount();
+    // The wall clock (local date and time is derived by the text helpers).
+    static std::chrono::system_clock::time_point Now();
+};
+
+// Where the engine gets its time from.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds elapsed since the previous call (the first call returns the length of one frame).
+    virtual double NextFrame() = 0;
+    virtual std::chrono::system_clock::time_point WallClockStart() const = 0;
+};
+
+// Frames of exactly `frameSeconds`; the wall clock starts at a fixed, settable instant.
+class SimulatedClock final : public Clock {
+public:
+    explicit SimulatedClock(double frameSeconds = 1.0 / 60.0,
+                            std::chrono::system_clock::time_point start = std::chrono::system_clock::now())
+        : frame_(frameSeconds), start_(start) {}
+    double NextFrame() override { return frame_; }
+    std::chrono::system_clock::time_point WallClockStart() const override { return start_; }
+    void SetFrameSeconds(double s) { frame_ = s; }
+
+private:
+    double frame_;
+    std::chrono::system_clock::time_point start_;
+};
+
+class RealClock final : public Clock {
+public:
+    RealClock() : last_(std::chrono::steady_clock::now()), start_(std::chrono::system_clock::now()) {}
+    double NextFrame() override;
+    std::chrono::system_clock::time_point WallClockStart() const override { return start_; }
+
+private:
+    std::chrono::steady_clock::time_point last_;
+    std::chrono::system_clock::time_point start_;
+    bool first_ = true;
+};
+
+}  // namespace engine
