@@ -1,0 +1,13 @@
+#pragma once
+// The executable's sub-commands. main() picks one by its first argument.
+#include <string>
+#include <vector>
+
+namespace app {
+
+using Args = std::vector<std::string>;
+
+// arena content check|dump ...
+int RunContentTool(const Args& args);
+
+}  // namespace app
