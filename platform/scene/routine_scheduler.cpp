@@ -241,8 +241,10 @@ bool RoutineScheduler::Ready(const Record& r) const {
     if (r.frame >= frame_) return false;  // never in the frame the wait began
     switch (r.wait) {
         case Wait::NextFrame: return true;
-        case Wait::GameTime: return gameTime_ >= r.until;
-        case Wait::RealTime: return realTime_ >= r.until;
+        // Durations arrive as floats: allow for their rounding so a wait of a whole number of frames
+        // ends on that frame.
+        case Wait::GameTime: return gameTime_ + 1e-6 >= r.until;
+        case Wait::RealTime: return realTime_ + 1e-6 >= r.until;
         case Wait::Condition: return r.condition && r.condition();
         default: return false;
     }
