@@ -7,6 +7,8 @@ namespace app {
 
 using Args = std::vector<std::string>;
 
+// arena [--headless] [--frames N] [--seed S]
+int RunGame(const Args& args);
 // arena content check|dump ...
 int RunContentTool(const Args& args);
 
