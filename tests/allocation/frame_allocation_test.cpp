@@ -7,6 +7,8 @@
 #include "platform/core/event.hpp"
 #include "support/engine_fixture.hpp"
 
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Counts heap allocations made by this test executable while a counting window is open.
 namespace {
 std::atomic<bool> g_counting{false};
