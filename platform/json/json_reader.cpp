@@ -1,10 +1,25 @@
 #include "platform/json/json_reader.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 namespace engine {
 namespace {
+
+// "line L, column C" of a byte offset, both counted from 1, for documents that span lines.
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
 // Builds the document through nlohmann's SAX interface instead of its DOM parser so that we see every
 // number as it is read (to fold unsigned values into int64), can refuse deep nesting before building it,
@@ -17,7 +32,7 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit DomBuilder(const JsonReadOptions& options) : options_(options) {}
+    DomBuilder(std::string_view text, const JsonReadOptions& options) : text_(text), options_(options) {}
 
     bool null() { return Put(Json(nullptr)); }
     bool boolean(bool v) { return Put(Json(v)); }
@@ -43,8 +58,9 @@ public:
     bool end_array() { return Close(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
-        error_.byte = position;
-        error_.message = Describe(ex.what(), position);
+        // nlohmann counts the characters read, the offending one included; we name its offset.
+        error_.byte = std::min(position > 0 ? position - 1 : 0, text_.size());
+        error_.message = Describe(ex.what(), error_.byte, text_);
         failed_ = true;
         return false;
     }
@@ -58,13 +74,17 @@ public:
     Json TakeRoot() { return std::move(root_); }
 
 private:
-    static std::string Describe(std::string_view what, std::size_t byte) {
-        // nlohmann prefixes its messages with "[json.exception.parse_error.101] "; the id helps nobody
-        // reading a log, the byte offset does.
+    static std::string Describe(std::string_view what, std::size_t byte, std::string_view text) {
+        // nlohmann's message starts "[json.exception.parse_error.101] parse error at line 1, column 6: ";
+        // the id helps nobody reading a log, and we give the position ourselves, as a byte offset first.
         if (auto close = what.find("] "); what.starts_with("[json.exception.") && close != what.npos) {
             what.remove_prefix(close + 2);
         }
-        return "invalid JSON at byte " + std::to_string(byte) + ": " + std::string(what);
+        if (auto colon = what.find(": "); what.starts_with("parse error") && colon != what.npos) {
+            what.remove_prefix(colon + 2);
+        }
+        return "invalid JSON at byte " + std::to_string(byte) + " (" + LineAndColumn(text, byte) +
+               "): " + std::string(what);
     }
 
     // Places a finished value into the current container (or as the root) and returns where it went.
@@ -102,6 +122,7 @@ private:
         return true;
     }
 
+    std::string_view text_;
     const JsonReadOptions& options_;
     Json root_;
     std::vector<Json*> stack_;
@@ -137,7 +158,7 @@ std::size_t FindTooDeep(std::string_view text, std::size_t maxDepth) {
 }  // namespace
 
 JsonParseResult ParseJson(std::string_view text, const JsonReadOptions& options) {
-    DomBuilder builder(options);
+    DomBuilder builder(text, options);
     bool ok = false;
     try {
         ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
