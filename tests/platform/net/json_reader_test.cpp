@@ -32,11 +32,11 @@ TEST(JsonReader, FailuresComeBackWithTheirBytePosition) {
         const char* part;
     };
     const Case cases[] = {
-        {"", 0, "empty input"},
+        {"", 0, "end of input"},
         {"{\"a\":}", 5, "syntax error"},
         {"[1,2", 4, "end of input"},
-        {"{} {}", 4, "syntax error"},
-        {"\"\xff\"", 2, "UTF-8"},
+        {"{} {}", 3, "expected end of input"},
+        {"\"\xff\"", 1, "ill-formed UTF-8"},
         {"1e999", 4, "number overflow"},  // the last character of the number
         {std::string(200, '[') + std::string(200, ']'), 128, "nested deeper than 128 levels"},
     };
