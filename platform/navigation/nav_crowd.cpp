@@ -100,7 +100,7 @@ struct NavCrowd::Impl {
         if (s.stopped) return 0.0f;
         if (!s.hasDestination || s.pending || s.failed) return s.params.speed;
         const float left = s.remaining - s.params.stoppingDistance;
-        if (left <= 0.0f) return 0.0f;
+        if (s.arrived || left <= 0.0f) return 0.0f;
         return std::fmin(s.params.speed, std::sqrt(2.0f * s.params.acceleration * left));
     }
 

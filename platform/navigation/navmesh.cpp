@@ -55,7 +55,11 @@ bool NavMesh::IsOnMesh(Vec3 position, float maxVerticalDistance) const {
     dtPolyRef ref = 0;
     bool over = false;
     impl_->query->findNearestPoly(center, extents, &impl_->filter, &ref, nearest, &over);
-    return ref && over && std::fabs(nearest[1] - position.y) <= maxVerticalDistance;
+    // A point on a polygon's edge counts as on the mesh: crowd agents stand on edges when pressed to walls.
+    constexpr float kEdgeTolerance = 0.01f;
+    const bool overOrOnEdge =
+        over || std::hypot(nearest[0] - position.x, nearest[2] - position.z) <= kEdgeTolerance;
+    return ref && overOrOnEdge && std::fabs(nearest[1] - position.y) <= maxVerticalDistance;
 }
 
 NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
