@@ -226,10 +226,10 @@ NavResult<std::unique_ptr<NavCrowd>> NavCrowd::Create(std::shared_ptr<const NavM
     impl->slots.resize(static_cast<std::size_t>(settings.maxAgents));
     impl->freeSlots.reserve(static_cast<std::size_t>(settings.maxAgents));
     for (int i = settings.maxAgents - 1; i >= 0; --i) impl->freeSlots.push_back(i);
-    return Result::Ok(std::make_unique<NavCrowd>(std::move(impl)));
+    return Result::Ok(std::make_unique<NavCrowd>(CreateKey{}, std::move(impl)));
 }
 
-NavCrowd::NavCrowd(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NavCrowd::NavCrowd(CreateKey, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavCrowd::~NavCrowd() = default;
 
 std::string NavCrowd::CheckParams(const NavAgentParams& p) const {

@@ -4,8 +4,8 @@
 // object's transform should show.
 //
 // An agent is addressed by a NavAgentHandle. A stale handle (its agent removed) is absent: setters return
-// false and getters return neutral values (zero vectors, false, 0). Nothing here throws or allocates once
-// the crowd exists, so all of it may be called every frame.
+// false and getters return neutral values (zero vectors, false, 0). Nothing here throws, and once the
+// crowd exists only a refused AddAgent allocates (its message), so all of it may be called every frame.
 //
 // Run states of an agent:
 //  - enabled and joined: in the crowd, walking;
@@ -37,7 +37,12 @@ class NavCrowd {
 public:
     static NavResult<std::unique_ptr<NavCrowd>> Create(std::shared_ptr<const NavMesh> mesh,
                                                        const NavCrowdSettings& settings = {});
-    explicit NavCrowd(std::unique_ptr<Impl> impl);
+    // Only Create can make one; the key keeps the constructor usable by make_unique.
+    class CreateKey {
+        friend class NavCrowd;
+        CreateKey() = default;
+    };
+    NavCrowd(CreateKey, std::unique_ptr<Impl> impl);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;

@@ -287,6 +287,25 @@ TEST_F(NavCrowdTest, CrowdSwappingSidesKeepsApart) {
     EXPECT_GE(arrived, kAgents - 1);
 }
 
+TEST(NavCrowdPartialPath, UnreachableDestinationWalksToTheNearestReachablePoint) {
+    using navtest::PenArena;
+    auto crowd = std::move(NavCrowd::Create(PenArena::Build()).value);
+    ASSERT_TRUE(crowd);
+    NavAgentHandle a = crowd->AddAgent({-5, 0, -5}).value;
+    ASSERT_TRUE(crowd->SetDestination(a, {PenArena::kCentre, 0, PenArena::kCentre}));
+    bool sawPartial = false;
+    for (int frame = 0; frame < 600 && !crowd->HasArrived(a); ++frame) {
+        crowd->Update(kDt);
+        sawPartial = sawPartial || crowd->IsPathPartial(a);
+        ASSERT_FALSE(navtest::InsideFootprint(PenArena::Inside(), crowd->Position(a)));
+    }
+    EXPECT_TRUE(sawPartial);
+    EXPECT_TRUE(crowd->HasArrived(a));  // at the end of what can be walked
+    EXPECT_TRUE(crowd->HasPath(a));
+    EXPECT_LT(Vec3::Distance(crowd->Position(a), {PenArena::kCentre, 0, PenArena::kCentre}),
+              PenArena::kHalf * 1.5f + 1.0f);
+}
+
 TEST_F(NavCrowdTest, StaleHandlesAreAbsentAndBadInputIsRefused) {
     NavAgentHandle a = Add({-5, 0, -5});
     ASSERT_TRUE(crowd->RemoveAgent(a));

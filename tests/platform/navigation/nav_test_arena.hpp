@@ -35,6 +35,28 @@ struct WallArena {
     }
 };
 
+// A 20 × 20 floor with a closed square pen of four walls around (5, 5): the pen's inside is walkable but
+// cannot be reached from outside.
+struct PenArena {
+    static constexpr float kCentre = 5.0f;
+    static constexpr float kHalf = 3.0f;
+
+    static Bounds Inside() { return Bounds({kCentre, 1, kCentre}, {kHalf * 2, 2, kHalf * 2}); }
+
+    static std::shared_ptr<const NavMesh> Build() {
+        NavMeshBuilder b;
+        b.AddQuad(Mat4::Identity(), {20, 20});
+        const float c = kCentre, half = kHalf, t = 0.3f;
+        b.AddBox(Mat4::Identity(), {c, 1, c - half}, {half * 2 + t, 2, t});
+        b.AddBox(Mat4::Identity(), {c, 1, c + half}, {half * 2 + t, 2, t});
+        b.AddBox(Mat4::Identity(), {c - half, 1, c}, {t, 2, half * 2 + t});
+        b.AddBox(Mat4::Identity(), {c + half, 1, c}, {t, 2, half * 2 + t});
+        auto result = b.Build({});
+        EXPECT_TRUE(result.ok()) << result.error;
+        return result.value;
+    }
+};
+
 // Whether the horizontal footprint of a box contains the point.
 inline bool InsideFootprint(const Bounds& b, Vec3 p, float margin = 0.0f) {
     Vec3 mn = b.Min(), mx = b.Max();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -167,21 +168,17 @@ TEST(NavMeshQuery, PathGoesRoundTheWall) {
 }
 
 TEST(NavMeshQuery, PathIntoAWalledPenIsPartial) {
-    // A closed pen of four walls in the corner of the floor: its inside is walkable but unreachable.
-    NavMeshBuilder b;
-    b.AddQuad(Mat4::Identity(), {20, 20});
-    const float c = 5.0f, half = 3.0f, t = 0.3f;
-    b.AddBox(Mat4::Identity(), {c, 1, c - half}, {half * 2 + t, 2, t});
-    b.AddBox(Mat4::Identity(), {c, 1, c + half}, {half * 2 + t, 2, t});
-    b.AddBox(Mat4::Identity(), {c - half, 1, c}, {t, 2, half * 2 + t});
-    b.AddBox(Mat4::Identity(), {c + half, 1, c}, {t, 2, half * 2 + t});
-    auto result = b.Build({});
-    ASSERT_TRUE(result.ok()) << result.error;
+    using navtest::PenArena;
+    auto mesh = PenArena::Build();
+    ASSERT_TRUE(mesh);
+    const Vec3 goal{PenArena::kCentre, 0, PenArena::kCentre};
+    ASSERT_TRUE(mesh->IsOnMesh(goal));
     std::vector<Vec3> corners;
-    ASSERT_EQ(result.value->FindPath({-5, 0, -5}, {c, 0, c}, corners), NavPathStatus::Partial);
+    ASSERT_EQ(mesh->FindPath({-5, 0, -5}, goal, corners), NavPathStatus::Partial);
     ASSERT_FALSE(corners.empty());
     // It ends outside the pen, at the reachable point nearest the goal.
-    EXPECT_FALSE(navtest::InsideFootprint(Bounds({c, 1, c}, {half * 2, 2, half * 2}), corners.back()));
+    EXPECT_FALSE(navtest::InsideFootprint(PenArena::Inside(), corners.back()));
+    EXPECT_LT(Vec3::Distance(corners.back(), goal), PenArena::kHalf * 1.5f + 1.0f);
 }
 
 TEST(NavMeshQuery, RaycastStopsAtTheWallEdge) {
