@@ -59,6 +59,21 @@ bool NavMeshBuilder::AddTriangles(std::span<const Vec3> vertices, std::span<cons
     return true;
 }
 
+bool NavMeshBuilder::AddMesh(const Mat4& transform, std::span<const Vec3> localVertices,
+                             std::span<const int> indices) {
+    std::vector<Vec3> world;
+    world.reserve(localVertices.size());
+    for (Vec3 v : localVertices) world.push_back(transform.MultiplyPoint3x4(v));
+    const Vec3 x = transform.MultiplyVector(Vec3::Right()), y = transform.MultiplyVector(Vec3::Up()),
+               z = transform.MultiplyVector(Vec3::Forward());
+    if (Vec3::Dot(Vec3::Cross(x, y), z) >= 0.0f || indices.size() % 3 != 0)
+        return AddTriangles(world, indices);
+    // A mirror turns every triangle inside out; swapping two corners turns it back.
+    std::vector<int> flipped(indices.begin(), indices.end());
+    for (std::size_t i = 0; i < flipped.size(); i += 3) std::swap(flipped[i + 1], flipped[i + 2]);
+    return AddTriangles(world, flipped);
+}
+
 bool NavMeshBuilder::AddBox(const Mat4& transform, Vec3 center, Vec3 size) {
     const int piece = pieces_;
     Vec3 corners[8];

@@ -28,6 +28,9 @@ public:
     // Triangles from world-space vertices and three indices per triangle. Returns false (and records the
     // error for Build) when the input is malformed.
     bool AddTriangles(std::span<const Vec3> vertices, std::span<const int> indices);
+    // A mesh given in its object's local space, placed by `transform`. A mirroring transform keeps the
+    // mesh's up faces up.
+    bool AddMesh(const Mat4& transform, std::span<const Vec3> localVertices, std::span<const int> indices);
     // A box: the cube of side `size` around `center` in the object's local space, placed by `transform`
     // (as a box collider on an object would be).
     bool AddBox(const Mat4& transform, Vec3 center = Vec3::Zero(), Vec3 size = Vec3::One());

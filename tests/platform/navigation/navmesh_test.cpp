@@ -47,16 +47,22 @@ TEST(NavMeshBuild, FloorIsWalkableAndWallsAndTheirMarginAreNot) {
     EXPECT_LE(walk.Max().y, 0.25f);
 }
 
-TEST(NavMeshBuild, TransformedBoxesBlockWhereverTheyArePlaced) {
-    // A rotated, mirrored crate: its footprint is blocked whatever the transform does to its winding.
+TEST(NavMeshBuild, TransformedPiecesKeepTheirUpFacesUp) {
+    // A rotated, mirrored crate on a floor, and a mirrored raised platform given as a local-space mesh:
+    // whatever the transforms do to the winding, the crate blocks and the platform top is walkable.
     NavMeshBuilder b;
     b.AddQuad(Mat4::Identity(), {20, 20});
     b.AddBox(Mat4::TRS({3, 0.5f, 3}, Quat::Euler(0, 45, 0), {-1, 1, 1}), Vec3::Zero(), {2, 1, 2});
+    const Vec3 patch[] = {{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}};
+    const int patchTris[] = {0, 1, 2, 0, 2, 3};
+    b.AddMesh(Mat4::TRS({-5, 3, -5}, Quat::Identity(), {1, 1, -1}), patch, patchTris);
     auto result = b.Build({});
     ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_FALSE(result.value->IsOnMesh({3, 0, 3}));
-    EXPECT_FALSE(result.value->IsOnMesh({3, 0, 4.2f}));  // inside the rotated corner's reach
-    EXPECT_TRUE(result.value->IsOnMesh({3, 0, 6}));
+    const NavMesh& mesh = *result.value;
+    EXPECT_FALSE(mesh.IsOnMesh({3, 0, 3}));
+    EXPECT_FALSE(mesh.IsOnMesh({3, 0, 4.2f}));  // inside the rotated corner's reach
+    EXPECT_TRUE(mesh.IsOnMesh({3, 0, 6}));
+    EXPECT_TRUE(mesh.IsOnMesh({-5, 3, -5}));
 }
 
 TEST(NavMeshBuild, BadInputFailsWithAMessageNamingTheProblem) {
