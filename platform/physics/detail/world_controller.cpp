@@ -2,6 +2,7 @@
 // offset, across, down again), keeping a skin's width from everything solid it meets.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/physics/detail/bullet_math.hpp"
@@ -108,24 +109,38 @@ public:
     Mover(WorldState& w, std::uint32_t slot) : w_(w), slot_(slot), c_(w.controllers[slot]) {}
 
     std::uint32_t Move(Vec3 motion) {
-        c_.hits.clear();
-        c_.flags = 0;
         centre_ = c_.position + c_.desc.center;
         Recover();
-        Vec3 side{motion.x, 0, motion.z};
-        float rise = std::max(motion.y, 0.0f);
-        float fall = std::max(-motion.y, 0.0f);
-        float stepUp = side.SqrLength() > kMinMove * kMinMove ? c_.desc.stepOffset : 0.0f;
-        float lifted = 0;
-        if (rise + stepUp > kMinMove) lifted = Slide(Vec3::Up() * (rise + stepUp), Pass::Up);
-        float stepLift = std::max(0.0f, lifted - rise);
-        if (side.SqrLength() > kMinMove * kMinMove) Slide(side, Pass::Side);
-        if (fall + stepLift > kMinMove) Slide(Vec3::Down() * (fall + stepLift), Pass::Down);
+        footStart_ = centre_.y - std::max(c_.desc.height * 0.5f, c_.desc.radius);
+        Vec3 start = centre_;
+        if (!Passes(motion, true)) {
+            // The step-up landed on something taller than the step offset: walk without stepping.
+            centre_ = start;
+            Passes(motion, false);
+        }
         c_.position = centre_ - c_.desc.center;
         return c_.flags;
     }
 
 private:
+    // Up, across, down. Returns false when a step-up came down on something above the step offset.
+    bool Passes(Vec3 motion, bool step) {
+        c_.hits.clear();
+        c_.flags = 0;
+        landing_.reset();
+        Vec3 side{motion.x, 0, motion.z};
+        float rise = std::max(motion.y, 0.0f);
+        float fall = std::max(-motion.y, 0.0f);
+        bool across = side.SqrLength() > kMinMove * kMinMove;
+        float stepUp = step && across ? c_.desc.stepOffset : 0.0f;
+        float lifted = 0;
+        if (rise + stepUp > kMinMove) lifted = Slide(Vec3::Up() * (rise + stepUp), Pass::Up);
+        float stepLift = std::max(0.0f, lifted - rise);
+        if (across) Slide(side, Pass::Side);
+        if (fall + stepLift > kMinMove) Slide(Vec3::Down() * (fall + stepLift), Pass::Down);
+        return !(stepLift > 0 && landing_ && *landing_ > footStart_ + c_.desc.stepOffset + 1e-3f);
+    }
+
     bool Sweep(Vec3 delta, SweepHit& hit) {
         btVector3 from = ToBt(centre_), to = ToBt(centre_ + delta);
         ControllerSweep cb(w_, slot_, from, to);
@@ -163,11 +178,15 @@ private:
             covered += travel;
             Record(hit, passDir, covered, pass);
 
+            if (pass == Pass::Down) landing_ = hit.point.y;
             Vec3 n = hit.normal;
-            if (pass == Pass::Up) break;
-            if (pass == Pass::Down && Walkable(n)) break;
-            // Steep ground and walls block sideways without lifting the capsule onto them.
-            if (pass == Pass::Side && !Walkable(n)) {
+            // Up and down stop at what they meet: the character neither scrapes along ceilings nor slides
+            // off ledge corners and steep ground on its own.
+            if (pass != Pass::Side) break;
+            // Steep ground and walls block sideways without lifting the capsule onto them; so does
+            // anything met above the step offset, however it slopes (the rounded edge of a tall ledge).
+            bool tooHigh = hit.point.y > footStart_ + c_.desc.stepOffset + 1e-3f;
+            if (!Walkable(n) || tooHigh) {
                 Vec3 flat{n.x, 0, n.z};
                 if (flat.SqrLength() > 1e-8f) n = flat.Normalized();
             }
@@ -225,6 +244,8 @@ private:
     std::uint32_t slot_;
     ControllerRec& c_;
     Vec3 centre_;
+    float footStart_ = 0;           // lowest point of the capsule when the move began
+    std::optional<float> landing_;  // height where the down pass met the ground
 };
 
 void ValidateController(const ControllerDesc& d, const char* where) {
