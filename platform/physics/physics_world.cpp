@@ -139,6 +139,7 @@ void PhysicsWorld::SetSweptPath(BodyId body, bool swept) {
     auto& b = state_->bodies[s];
     b.sweptPath = swept;
     b.sweptSpent = false;
+    if (!swept && b.sweeping) state_->LeaveSweep(s);
     state_->ApplyMassProps(s);
 }
 
@@ -148,7 +149,7 @@ bool PhysicsWorld::UsesSweptPath(BodyId body) const {
 
 void PhysicsWorld::Sleep(BodyId body) {
     auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::Sleep")];
-    if (b.kinematic) return;
+    if (b.kinematic || b.sweeping) return;
     b.rb->setLinearVelocity(btVector3(0, 0, 0));
     b.rb->setAngularVelocity(btVector3(0, 0, 0));
     b.rb->forceActivationState(ISLAND_SLEEPING);
@@ -387,12 +388,7 @@ void PhysicsWorld::SetColliderPose(ColliderId collider, const Pose& pose) {
     auto& c = state_->colliders[s];
     c.pose = {pose.position, pose.rotation.Normalized()};
     if (c.body != kNone && !c.trigger) {
-        auto& b = state_->bodies[c.body];
-        if (c.childIndex >= 0) {
-            b.compound->updateChildTransform(c.childIndex, ToBt(c.pose) * c.built.offset, true);
-            state_->ApplyMassProps(c.body);
-            if (b.inWorld) state_->world->updateSingleAabb(b.rb.get());
-        }
+        if (c.childIndex >= 0) state_->RebuildBody(c.body);
         return;
     }
     if (c.object) {

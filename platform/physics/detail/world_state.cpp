@@ -161,6 +161,7 @@ void WorldState::UpdateBodyRole(std::uint32_t slot) {
     BodyRec& b = bodies[slot];
     LayerMask layers = 0;
     for (std::uint32_t c : b.children) layers |= LayerBit(colliders[c].layer);
+    if (b.sweeping) layers = 0;
     b.role.layers = layers;
     b.role.meets = matrix.RowsOf(layers);
     b.role.trigger = false;
@@ -359,6 +360,11 @@ void WorldState::RemoveBody(std::uint32_t slot) {
 
 void WorldState::RebuildBody(std::uint32_t slot) {
     BodyRec& b = bodies[slot];
+    // A body that can no longer take its sweeps goes back to the solver.
+    if (b.sweeping && (b.kinematic || !b.sweptPath)) {
+        b.sweeping = false;
+        if (!b.kinematic) b.rb->forceActivationState(ACTIVE_TAG);
+    }
     bool wasIn = b.inWorld;
     if (wasIn) RemoveObject(b.rb.get());
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.colliders.size()));
@@ -372,7 +378,10 @@ void WorldState::RebuildBody(std::uint32_t slot) {
             b.children.push_back(c);
         }
     }
-    b.rb->setCollisionShape(compound.get());
+    // A lone collider at the body's origin is given to the library as it is: pairs with a compound
+    // shape allocate whenever they form, pairs of plain shapes come from its pools.
+    bool bare = b.children.size() == 1 && compound->getChildTransform(0) == btTransform::getIdentity();
+    b.rb->setCollisionShape(bare ? compound->getChildShape(0) : compound.get());
     b.compound = std::move(compound);
     b.sweepRadius = 0;
     if (b.children.size() == 1) {
@@ -388,6 +397,40 @@ void WorldState::RebuildBody(std::uint32_t slot) {
         AddObject(b.rb.get());
         b.inWorld = true;
     }
+    if (b.sweeping) b.rb->forceActivationState(DISABLE_SIMULATION);
+}
+
+namespace {
+// Where a swept body's broadphase box waits while its sweeps move it. Setting the same box every step
+// keeps the proxy among the moving ones, so the broadphase does not file it away (and back) each shot.
+const btVector3 kParkedMin(1e6f, 1e6f, 1e6f);
+const btVector3 kParkedMax(1e6f + 1, 1e6f + 1, 1e6f + 1);
+}  // namespace
+
+void WorldState::EnterSweep(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    b.sweeping = true;
+    UpdateBodyRole(slot);
+    broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(b.rb->getBroadphaseHandle(),
+                                                                                 dispatcher.get());
+    b.rb->forceActivationState(DISABLE_SIMULATION);
+    ParkSweeping(slot);
+}
+
+void WorldState::ParkSweeping(std::uint32_t slot) {
+    broadphase->setAabb(bodies[slot].rb->getBroadphaseHandle(), kParkedMin, kParkedMax, dispatcher.get());
+}
+
+void WorldState::LeaveSweep(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    b.sweeping = false;
+    UpdateBodyRole(slot);
+    b.rb->forceActivationState(ACTIVE_TAG);
+    b.rb->activate(true);
+    // From its parking place the body jumps back, which makes the broadphase look for its pairs again
+    // now that it takes part.
+    ParkSweeping(slot);
+    world->updateSingleAabb(b.rb.get());
 }
 
 void WorldState::ApplyMassProps(std::uint32_t slot) {

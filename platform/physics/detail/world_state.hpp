@@ -59,6 +59,7 @@ struct BodyRec {
     bool sweptPath = false;
     bool sweptSpent = false;  // had its first swept hit: an ordinary body from then on
     bool inWorld = false;
+    bool sweeping = false;  // moved by its own sweep: the solver and pair finding pass it by
     bool readdAfterStep = false;
     bool sweptThisStep = false;
     float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
@@ -132,6 +133,11 @@ public:
     void SetBodyPose(std::uint32_t slot, const btTransform& t, bool teleport);
     // Moves the body's triggers with it.
     void SyncAttachedTriggers(std::uint32_t slot);
+    // Hands a swept body over to its own sweeps, and back to the solver. Neither takes it out of the
+    // library's world, which would cost allocations at every shot.
+    void EnterSweep(std::uint32_t slot);
+    void LeaveSweep(std::uint32_t slot);
+    void ParkSweeping(std::uint32_t slot);
     btTransform ColliderWorldTransform(std::uint32_t slot) const;  // centre offset included
     // Gives the collider its own library object when it needs one (static, trigger on a body, on a
     // controller), seats it in or out of the world by its enabled flag, and refreshes its role.

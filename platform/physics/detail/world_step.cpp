@@ -80,7 +80,7 @@ void WorldState::Step(float dt) {
         } else {
             btVector3 v = rb.getLinearVelocity();
             b.preStepVelocity = FromBt(v);
-            if (rb.isActive() || !b.inWorld) {
+            if (rb.isActive() || b.sweeping) {
                 if (b.drag > 0) rb.setLinearVelocity(v * (1.0f / (1.0f + b.drag * dt)));
                 if (b.angularDrag > 0)
                     rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b.angularDrag * dt)));
@@ -103,10 +103,7 @@ void WorldState::Step(float dt) {
     world->stepSimulation(dt, 0, dt);
     for (std::uint32_t s : readd) {
         BodyRec& b = bodies[s];
-        if (!b.inWorld) {
-            AddObject(b.rb.get());
-            b.inWorld = true;
-        }
+        if (b.sweeping) LeaveSweep(s);
         b.readdAfterStep = false;
     }
     readd.clear();
@@ -118,7 +115,7 @@ void WorldState::Step(float dt) {
         if (!bodies.Alive(s)) continue;
         const BodyRec& b = bodies[s];
         if (b.kinematic) continue;
-        if (b.sweptThisStep || (b.inWorld && b.rb->isActive()))
+        if (b.sweptThisStep || b.rb->isActive())
             moved.push_back({BodyHandle(s), b.userData, PoseFromBt(b.rb->getWorldTransform())});
     }
 }
@@ -138,16 +135,13 @@ void WorldState::StepSweptBodies(float dt) {
         btVector3 delta = v * dt;
         if (delta.length() <= b.sweepRadius) {
             // Slow enough for the solver.
-            if (!b.inWorld) {
-                AddObject(b.rb.get());
-                b.inWorld = true;
-            }
+            if (b.sweeping) LeaveSweep(s);
             continue;
         }
-        if (b.inWorld) {
-            RemoveObject(b.rb.get());
-            b.inWorld = false;
-        }
+        if (!b.sweeping)
+            EnterSweep(s);
+        else
+            ParkSweeping(s);
         rb.clearForces();
         b.sweptThisStep = true;
 
