@@ -86,8 +86,13 @@ struct BodyDesc {
     float angularDrag = 0.05f;  // the same for angular velocity
     bool kinematic = false;
     bool useGravity = true;
-    // Fast small bodies (bullets): while fast, the body is moved along a sweep of its own collider rather
-    // than by the solver; see PhysicsWorld::Step. Needs exactly one solid convex collider.
+    // Fast small bodies (bullets). While it covers more than its own radius in a step, the body is moved
+    // along a sweep of its collider instead of by the solver; it then meets only solid colliders (no
+    // triggers, no other swept bodies) and queries do not see it. Its first hit stops it at the surface,
+    // takes away its speed into the surface, pushes a loose body it struck by the same momentum, and is
+    // reported as a contact begin like any other; from then on it is an ordinary body. Slowed down, it
+    // is an ordinary body too. Needs one solid convex collider; with several, the library's own
+    // continuous collision is used instead.
     bool sweptPath = false;
     std::uint32_t constraints = kFreezeNone;
     std::uint64_t userData = 0;

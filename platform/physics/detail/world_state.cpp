@@ -401,10 +401,10 @@ void WorldState::RebuildBody(std::uint32_t slot) {
 }
 
 namespace {
-// Where a swept body's broadphase box waits while its sweeps move it. Setting the same box every step
-// keeps the proxy among the moving ones, so the broadphase does not file it away (and back) each shot.
-const btVector3 kParkedMin(1e6f, 1e6f, 1e6f);
-const btVector3 kParkedMax(1e6f + 1, 1e6f + 1, 1e6f + 1);
+// Where a swept body's broadphase box waits while its sweeps move it, one spot per body so that parked
+// boxes never overlap. Setting the same box every step keeps the proxy among the moving ones, so the
+// broadphase does not file it away (and back) each shot.
+constexpr float kParkedAt = 1e6f;
 }  // namespace
 
 void WorldState::EnterSweep(std::uint32_t slot) {
@@ -418,7 +418,9 @@ void WorldState::EnterSweep(std::uint32_t slot) {
 }
 
 void WorldState::ParkSweeping(std::uint32_t slot) {
-    broadphase->setAabb(bodies[slot].rb->getBroadphaseHandle(), kParkedMin, kParkedMax, dispatcher.get());
+    btVector3 at(kParkedAt + 4.0f * static_cast<float>(slot), kParkedAt, kParkedAt);
+    broadphase->setAabb(bodies[slot].rb->getBroadphaseHandle(), at, at + btVector3(1, 1, 1),
+                        dispatcher.get());
 }
 
 void WorldState::LeaveSweep(std::uint32_t slot) {
