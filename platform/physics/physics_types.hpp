@@ -10,6 +10,7 @@
 
 #include "platform/math/quat.hpp"
 #include "platform/math/vec3.hpp"
+#include "platform/reflect/layer_mask.hpp"
 
 namespace engine {
 
@@ -38,8 +39,7 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// Layers are 0..31; a mask has bit n set for layer n.
-using LayerMask = std::uint32_t;
+// Layers are 0..31; a mask (engine::LayerMask) has bit n set for layer n.
 constexpr int kLayerCount = 32;
 constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 // Layer 2 is the one that queries skip unless asked for it explicitly (loose debris lives there).
