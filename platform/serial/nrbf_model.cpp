@@ -80,6 +80,22 @@ int PrimitiveSize(PrimitiveType t) {
     return 0;
 }
 
+bool MemberType::operator==(const MemberType& o) const {
+    if (binary != o.binary) return false;
+    switch (binary) {
+        case BinaryType::Primitive:
+            return primitive == o.primitive;
+        case BinaryType::SystemClass:
+            return className == o.className;
+        case BinaryType::Class:
+            return className == o.className && library == o.library;
+        case BinaryType::String:
+        case BinaryType::StringArray:
+            return true;
+    }
+    return false;
+}
+
 const Member* ClassObject::Find(std::string_view name) const {
     for (const Member& m : members)
         if (m.name == name) return &m;

@@ -84,7 +84,8 @@ struct MemberType {
     PrimitiveType primitive = PrimitiveType::Int32;  // for Primitive
     std::string className;                           // for SystemClass and Class
     std::string library;                             // for Class
-    bool operator==(const MemberType&) const = default;
+    // Compares only the parts the binary type uses.
+    bool operator==(const MemberType& o) const;
 };
 
 struct Member {

@@ -93,7 +93,14 @@ private:
         std::int32_t libraryId = c.library.empty() ? 0 : LibraryId(c.library);
         for (const Member& m : c.members)
             if (m.type.binary == BinaryType::Class) LibraryId(m.type.library);
+        // A class is described once; objects of the same class and members then refer to it.
         std::string metadataKey = c.library + '\n' + c.name;
+        for (const Member& m : c.members) {
+            metadataKey += '\n' + m.name + ' ' + static_cast<char>('0' + static_cast<int>(m.type.binary));
+            if (m.type.binary == BinaryType::Primitive)
+                metadataKey += static_cast<char>('a' + static_cast<int>(m.type.primitive));
+            metadataKey += m.type.className + ' ' + m.type.library;
+        }
         if (auto it = metadataIds_.find(metadataKey); it != metadataIds_.end()) {
             w_.U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
             w_.I32(id);

@@ -55,7 +55,7 @@ std::string GeneralText(double value, int precision) {
     std::string out = value < 0 ? "-" : "";
     const std::string& s = d.digits;
     int e = d.exponent;
-    if (e >= -5 && e < precision) {
+    if (e > -5 && e < precision) {
         if (e < 0) {
             out += "0.";
             out.append(static_cast<std::size_t>(-e - 1), '0');

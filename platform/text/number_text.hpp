@@ -15,7 +15,7 @@ namespace engine::text {
 std::string DecimalText(std::int64_t value);
 
 // float.ToString(): 7 significant digits, trailing zeros dropped, exponent form ("1E+07", "1.5E-05")
-// when the exponent is below -5 or at least 7; "NaN", "Infinity", "-Infinity"; negative zero is "0".
+// when the exponent is -5 or below, or 7 or above; "NaN", "Infinity", "-Infinity"; negative zero is "0".
 std::string SingleText(float value);
 
 // double.ToString(): the same with 15 significant digits ("0.333333333333333", "1E+15").
