@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Walk what was decoded the way a record codec would, through every reference.
         for (const auto& object : r.document->objects)
             if (const auto* c = std::get_if<engine::nrbf::ClassObject>(&object))
-                for (const auto& m : c->members) (void)r.document->ClassAt(m.value), (void)r.document->ArrayAt(m.value);
+                for (const auto& m : c->members)
+                    (void)r.document->ClassAt(m.value), (void)r.document->ArrayAt(m.value);
     }
     // Whatever was read must write back and read again to the same bytes (bytes, not fields, so
     // that a NaN compares equal to itself).

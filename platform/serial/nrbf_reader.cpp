@@ -1,10 +1,11 @@
 #include "platform/serial/nrbf_reader.hpp"
 
-#include <unordered_map>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "platform/serial/detail/byte_reader.hpp"
+#include "platform/serial/detail/flat_id_map.hpp"
 #include "platform/serial/detail/record_codes.hpp"
 #include "platform/serial/detail/utf8.hpp"
 
@@ -67,31 +68,28 @@ const char* RecordName(std::uint8_t code) {
     return "unknown";
 }
 
-// What a class record declares, kept so that ClassWithId records can reuse it.
-struct ClassMeta {
-    std::string name;
-    std::string library;
-    std::vector<std::string> memberNames;
-    std::vector<MemberType> memberTypes;
-};
-
 enum class Kind { Class, Array, String, Library };
 
+constexpr std::uint32_t kTopLevel = 0xFFFFFFFF;
+
+// What an id names. A string lives where it was read: a member (index = object, sub = member), an
+// array item (index = array, sub = item) or, for a top-level record, strings_ (index = kTopLevel).
 struct Slot {
-    Kind kind;
-    std::uint32_t index;  // into objects, strings_ or libraries_
+    Kind kind = Kind::Class;
+    std::uint32_t index = 0;  // into objects or libraries_
+    std::uint32_t sub = 0;
 };
 
 // A reference met before its target may exist; resolved once the whole stream is read.
 struct PendingRef {
-    std::int32_t target;
-    std::size_t offset;
-    std::uint32_t object;  // the class or array that holds it
-    std::uint32_t slot;    // member index, or item index in the array
+    std::int32_t target = 0;
+    std::size_t offset = 0;
+    std::uint32_t object = 0;  // the class or array that holds it
+    std::uint32_t slot = 0;    // member index, or item index in the array
 };
 
 struct Frame {
-    std::uint32_t object;
+    std::uint32_t object = 0;
     std::uint32_t next = 0;  // next member (class) or next array position
     std::uint32_t item = 0;  // unused for classes
 };
@@ -99,7 +97,13 @@ struct Frame {
 class StreamReader {
 public:
     StreamReader(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-        : r_(bytes), options_(options), copyBudget_(bytes.size() * 16 + 65536) {}
+        : r_(bytes), options_(options), copyBudget_(bytes.size() * 16 + 65536) {
+        // Room for a save file's handful of objects up front, instead of growing step by step.
+        doc_.objects.reserve(8);
+        offsets_.reserve(8);
+        pending_.reserve(16);
+        stack_.reserve(8);
+    }
 
     ReadResult Run() {
         ReadResult result;
@@ -152,16 +156,16 @@ private:
     }
 
     bool Register(std::int32_t id, Slot slot, std::size_t at) {
-        if (!ids_.emplace(id, slot).second) return Fail(at, "id " + std::to_string(id) + " is used twice");
+        if (!ids_.TryEmplace(id, slot).second) return Fail(at, "id " + std::to_string(id) + " is used twice");
         return true;
     }
 
     bool ReadHeader() {
-        std::uint8_t code;
+        std::uint8_t code = 0;
         if (!r_.U8(code)) return Truncated("the header");
         if (code != 0)
             return Fail(0, std::string("stream starts with ") + RecordName(code) + ", not a header");
-        std::int32_t headerId, major, minor;
+        std::int32_t headerId = 0, major = 0, minor = 0;
         if (!Read(rootId_, "the header") || !Read(headerId, "the header") || !Read(major, "the header") ||
             !Read(minor, "the header"))
             return false;
@@ -176,7 +180,7 @@ private:
         for (;;) {
             if (stack_.empty()) {
                 std::size_t at = r_.Offset();
-                std::uint8_t code;
+                std::uint8_t code = 0;
                 if (!r_.U8(code)) return Truncated("the record list (no MessageEnd)");
                 if (code == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
                 if (!ReadTopLevel(code, at)) return false;
@@ -198,19 +202,20 @@ private:
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes: {
-                std::uint32_t index;
+                std::uint32_t index = 0;
                 return ReadClass(static_cast<RecordType>(code), at, index);
             }
             case RecordType::ArraySingleString: {
-                std::uint32_t index;
+                std::uint32_t index = 0;
                 return ReadArray(at, index);
             }
             case RecordType::BinaryObjectString: {
-                std::int32_t id;
+                std::int32_t id = 0;
                 std::string s;
                 if (!ReadId(id, "string id") || !ReadString(s, "a string")) return false;
                 strings_.push_back(std::move(s));
-                return Register(id, {Kind::String, static_cast<std::uint32_t>(strings_.size() - 1)}, at);
+                return Register(
+                    id, {Kind::String, kTopLevel, static_cast<std::uint32_t>(strings_.size() - 1)}, at);
             }
             default:
                 return Fail(at, std::string("record ") + RecordName(code) + " (" + std::to_string(code) +
@@ -219,18 +224,18 @@ private:
     }
 
     bool ReadLibrary(std::size_t at) {
-        std::int32_t id;
+        std::int32_t id = 0;
         std::string name;
         if (!ReadId(id, "library id") || !ReadString(name, "a library name")) return false;
         libraries_.push_back(std::move(name));
-        return Register(id, {Kind::Library, static_cast<std::uint32_t>(libraries_.size() - 1)}, at);
+        return Register(id, {Kind::Library, static_cast<std::uint32_t>(libraries_.size() - 1), 0}, at);
     }
 
     bool LibraryName(std::int32_t id, std::size_t at, std::string& out) {
-        auto it = ids_.find(id);
-        if (it == ids_.end() || it->second.kind != Kind::Library)
+        const Slot* slot = ids_.Get(id);
+        if (!slot || slot->kind != Kind::Library)
             return Fail(at, "library id " + std::to_string(id) + " names no library read before it");
-        out = libraries_[it->second.index];
+        out = libraries_[slot->index];
         return true;
     }
 
@@ -238,7 +243,7 @@ private:
         switch (binary) {
             case 0: {
                 t.binary = BinaryType::Primitive;
-                std::uint8_t p;
+                std::uint8_t p = 0;
                 if (!r_.U8(p)) return Truncated("member types");
                 if (p < 1 || p > 16 || p == 4)
                     return Fail(r_.Offset() - 1,
@@ -254,7 +259,7 @@ private:
                 return ReadString(t.className, "a member's class name");
             case 4: {
                 t.binary = BinaryType::Class;
-                std::int32_t lib;
+                std::int32_t lib = 0;
                 if (!ReadString(t.className, "a member's class name") || !Read(lib, "member types"))
                     return false;
                 return LibraryName(lib, r_.Offset() - 4, t.library);
@@ -272,90 +277,93 @@ private:
         return Fail(at, "member type " + std::to_string(binary) + " is unknown");
     }
 
-    bool ReadClassMeta(RecordType kind, ClassMeta& meta) {
-        if (!ReadString(meta.name, "a class name")) return false;
+    // Reads a class record's description straight into the object: name, member names and types,
+    // library. The member type bytes are parked in the members until their extra info is read.
+    bool ReadClassMeta(RecordType kind, ClassObject& c) {
+        if (!ReadString(c.name, "a class name")) return false;
         std::size_t at = r_.Offset();
-        std::int32_t count;
+        std::int32_t count = 0;
         if (!Read(count, "a member count")) return false;
         if (count < 0 || static_cast<std::size_t>(count) > r_.Remaining())
-            return Fail(at, "member count " + std::to_string(count) + " of " + meta.name +
-                                " is impossible with " + std::to_string(r_.Remaining()) + " bytes left");
-        meta.memberNames.resize(static_cast<std::size_t>(count));
-        meta.memberTypes.resize(static_cast<std::size_t>(count));
-        for (auto& n : meta.memberNames) {
+            return Fail(at, "member count " + std::to_string(count) + " of " + c.name + " is impossible with " +
+                                std::to_string(r_.Remaining()) + " bytes left");
+        c.members.resize(static_cast<std::size_t>(count));
+        for (Member& m : c.members) {
             std::size_t nameAt = r_.Offset();
-            if (!ReadString(n, "a member name")) return false;
-            for (const auto& other : meta.memberNames) {
-                if (&other == &n) break;
-                if (other == n)
-                    return Fail(nameAt, "member " + n + " of " + meta.name + " is declared twice");
+            if (!ReadString(m.name, "a member name")) return false;
+            for (const Member& other : c.members) {
+                if (&other == &m) break;
+                if (other.name == m.name)
+                    return Fail(nameAt, "member " + m.name + " of " + c.name + " is declared twice");
             }
         }
-        std::vector<std::uint8_t> binaries(static_cast<std::size_t>(count));
-        for (auto& b : binaries)
+        std::size_t typesAt = r_.Offset();
+        for (Member& m : c.members) {
+            std::uint8_t b = 0;
             if (!r_.U8(b)) return Truncated("member types");
-        for (std::size_t i = 0; i < binaries.size(); ++i)
-            if (!ReadMemberType(binaries[i], meta.memberTypes[i], at + 4 + i)) return false;
+            m.type.binary = static_cast<BinaryType>(b);
+        }
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            MemberType& t = c.members[i].type;
+            if (!ReadMemberType(static_cast<std::uint8_t>(t.binary), t, typesAt + i)) return false;
+        }
         if (kind == RecordType::ClassWithMembersAndTypes) {
-            std::int32_t lib;
+            std::int32_t lib = 0;
             if (!Read(lib, "a class record")) return false;
-            if (!LibraryName(lib, r_.Offset() - 4, meta.library)) return false;
+            if (!LibraryName(lib, r_.Offset() - 4, c.library)) return false;
         }
         return true;
     }
 
     bool ReadClass(RecordType kind, std::size_t at, std::uint32_t& index) {
-        std::int32_t id;
+        std::int32_t id = 0;
         if (!ReadId(id, "object id")) return false;
-        std::uint32_t metaIndex;
+        ClassObject c;
         if (kind == RecordType::ClassWithId) {
-            std::int32_t metaId;
+            std::int32_t metaId = 0;
             std::size_t metaAt = r_.Offset();
             if (!Read(metaId, "a ClassWithId record")) return false;
-            auto it = metaById_.find(metaId);
-            if (it == metaById_.end())
+            const std::uint32_t* known = metaById_.Get(metaId);
+            if (!known)
                 return Fail(metaAt, "ClassWithId refers to id " + std::to_string(metaId) +
                                         ", which describes no class before it");
-            metaIndex = it->second;
-        } else {
-            ClassMeta meta;
-            if (!ReadClassMeta(kind, meta)) return false;
-            if (kind == RecordType::SystemClassWithMembersAndTypes) meta.library.clear();
-            metas_.push_back(std::move(meta));
-            metaIndex = static_cast<std::uint32_t>(metas_.size() - 1);
-            metaById_.emplace(id, metaIndex);
+            // Same description as the object that first gave it; values come next.
+            const auto& described = std::get<ClassObject>(doc_.objects[*known]);
+            c.name = described.name;
+            c.library = described.library;
+            c.members.resize(described.members.size());
+            for (std::size_t i = 0; i < c.members.size(); ++i) {
+                c.members[i].name = described.members[i].name;
+                c.members[i].type = described.members[i].type;
+            }
+        } else if (!ReadClassMeta(kind, c)) {
+            return false;
         }
-        const ClassMeta& meta = metas_[metaIndex];
         bool isRoot = id == rootId_;
-        if (!isRoot && options_.allowClass && !options_.allowClass(meta.name))
-            return Fail(at, "class " + meta.name + " is not expected in this file");
-        ClassObject c;
-        c.name = meta.name;
-        c.library = meta.library;
-        c.members.resize(meta.memberNames.size());
-        for (std::size_t i = 0; i < c.members.size(); ++i) {
-            c.members[i].name = meta.memberNames[i];
-            c.members[i].type = meta.memberTypes[i];
-        }
+        if (!isRoot && options_.allowClass && !options_.allowClass(c.name))
+            return Fail(at, "class " + c.name + " is not expected in this file");
         index = static_cast<std::uint32_t>(doc_.objects.size());
+        if (kind != RecordType::ClassWithId) metaById_.TryEmplace(id, index);
         doc_.objects.emplace_back(std::move(c));
         offsets_.push_back(at);
-        if (!Register(id, {Kind::Class, index}, at)) return false;
+        if (!Register(id, {Kind::Class, index, 0}, at)) return false;
         return Push(index, at);
     }
 
     bool ReadArray(std::size_t at, std::uint32_t& index) {
-        std::int32_t id, length;
+        std::int32_t id = 0, length = 0;
         if (!ReadId(id, "array id")) return false;
         std::size_t lengthAt = r_.Offset();
         if (!Read(length, "an array record")) return false;
         if (length < 0) return Fail(lengthAt, "array length " + std::to_string(length) + " is negative");
         StringArray a;
         a.length = length;
+        // Every item takes at least six bytes, so this reserves no more than the bytes can back.
+        a.items.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), r_.Remaining() / 6));
         index = static_cast<std::uint32_t>(doc_.objects.size());
         doc_.objects.emplace_back(std::move(a));
         offsets_.push_back(at);
-        if (!Register(id, {Kind::Array, index}, at)) return false;
+        if (!Register(id, {Kind::Array, index, 0}, at)) return false;
         return Push(index, at);
     }
 
@@ -370,7 +378,7 @@ private:
         const char* what = "a primitive value";
         switch (t) {
             case PrimitiveType::Boolean: {
-                std::uint8_t b;
+                std::uint8_t b = 0;
                 if (!r_.U8(b)) return Truncated(what);
                 v = b != 0;
                 return true;
@@ -396,14 +404,14 @@ private:
             case PrimitiveType::Double:
                 return ReadAs<double>(v, what);
             case PrimitiveType::TimeSpan: {
-                std::int64_t x;
+                std::int64_t x = 0;
                 if (!Read(x, what)) return false;
                 v = TimeSpan{x};
                 return true;
             }
             case PrimitiveType::DateTime: {
                 std::size_t at = r_.Offset();
-                std::int64_t x;
+                std::int64_t x = 0;
                 if (!Read(x, what)) return false;
                 if ((x & 0x3FFFFFFFFFFFFFFF) > kMaxDateTicks) return Fail(at, "DateTime ticks out of range");
                 v = DateTime{x};
@@ -418,7 +426,7 @@ private:
             case PrimitiveType::Char: {
                 std::size_t at = r_.Offset();
                 std::string bytes;
-                std::uint8_t lead;
+                std::uint8_t lead = 0;
                 if (!r_.U8(lead)) return Truncated(what);
                 int len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
                 bytes.push_back(static_cast<char>(lead));
@@ -426,7 +434,7 @@ private:
                 if (len == 0 || !r_.Bytes(static_cast<std::size_t>(len - 1), rest))
                     return Fail(at, "malformed Char");
                 bytes += rest;
-                char32_t code;
+                char32_t code = 0;
                 if (detail::DecodeUtf8(bytes, code) != len) return Fail(at, "malformed Char");
                 v = Char{code};
                 return true;
@@ -437,7 +445,7 @@ private:
 
     template <class T>
     bool ReadAs(Value& v, const char* what) {
-        T x;
+        T x{};
         if (!Read(x, what)) return false;
         v = x;
         return true;
@@ -455,27 +463,24 @@ private:
         std::uint32_t slot = f.next++;
         Member& m = c.members[slot];
         if (m.type.binary == BinaryType::Primitive) return ReadPrimitive(m.type.primitive, m.value);
-        std::string context = "member " + m.name + " of " + c.name;
         for (;;) {
             std::size_t at = r_.Offset();
-            std::uint8_t code;
-            if (!r_.U8(code)) return Truncated(context.c_str());
+            std::uint8_t code = 0;
+            if (!r_.U8(code)) return Truncated("a member value");
             auto kind = static_cast<RecordType>(code);
             if (kind == RecordType::ObjectNull) return true;  // members start as Null
             if (kind == RecordType::MemberReference) {
-                std::int32_t target;
+                std::int32_t target = 0;
                 if (!ReadId(target, "reference")) return false;
                 pending_.push_back({target, at, object, slot});
                 return true;
             }
             BinaryType declared = m.type.binary;
             if (kind == RecordType::BinaryObjectString && declared == BinaryType::String) {
-                std::int32_t id;
+                std::int32_t id = 0;
                 std::string s;
                 if (!ReadId(id, "string id") || !ReadString(s, "a string")) return false;
-                strings_.push_back(s);
-                if (!Register(id, {Kind::String, static_cast<std::uint32_t>(strings_.size() - 1)}, at))
-                    return false;
+                if (!Register(id, {Kind::String, object, slot}, at)) return false;
                 std::get<ClassObject>(doc_.objects[object]).members[slot].value = std::move(s);
                 return true;
             }
@@ -489,22 +494,23 @@ private:
             }
             if (isClassRecord && (declared == BinaryType::Class || declared == BinaryType::SystemClass)) {
                 std::string expected = m.type.className;
-                std::uint32_t index;
+                std::uint32_t index = 0;
                 if (!ReadClass(kind, at, index)) return false;
                 const auto& inner = std::get<ClassObject>(doc_.objects[index]);
                 if (inner.name != expected)
-                    return Fail(at, context + " is declared as " + expected + " but holds a " + inner.name);
+                    return Fail(at, Context(object, slot) + " is declared as " + expected + " but holds a " +
+                                        inner.name);
                 std::get<ClassObject>(doc_.objects[object]).members[slot].value = ObjectRef{index};
                 return true;
             }
             if (kind == RecordType::ArraySingleString && declared == BinaryType::StringArray) {
-                std::uint32_t index;
+                std::uint32_t index = 0;
                 if (!ReadArray(at, index)) return false;
                 std::get<ClassObject>(doc_.objects[object]).members[slot].value = ObjectRef{index};
                 return true;
             }
             return Fail(at, std::string("record ") + RecordName(code) + " (" + std::to_string(code) +
-                                ") cannot be the value of " + context + ", declared as " +
+                                ") cannot be the value of " + Context(object, slot) + ", declared as " +
                                 BinaryTypeName(declared));
         }
     }
@@ -520,7 +526,7 @@ private:
             return true;
         }
         std::size_t at = r_.Offset();
-        std::uint8_t code;
+        std::uint8_t code = 0;
         if (!r_.U8(code)) return Truncated("a string array");
         std::uint32_t left = length - f.next;
         switch (static_cast<RecordType>(code)) {
@@ -529,13 +535,13 @@ private:
                 return true;
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
-                std::uint32_t n;
+                std::uint32_t n = 0;
                 if (code == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)) {
-                    std::uint8_t b;
+                    std::uint8_t b = 0;
                     if (!r_.U8(b)) return Truncated("a null run");
                     n = b;
                 } else {
-                    std::int32_t i;
+                    std::int32_t i = 0;
                     if (!Read(i, "a null run")) return false;
                     if (i < 0) return Fail(at, "null run of " + std::to_string(i));
                     n = static_cast<std::uint32_t>(i);
@@ -547,18 +553,17 @@ private:
                 return true;
             }
             case RecordType::BinaryObjectString: {
-                std::int32_t id;
+                std::int32_t id = 0;
                 std::string s;
                 if (!ReadId(id, "string id") || !ReadString(s, "a string")) return false;
-                strings_.push_back(s);
-                if (!Register(id, {Kind::String, static_cast<std::uint32_t>(strings_.size() - 1)}, at))
+                if (!Register(id, {Kind::String, object, static_cast<std::uint32_t>(a.items.size())}, at))
                     return false;
                 a.items.emplace_back(static_cast<std::int32_t>(f.next), std::move(s));
                 f.next += 1;
                 return true;
             }
             case RecordType::MemberReference: {
-                std::int32_t target;
+                std::int32_t target = 0;
                 if (!ReadId(target, "reference")) return false;
                 pending_.push_back({target, at, object, static_cast<std::uint32_t>(a.items.size())});
                 a.items.emplace_back(static_cast<std::int32_t>(f.next), std::string());
@@ -569,6 +574,17 @@ private:
                 return Fail(at, std::string("record ") + RecordName(code) + " (" + std::to_string(code) +
                                     ") cannot be an item of a string array");
         }
+    }
+
+    std::string Context(std::uint32_t object, std::uint32_t slot) const {
+        const auto& c = std::get<ClassObject>(doc_.objects[object]);
+        return "member " + c.members[slot].name + " of " + c.name;
+    }
+
+    const std::string& StringAt(const Slot& s) const {
+        if (s.index == kTopLevel) return strings_[s.sub];
+        if (const auto* a = std::get_if<StringArray>(&doc_.objects[s.index])) return a->items[s.sub].second;
+        return std::get<std::string>(std::get<ClassObject>(doc_.objects[s.index]).members[s.sub].value);
     }
 
     // A reference copies its string; without a budget a few bytes of references could expand a long
@@ -582,44 +598,46 @@ private:
 
     bool Resolve() {
         for (const PendingRef& p : pending_) {
-            auto it = ids_.find(p.target);
-            if (it == ids_.end())
+            const Slot* found = ids_.Get(p.target);
+            if (!found)
                 return Fail(p.offset,
                             "reference to id " + std::to_string(p.target) + ", which is not in the stream");
-            Slot target = it->second;
+            Slot target = *found;
             if (auto* a = std::get_if<StringArray>(&doc_.objects[p.object])) {
                 if (target.kind != Kind::String)
                     return Fail(p.offset, "string array item refers to id " + std::to_string(p.target) +
                                               ", which is not a string");
-                if (!Spend(strings_[target.index], p.offset)) return false;
-                a->items[p.slot].second = strings_[target.index];
+                const std::string& text = StringAt(target);
+                if (!Spend(text, p.offset)) return false;
+                a->items[p.slot].second = text;
                 continue;
             }
             auto& c = std::get<ClassObject>(doc_.objects[p.object]);
             Member& m = c.members[p.slot];
-            std::string context = "member " + m.name + " of " + c.name;
             switch (m.type.binary) {
-                case BinaryType::String:
+                case BinaryType::String: {
                     if (target.kind != Kind::String)
-                        return Fail(p.offset, context + " refers to id " + std::to_string(p.target) +
-                                                  ", which is not a string");
-                    if (!Spend(strings_[target.index], p.offset)) return false;
-                    m.value = strings_[target.index];
+                        return Fail(p.offset, Context(p.object, p.slot) + " refers to id " +
+                                                  std::to_string(p.target) + ", which is not a string");
+                    const std::string& text = StringAt(target);
+                    if (!Spend(text, p.offset)) return false;
+                    m.value = text;
                     break;
+                }
                 case BinaryType::StringArray:
                     if (target.kind != Kind::Array)
-                        return Fail(p.offset, context + " refers to id " + std::to_string(p.target) +
-                                                  ", which is not a string array");
+                        return Fail(p.offset, Context(p.object, p.slot) + " refers to id " +
+                                                  std::to_string(p.target) + ", which is not a string array");
                     m.value = ObjectRef{target.index};
                     break;
                 default: {
                     if (target.kind != Kind::Class)
-                        return Fail(p.offset, context + " refers to id " + std::to_string(p.target) +
-                                                  ", which is not a class");
+                        return Fail(p.offset, Context(p.object, p.slot) + " refers to id " +
+                                                  std::to_string(p.target) + ", which is not a class");
                     const auto& inner = std::get<ClassObject>(doc_.objects[target.index]);
                     if (inner.name != m.type.className)
-                        return Fail(p.offset, context + " is declared as " + m.type.className +
-                                                  " but refers to a " + inner.name);
+                        return Fail(p.offset, Context(p.object, p.slot) + " is declared as " +
+                                                  m.type.className + " but refers to a " + inner.name);
                     m.value = ObjectRef{target.index};
                     break;
                 }
@@ -629,14 +647,14 @@ private:
     }
 
     bool CheckRoot() {
-        auto it = ids_.find(rootId_);
-        if (it == ids_.end() || it->second.kind != Kind::Class)
+        const Slot* root = ids_.Get(rootId_);
+        if (!root || root->kind != Kind::Class)
             return Fail(1, "root id " + std::to_string(rootId_) + " names no class in the stream");
-        doc_.root = it->second.index;
-        const auto& root = std::get<ClassObject>(doc_.objects[doc_.root]);
-        if (!options_.rootClass.empty() && root.name != options_.rootClass)
+        doc_.root = root->index;
+        const auto& c = std::get<ClassObject>(doc_.objects[doc_.root]);
+        if (!options_.rootClass.empty() && c.name != options_.rootClass)
             return Fail(offsets_[doc_.root],
-                        "root object is a " + root.name + ", expected a " + std::string(options_.rootClass));
+                        "root object is a " + c.name + ", expected a " + std::string(options_.rootClass));
         return true;
     }
 
@@ -645,15 +663,14 @@ private:
     Document doc_;
     ReadError error_;
     std::int32_t rootId_ = 0;
-    std::unordered_map<std::int32_t, Slot> ids_;
-    std::unordered_map<std::int32_t, std::uint32_t> metaById_;
-    std::vector<ClassMeta> metas_;
+    detail::FlatIdMap<std::int32_t, Slot> ids_;
+    detail::FlatIdMap<std::int32_t, std::uint32_t> metaById_;  // id of a described class -> its object
     std::vector<std::string> strings_;
     std::vector<std::string> libraries_;
     std::vector<std::size_t> offsets_;  // where each object's record starts
     std::vector<PendingRef> pending_;
     std::vector<Frame> stack_;
-    std::size_t copyBudget_;
+    std::size_t copyBudget_ = 0;
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/serial/nrbf_writer.hpp"
 
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/serial/detail/byte_writer.hpp"
+#include "platform/serial/detail/flat_id_map.hpp"
 #include "platform/serial/detail/record_codes.hpp"
 
 namespace engine::nrbf {
@@ -12,11 +12,35 @@ namespace {
 using detail::ByteWriter;
 using detail::RecordType;
 
+}  // namespace
+
+struct Writer::Scratch {
+    std::vector<std::int32_t> objectIds;  // 0 = not met yet
+    detail::FlatIdMap<std::string_view, std::int32_t> stringIds;
+    std::vector<std::pair<std::string_view, std::int32_t>> libraryIds;
+    std::vector<std::pair<const ClassObject*, std::int32_t>> described;  // first object of each class
+    std::vector<std::uint32_t> queue;
+};
+
+namespace {
+
 // Mirrors the id bookkeeping of .NET's ObjectWriter, including its quirks, so the bytes match.
 class StreamWriter {
 public:
-    StreamWriter(const Document& doc, std::vector<std::uint8_t>& out)
-        : doc_(doc), w_(out), objectIds_(doc.objects.size(), 0) {}
+    StreamWriter(const Document& doc, std::vector<std::uint8_t>& out, Writer::Scratch& scratch)
+        : doc_(doc),
+          w_(out),
+          objectIds_(scratch.objectIds),
+          stringIds_(scratch.stringIds),
+          libraryIds_(scratch.libraryIds),
+          described_(scratch.described),
+          queue_(scratch.queue) {
+        objectIds_.assign(doc.objects.size(), 0);
+        stringIds_.Clear();
+        libraryIds_.clear();
+        described_.clear();
+        queue_.clear();
+    }
 
     WriteResult Run() {
         if (doc_.root >= doc_.objects.size() || !std::holds_alternative<ClassObject>(doc_.objects[doc_.root]))
@@ -70,16 +94,22 @@ private:
 
     Lookup LookupString(std::string_view s) {
         auto known = [&](std::int32_t candidate) -> Lookup {
-            auto [it, inserted] = stringIds_.try_emplace(s, candidate);
-            return {it->second, inserted};
+            auto [id, inserted] = stringIds_.TryEmplace(s, candidate);
+            return {*id, inserted};
         };
         return Advance(Key::String, s, 0, known);
     }
 
+    std::int32_t KnownLibrary(std::string_view library) const {
+        for (const auto& [name, id] : libraryIds_)
+            if (name == library) return id;
+        return 0;
+    }
+
     std::int32_t LibraryId(const std::string& library) {
-        if (auto it = libraryIds_.find(library); it != libraryIds_.end()) return it->second;
+        if (std::int32_t id = KnownLibrary(library)) return id;
         auto known = [&](std::int32_t candidate) -> Lookup {
-            libraryIds_.emplace(library, candidate);
+            libraryIds_.emplace_back(library, candidate);
             return {candidate, true};
         };
         std::int32_t id = Advance(Key::Library, library, 0, known).id;
@@ -94,19 +124,15 @@ private:
         for (const Member& m : c.members)
             if (m.type.binary == BinaryType::Class) LibraryId(m.type.library);
         // A class is described once; objects of the same class and members then refer to it.
-        std::string metadataKey = c.library + '\n' + c.name;
-        for (const Member& m : c.members) {
-            metadataKey += '\n' + m.name + ' ' + static_cast<char>('0' + static_cast<int>(m.type.binary));
-            if (m.type.binary == BinaryType::Primitive)
-                metadataKey += static_cast<char>('a' + static_cast<int>(m.type.primitive));
-            metadataKey += m.type.className + ' ' + m.type.library;
-        }
-        if (auto it = metadataIds_.find(metadataKey); it != metadataIds_.end()) {
+        std::int32_t metadataId = 0;
+        for (const auto& [described, firstId] : described_)
+            if (SameMetadata(*described, c)) metadataId = firstId;
+        if (metadataId != 0) {
             w_.U8(static_cast<std::uint8_t>(RecordType::ClassWithId));
             w_.I32(id);
-            w_.I32(it->second);
+            w_.I32(metadataId);
         } else {
-            metadataIds_.emplace(std::move(metadataKey), id);
+            described_.emplace_back(&c, id);
             w_.U8(static_cast<std::uint8_t>(c.library.empty() ? RecordType::SystemClassWithMembersAndTypes
                                                               : RecordType::ClassWithMembersAndTypes));
             w_.I32(id);
@@ -120,6 +146,14 @@ private:
         for (const Member& m : c.members) WriteMemberValue(c, m);
     }
 
+    static bool SameMetadata(const ClassObject& a, const ClassObject& b) {
+        if (a.name != b.name || a.library != b.library || a.members.size() != b.members.size()) return false;
+        for (std::size_t i = 0; i < a.members.size(); ++i)
+            if (a.members[i].name != b.members[i].name || !(a.members[i].type == b.members[i].type))
+                return false;
+        return true;
+    }
+
     void WriteTypeInfo(const MemberType& t) {
         switch (t.binary) {
             case BinaryType::Primitive:
@@ -130,7 +164,7 @@ private:
                 break;
             case BinaryType::Class:
                 w_.String(t.className);
-                w_.I32(libraryIds_.at(t.library));
+                w_.I32(KnownLibrary(t.library));
                 break;
             case BinaryType::String:
             case BinaryType::StringArray:
@@ -270,11 +304,11 @@ private:
 
     const Document& doc_;
     ByteWriter w_;
-    std::vector<std::int32_t> objectIds_;  // 0 = not met yet
-    std::unordered_map<std::string_view, std::int32_t> stringIds_;
-    std::unordered_map<std::string, std::int32_t> libraryIds_;
-    std::unordered_map<std::string, std::int32_t> metadataIds_;
-    std::vector<std::uint32_t> queue_;
+    std::vector<std::int32_t>& objectIds_;
+    detail::FlatIdMap<std::string_view, std::int32_t>& stringIds_;
+    std::vector<std::pair<std::string_view, std::int32_t>>& libraryIds_;
+    std::vector<std::pair<const ClassObject*, std::int32_t>>& described_;
+    std::vector<std::uint32_t>& queue_;
     std::int32_t counter_ = 1;
     Key prevKind_ = Key::None;
     std::string_view prevText_;
@@ -285,8 +319,17 @@ private:
 
 }  // namespace
 
+Writer::Writer() : scratch_(std::make_unique<Scratch>()) {}
+Writer::~Writer() = default;
+Writer::Writer(Writer&&) noexcept = default;
+Writer& Writer::operator=(Writer&&) noexcept = default;
+
+WriteResult Writer::Write(const Document& doc, std::vector<std::uint8_t>& out) {
+    return StreamWriter(doc, out, *scratch_).Run();
+}
+
 WriteResult WriteDocument(const Document& doc, std::vector<std::uint8_t>& out) {
-    return StreamWriter(doc, out).Run();
+    return Writer().Write(doc, out);
 }
 
 }  // namespace engine::nrbf

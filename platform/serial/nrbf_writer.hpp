@@ -7,6 +7,7 @@
 // the order first met; a second object of an already described class is written as ClassWithId; runs
 // of nulls in a string array become one null record.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,25 @@ struct WriteResult {
     std::string error;  // what in the document could not be written
 };
 
-// Appends the stream to `out` (which keeps its capacity, so a reused buffer allocates nothing).
+// Keeps its bookkeeping between documents, so that writing with one writer and one output buffer
+// allocates nothing once they have grown to the size of the file.
+class Writer {
+public:
+    // Appends the stream to `out`.
+    WriteResult Write(const Document& doc, std::vector<std::uint8_t>& out);
+
+    struct Scratch;  // the bookkeeping, reused from one document to the next
+
+    Writer();
+    ~Writer();
+    Writer(Writer&&) noexcept;
+    Writer& operator=(Writer&&) noexcept;
+
+private:
+    std::unique_ptr<Scratch> scratch_;
+};
+
+// One-off form of Writer::Write.
 WriteResult WriteDocument(const Document& doc, std::vector<std::uint8_t>& out);
 
 }  // namespace engine::nrbf

@@ -19,31 +19,31 @@ struct Digits {
 Digits RoundedDigits(double value, int precision) {
     Digits d;
     if (value == 0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');  // not = "0": GCC 12 at -O3 warns falsely about that assignment
         return d;
     }
+    constexpr int kExtra = 30;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.*e", precision + 30, std::fabs(value));
-    std::string all;
+    std::snprintf(buf, sizeof buf, "%.*e", precision + kExtra, std::fabs(value));
+    char all[64];  // the significant digits, without the point
+    int n = 0;
     const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.') all.push_back(*p);
+    for (; *p && *p != 'e' && n < 63; ++p)
+        if (*p != '.') all[n++] = *p;
     d.exponent = std::atoi(p + 1);
-    std::string kept = all.substr(0, static_cast<std::size_t>(precision));
-    if (all[static_cast<std::size_t>(precision)] >= '5') {
+    if (all[precision] >= '5') {
         int i = precision - 1;
-        for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i)
-            kept[static_cast<std::size_t>(i)] = '0';
-        if (i < 0) {
-            kept.insert(kept.begin(), '1');
-            kept.pop_back();
+        for (; i >= 0 && all[i] == '9'; --i) all[i] = '0';
+        if (i < 0) {  // 9.99... rounded up to 10: a 1 and zeros, one power of ten up
+            all[0] = '1';
             ++d.exponent;
         } else {
-            ++kept[static_cast<std::size_t>(i)];
+            ++all[i];
         }
     }
-    while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
-    d.digits = kept;
+    int kept = precision;
+    while (kept > 1 && all[kept - 1] == '0') --kept;
+    d.digits.assign(all, static_cast<std::size_t>(kept));
     return d;
 }
 
@@ -133,7 +133,7 @@ std::string GroupedText(double value) {
         for (; i >= 0 && integer[static_cast<std::size_t>(i)] == '9'; --i)
             integer[static_cast<std::size_t>(i)] = '0';
         if (i < 0)
-            integer.insert(integer.begin(), '1');
+            integer = std::string(1, '1') + integer;
         else
             ++integer[static_cast<std::size_t>(i)];
     }

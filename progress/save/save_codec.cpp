@@ -3,7 +3,6 @@
 #include <bit>
 
 #include "platform/serial/nrbf_reader.hpp"
-#include "platform/serial/nrbf_writer.hpp"
 #include "platform/text/number_text.hpp"
 
 namespace nrbf = engine::nrbf;
@@ -17,42 +16,123 @@ std::int32_t ListCapacity(std::size_t count) {
     return static_cast<std::int32_t>(std::max<std::size_t>(4, std::bit_ceil(count)));
 }
 
-// Adds a List<string> to the document and returns the member that points at it. Empty lists point at
-// one shared empty array, as .NET's do.
-nrbf::Member ListMember(nrbf::Document& doc, std::string name, const std::vector<std::string>& items,
-                        std::optional<std::uint32_t>& emptyArray) {
-    std::uint32_t array;
-    if (items.empty() && emptyArray) {
-        array = *emptyArray;
-    } else {
-        nrbf::StringArray a;
-        a.length = ListCapacity(items.size());
-        a.items.reserve(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i)
-            a.items.emplace_back(static_cast<std::int32_t>(i), items[i]);
-        array = static_cast<std::uint32_t>(doc.objects.size());
-        doc.objects.emplace_back(std::move(a));
-        if (items.empty()) emptyArray = array;
-    }
-    nrbf::ClassObject list;
-    list.name = std::string(nrbf::kStringListClassName);
-    auto count = static_cast<std::int32_t>(items.size());
-    list.members = {
-        {"_items",
-         {nrbf::BinaryType::StringArray, nrbf::PrimitiveType::Int32, {}, {}},
-         nrbf::ObjectRef{array}},
-        nrbf::Int32Member("_size", count),
-        nrbf::Int32Member("_version", count),
-    };
-    auto index = static_cast<std::uint32_t>(doc.objects.size());
-    doc.objects.emplace_back(std::move(list));
-    return nrbf::SystemClassMember(std::move(name), std::string(nrbf::kStringListClassName),
-                                   nrbf::ObjectRef{index});
+// Building documents in place: every setter assigns into storage that an earlier save left behind,
+// so a reused document allocates nothing once its strings and lists have grown.
+nrbf::ClassObject& ClassSlot(nrbf::Document& doc, std::size_t i) {
+    if (!std::holds_alternative<nrbf::ClassObject>(doc.objects[i])) doc.objects[i] = nrbf::ClassObject{};
+    return std::get<nrbf::ClassObject>(doc.objects[i]);
 }
 
-void Write(const nrbf::Document& doc, std::vector<std::uint8_t>& out) {
-    out.clear();
-    nrbf::WriteDocument(doc, out);  // the documents built here are always well-formed
+nrbf::StringArray& ArraySlot(nrbf::Document& doc, std::size_t i) {
+    if (!std::holds_alternative<nrbf::StringArray>(doc.objects[i])) doc.objects[i] = nrbf::StringArray{};
+    return std::get<nrbf::StringArray>(doc.objects[i]);
+}
+
+void SetClass(nrbf::ClassObject& c, std::string_view name, std::string_view library, std::size_t members) {
+    c.name.assign(name);
+    c.library.assign(library);
+    c.members.resize(members);
+}
+
+nrbf::Member& SetType(nrbf::Member& m, std::string_view name, nrbf::BinaryType binary,
+                      nrbf::PrimitiveType primitive = nrbf::PrimitiveType::Int32,
+                      std::string_view className = {}) {
+    m.name.assign(name);
+    m.type.binary = binary;
+    m.type.primitive = primitive;
+    m.type.className.assign(className);
+    m.type.library.clear();
+    return m;
+}
+
+template <class T>
+void SetPrimitive(nrbf::Member& m, std::string_view name, nrbf::PrimitiveType type, T v) {
+    SetType(m, name, nrbf::BinaryType::Primitive, type).value = v;
+}
+
+void SetString(nrbf::Member& m, std::string_view name, const std::string& v) {
+    SetType(m, name, nrbf::BinaryType::String);
+    if (auto* s = std::get_if<std::string>(&m.value))
+        s->assign(v);
+    else
+        m.value = v;
+}
+
+void SetRef(nrbf::Member& m, std::string_view name, nrbf::BinaryType binary, std::string_view className,
+            std::size_t target) {
+    SetType(m, name, binary, nrbf::PrimitiveType::Int32, className).value =
+        nrbf::ObjectRef{static_cast<std::uint32_t>(target)};
+}
+
+// Writes a List<string> into objects[at] and its backing array after it, or points it at the shared
+// empty array when it is empty and one exists already (.NET's empty lists share one). Returns the next
+// free object index.
+std::size_t SetList(nrbf::Document& doc, std::size_t at, const std::vector<std::string>& items,
+                    std::optional<std::size_t>& sharedEmpty) {
+    std::size_t array;
+    std::size_t next = at + 1;
+    if (items.empty() && sharedEmpty) {
+        array = *sharedEmpty;
+    } else {
+        array = next++;
+        nrbf::StringArray& a = ArraySlot(doc, array);
+        a.length = ListCapacity(items.size());
+        a.items.resize(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            a.items[i].first = static_cast<std::int32_t>(i);
+            a.items[i].second.assign(items[i]);
+        }
+        if (items.empty()) sharedEmpty = array;
+    }
+    nrbf::ClassObject& list = ClassSlot(doc, at);
+    SetClass(list, nrbf::kStringListClassName, {}, 3);
+    auto count = static_cast<std::int32_t>(items.size());
+    SetRef(list.members[0], "_items", nrbf::BinaryType::StringArray, {}, array);
+    SetPrimitive(list.members[1], "_size", nrbf::PrimitiveType::Int32, count);
+    SetPrimitive(list.members[2], "_version", nrbf::PrimitiveType::Int32, count);
+    return next;
+}
+
+void BuildSaveDocument(const SaveData& data, nrbf::Document& doc) {
+    using P = nrbf::PrimitiveType;
+    doc.objects.resize(5);  // root, two lists, up to two arrays
+    doc.root = 0;
+    std::optional<std::size_t> sharedEmpty;
+    std::size_t guns = 1;
+    std::size_t skins = SetList(doc, guns, data.UnlockedGunsID, sharedEmpty);
+    std::size_t end = SetList(doc, skins, data.UnlockedSkinsID, sharedEmpty);
+    doc.objects.resize(end);
+    nrbf::ClassObject& root = ClassSlot(doc, 0);
+    SetClass(root, "SaveData", kSaveLibraryName, 8);
+    SetPrimitive(root.members[0], "Level", P::Int32, data.Level);
+    SetPrimitive(root.members[1], "Money", P::Int32, data.Money);
+    SetString(root.members[2], "EquippedGunID", data.EquippedGunID);
+    SetString(root.members[3], "EquippedSkinID", data.EquippedSkinID);
+    SetRef(root.members[4], "UnlockedGunsID", nrbf::BinaryType::SystemClass, nrbf::kStringListClassName,
+           guns);
+    SetRef(root.members[5], "UnlockedSkinsID", nrbf::BinaryType::SystemClass, nrbf::kStringListClassName,
+           skins);
+    SetString(root.members[6], "startDate", data.startDate);
+    SetString(root.members[7], "lastLaunchDate", data.lastLaunchDate);
+}
+
+void BuildAnalyticsDocument(const AnalyticsSave& data, nrbf::Document& doc) {
+    using P = nrbf::PrimitiveType;
+    doc.objects.resize(1);
+    doc.root = 0;
+    nrbf::ClassObject& root = ClassSlot(doc, 0);
+    SetClass(root, "AnalyticsSave", kSaveLibraryName, 10);
+    nrbf::Member* m = root.members.data();
+    SetPrimitive(m[0], "GameLauched", P::Boolean, data.GameLauched);
+    SetPrimitive(m[1], "GameLauchedTime", P::Int64, data.GameLauchedTime);
+    SetPrimitive(m[2], "NumSessions", P::Int32, data.NumSessions);
+    SetPrimitive(m[3], "LastOnlineTime", P::Int64, data.LastOnlineTime);
+    SetPrimitive(m[4], "SessionStartTime", P::Int64, data.SessionStartTime);
+    SetPrimitive(m[5], "CurrentLevelStarted", P::Boolean, data.CurrentLevelStarted);
+    SetPrimitive(m[6], "CurrentLevelStartTime", P::Int64, data.CurrentLevelStartTime);
+    SetPrimitive(m[7], "CurrentLevelTotalPlaytime", P::Double, data.CurrentLevelTotalPlaytime);
+    SetPrimitive(m[8], "LastLoadTime", P::Int64, data.LastLoadTime);
+    SetPrimitive(m[9], "LastSaveTime", P::Int64, data.LastSaveTime);
 }
 
 // Reading members: each getter leaves `field` alone when the member is absent, and fails when it is
@@ -147,31 +227,35 @@ SaveDecodeResult<Record> Decode(std::span<const std::uint8_t> bytes, std::string
 
 }  // namespace
 
+void SaveEncoder::Encode(const SaveData& data, std::vector<std::uint8_t>& out) {
+    BuildSaveDocument(data, saveDoc_);
+    out.clear();
+    writer_.Write(saveDoc_, out);  // the documents built here are always well-formed
+}
+
+void SaveEncoder::Encode(const AnalyticsSave& data, std::vector<std::uint8_t>& out) {
+    BuildAnalyticsDocument(data, analyticsDoc_);
+    out.clear();
+    writer_.Write(analyticsDoc_, out);
+}
+
 void EncodeSaveData(const SaveData& data, std::vector<std::uint8_t>& out) {
-    nrbf::Document doc;
-    doc.objects.reserve(6);
-    doc.objects.emplace_back(nrbf::ClassObject{});
-    std::optional<std::uint32_t> emptyArray;
-    nrbf::Member guns = ListMember(doc, "UnlockedGunsID", data.UnlockedGunsID, emptyArray);
-    nrbf::Member skins = ListMember(doc, "UnlockedSkinsID", data.UnlockedSkinsID, emptyArray);
-    auto& root = std::get<nrbf::ClassObject>(doc.objects[0]);
-    root.name = "SaveData";
-    root.library = std::string(kSaveLibraryName);
-    root.members.reserve(8);
-    root.members.push_back(nrbf::Int32Member("Level", data.Level));
-    root.members.push_back(nrbf::Int32Member("Money", data.Money));
-    root.members.push_back(nrbf::StringMember("EquippedGunID", data.EquippedGunID));
-    root.members.push_back(nrbf::StringMember("EquippedSkinID", data.EquippedSkinID));
-    root.members.push_back(std::move(guns));
-    root.members.push_back(std::move(skins));
-    root.members.push_back(nrbf::StringMember("startDate", data.startDate));
-    root.members.push_back(nrbf::StringMember("lastLaunchDate", data.lastLaunchDate));
-    Write(doc, out);
+    SaveEncoder().Encode(data, out);
 }
 
 std::vector<std::uint8_t> EncodeSaveData(const SaveData& data) {
     std::vector<std::uint8_t> out;
     EncodeSaveData(data, out);
+    return out;
+}
+
+void EncodeAnalyticsSave(const AnalyticsSave& data, std::vector<std::uint8_t>& out) {
+    SaveEncoder().Encode(data, out);
+}
+
+std::vector<std::uint8_t> EncodeAnalyticsSave(const AnalyticsSave& data) {
+    std::vector<std::uint8_t> out;
+    EncodeAnalyticsSave(data, out);
     return out;
 }
 
@@ -186,33 +270,6 @@ SaveDecodeResult<SaveData> DecodeSaveData(std::span<const std::uint8_t> bytes) {
         r.String("startDate", d.startDate);
         r.String("lastLaunchDate", d.lastLaunchDate);
     });
-}
-
-void EncodeAnalyticsSave(const AnalyticsSave& data, std::vector<std::uint8_t>& out) {
-    nrbf::Document doc;
-    nrbf::ClassObject root;
-    root.name = "AnalyticsSave";
-    root.library = std::string(kSaveLibraryName);
-    root.members = {
-        nrbf::BoolMember("GameLauched", data.GameLauched),
-        nrbf::Int64Member("GameLauchedTime", data.GameLauchedTime),
-        nrbf::Int32Member("NumSessions", data.NumSessions),
-        nrbf::Int64Member("LastOnlineTime", data.LastOnlineTime),
-        nrbf::Int64Member("SessionStartTime", data.SessionStartTime),
-        nrbf::BoolMember("CurrentLevelStarted", data.CurrentLevelStarted),
-        nrbf::Int64Member("CurrentLevelStartTime", data.CurrentLevelStartTime),
-        nrbf::DoubleMember("CurrentLevelTotalPlaytime", data.CurrentLevelTotalPlaytime),
-        nrbf::Int64Member("LastLoadTime", data.LastLoadTime),
-        nrbf::Int64Member("LastSaveTime", data.LastSaveTime),
-    };
-    doc.objects.emplace_back(std::move(root));
-    Write(doc, out);
-}
-
-std::vector<std::uint8_t> EncodeAnalyticsSave(const AnalyticsSave& data) {
-    std::vector<std::uint8_t> out;
-    EncodeAnalyticsSave(data, out);
-    return out;
 }
 
 SaveDecodeResult<AnalyticsSave> DecodeAnalyticsSave(std::span<const std::uint8_t> bytes) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/serial/nrbf_model.hpp"
+#include "platform/serial/nrbf_writer.hpp"
 #include "progress/save/analytics_save.hpp"
 #include "progress/save/save_data.hpp"
 
@@ -24,6 +26,20 @@ template <class Record>
 struct SaveDecodeResult {
     std::optional<Record> record;
     std::string error;  // "offset N: what", when record is empty
+};
+
+// Serialises records again and again with the same documents and bookkeeping: once its buffers have
+// grown to a record's size it allocates nothing, so a save can run inside a contact callback.
+class SaveEncoder {
+public:
+    // Replaces the contents of `out`, keeping its capacity.
+    void Encode(const SaveData& data, std::vector<std::uint8_t>& out);
+    void Encode(const AnalyticsSave& data, std::vector<std::uint8_t>& out);
+
+private:
+    engine::nrbf::Document saveDoc_;
+    engine::nrbf::Document analyticsDoc_;
+    engine::nrbf::Writer writer_;
 };
 
 std::vector<std::uint8_t> EncodeSaveData(const SaveData& data);

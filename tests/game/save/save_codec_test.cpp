@@ -235,3 +235,21 @@ TEST(SaveRecords, DerivedDurations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveCodec, AReusedEncoderWritesWhatAFreshOneWrites) {
+    // Shapes change between saves: lists fill up, empty again, share the empty array or not.
+    SaveData a = FullSave(), empty, oneList;
+    oneList.UnlockedSkinsID = {"s"};
+    SaveEncoder encoder;
+    std::vector<std::uint8_t> bytes;
+    for (const SaveData* d : {&a, &empty, &oneList, &a, &oneList, &empty}) {
+        encoder.Encode(*d, bytes);
+        EXPECT_EQ(bytes, EncodeSaveData(*d));
+    }
+    encoder.Encode(FullAnalytics(), bytes);
+    EXPECT_EQ(bytes, EncodeAnalyticsSave(FullAnalytics()));
+}
+
+}  // namespace
