@@ -130,7 +130,7 @@ TEST_F(PhysicsBehaviours, ControllerSlidesAlongWallAndReportsTheHit) {
     EXPECT_GT(hero->Position().x, 3.0f);                  // but slid along it
     bool sawWall = false;
     for (auto& h : log->hits)
-        if (h.gameObject == wall) sawWall = h.moveDirection.z > 0.0f;
+        if (h.gameObject == wall && h.moveDirection.z > 0.0f) sawWall = true;
     EXPECT_TRUE(sawWall);
     EXPECT_TRUE(cc->IsGrounded());
 }
