@@ -1,6 +1,7 @@
 # Common compile options for every Arena target.
 add_library(arena_options INTERFACE)
-target_compile_options(arena_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# -Wrestrict: GCC 12 reports false positives inside std::string at -O3 (GCC bug 105329).
+target_compile_options(arena_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Wno-restrict)
 if(ARENA_WERROR)
   target_compile_options(arena_options INTERFACE -Werror)
 endif()
