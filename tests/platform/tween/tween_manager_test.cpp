@@ -338,3 +338,29 @@ TEST(TweenManagerLookup, GetWithoutAManagerIsAClearError) {
 }
 
 }  // namespace
+
+#include "platform/tween/tween_animation.hpp"
+
+namespace {
+
+TEST_F(Tweens, AuthoredAnimationPlaysItsListAndRestartsOnPlay) {
+    auto* anim = obj->AddComponent<TweenAnimation>();
+    SceneObject* child = obj->CreateChild("icon");
+    anim->Tweens.push_back({.Kind = AuthoredTweenKind::Scale, .Value = {2, 2, 2}, .Duration = 0.5f,
+                            .EaseType = Ease::Linear});
+    anim->Tweens.push_back({.Kind = AuthoredTweenKind::MoveLocal, .Target = child, .Value = {0, 1, 0},
+                            .Duration = 0.5f, .Delay = 0.25f, .Relative = true});
+    anim->Play();
+    RunSeconds(0.25f);
+    EXPECT_NEAR(obj->LocalScale().x, 1.5f, 1e-3f);
+    EXPECT_EQ(child->LocalPosition(), Vec3::Zero());
+    anim->Play();  // starts over: the scale runs from where it stands
+    RunSeconds(0.5f);
+    EXPECT_TRUE(anim->IsPlaying());
+    RunSeconds(0.25f);
+    EXPECT_FALSE(anim->IsPlaying());
+    EXPECT_EQ(obj->LocalScale(), (Vec3{2, 2, 2}));
+    EXPECT_EQ(child->LocalPosition(), (Vec3{0, 1, 0}));
+}
+
+}  // namespace
