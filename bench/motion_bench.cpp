@@ -29,8 +29,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -295,8 +299,10 @@ void BM_TreesFrame_Bare(benchmark::State& state) {
             }
             SceneObject* t = m.target.Get();
             if (t && t->ActiveInHierarchy() && !(a.health < 0.05f)) {
-                if (keepRange(a, m, *t, 2.0f, 10.0f)) a.Stop(), m.doing = Doing::Nothing;
-                else m.doing = Doing::KeepRange;
+                if (keepRange(a, m, *t, 2.0f, 10.0f))
+                    a.Stop(), m.doing = Doing::Nothing;
+                else
+                    m.doing = Doing::KeepRange;
                 continue;
             }
             if (now >= m.cooldownUntil) {

@@ -12,8 +12,12 @@
 
 namespace engine {
 
-SceneObject& Task::Obj() const { return tree_->Obj(); }
-NavAgentControl* Task::Agent() const { return tree_->Agent(); }
+SceneObject& Task::Obj() const {
+    return tree_->Obj();
+}
+NavAgentControl* Task::Agent() const {
+    return tree_->Agent();
+}
 
 // Binds a task's fields for one tree instance: to the tree's variables, the globals, or a value of its own.
 class BehaviourTree::Binder final : public TaskBinder {
@@ -27,8 +31,8 @@ protected:
             const bool global = p->source == BtParam::Source::Global;
             BtVariableSet& set = global ? tree_.Globals() : tree_.variables_;
             if (BtVariable* v = set.FindOrAdd(p->variable, type)) return v;
-            throw BehaviourTreeError(tree_.built_->Source() + ": " + node_.where + ": field '" + p->name + "' of " +
-                                     node_.type + " is a " + BtTypeName(type) + " but " +
+            throw BehaviourTreeError(tree_.built_->Source() + ": " + node_.where + ": field '" + p->name +
+                                     "' of " + node_.type + " is a " + BtTypeName(type) + " but " +
                                      (global ? "global" : "variable") + " '" + p->variable + "' is a " +
                                      BtTypeName(set.Find(p->variable)->Type()));
         }
@@ -44,7 +48,9 @@ private:
     const BtNode& node_;
 };
 
-void BehaviourTree::Reflect(TypeBuilder<BehaviourTree>& t) { t.Field("Graph", &BehaviourTree::Graph); }
+void BehaviourTree::Reflect(TypeBuilder<BehaviourTree>& t) {
+    t.Field("Graph", &BehaviourTree::Graph);
+}
 
 BehaviourTree::~BehaviourTree() {
     if (module_) module_->Remove(*this);
@@ -68,7 +74,8 @@ void BehaviourTree::OnEnable() {
         module_->Add(*this);
     } else if (!warnedNoModule_) {
         warnedNoModule_ = true;
-        Log::Error("BehaviourTree on '" + Obj().Name() + "': the engine has no behaviour-tree module; it will not run");
+        Log::Error("BehaviourTree on '" + Obj().Name() +
+                   "': the engine has no behaviour-tree module; it will not run");
     }
 }
 
@@ -117,7 +124,8 @@ void BehaviourTree::Build() {
         if (n.kind != BtNodeKind::Task) continue;
         tasks_[i] = registry.Create(n.type);
         if (!tasks_[i])
-            throw BehaviourTreeError(built_->Source() + ": " + n.where + ": no task type '" + n.type + "' registered");
+            throw BehaviourTreeError(built_->Source() + ": " + n.where + ": no task type '" + n.type +
+                                     "' registered");
         tasks_[i]->tree_ = this;
         Binder binder(*this, n);
         tasks_[i]->Bind(binder);
@@ -162,11 +170,14 @@ TaskStatus BehaviourTree::Run(uint32_t node) {
     NodeState& s = states_[node];
     const bool entering = !s.running;
     switch (n.kind) {
-        case BtNodeKind::Task: return RunTask(node);
+        case BtNodeKind::Task:
+            return RunTask(node);
         case BtNodeKind::Sequence:
         case BtNodeKind::Selector:
-        case BtNodeKind::RandomSelector: return RunComposite(node, entering);
-        case BtNodeKind::Parallel: return RunParallel(node, entering);
+        case BtNodeKind::RandomSelector:
+            return RunComposite(node, entering);
+        case BtNodeKind::Parallel:
+            return RunParallel(node, entering);
         case BtNodeKind::Inverter: {
             TaskStatus r = Run(n.children[0]);
             s.running = r == TaskStatus::Running;
@@ -180,7 +191,8 @@ TaskStatus BehaviourTree::Run(uint32_t node) {
             s.running = true;
             if (r == TaskStatus::Running) return r;
             ++s.count;
-            if ((n.endOnFailure && r == TaskStatus::Failure) || (!n.repeatForever && s.count >= n.repeatCount)) {
+            if ((n.endOnFailure && r == TaskStatus::Failure) ||
+                (!n.repeatForever && s.count >= n.repeatCount)) {
                 s.running = false;
                 return n.endOnFailure && r == TaskStatus::Failure ? TaskStatus::Failure : TaskStatus::Success;
             }

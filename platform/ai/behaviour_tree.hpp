@@ -30,7 +30,9 @@ public:
     BtVariableSet& Variables() { return variables_; }
     const BtVariableSet& Variables() const { return variables_; }
     // Shortcuts for the tree's own variables.
-    bool SetVariableValue(std::string_view name, BtValue value) { return variables_.Set(name, std::move(value)); }
+    bool SetVariableValue(std::string_view name, BtValue value) {
+        return variables_.Set(name, std::move(value));
+    }
     // The shared global variables (through the module); throws std::logic_error without one.
     BtVariableSet& Globals() const;
 

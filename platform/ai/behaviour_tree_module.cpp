@@ -24,11 +24,15 @@ BehaviourTreeModule::~BehaviourTreeModule() {
 
 BehaviourTreeModule& BehaviourTreeModule::Get() {
     auto* m = Engine::HasCurrent() ? Engine::Current().FindModule<BehaviourTreeModule>() : nullptr;
-    if (!m) throw std::logic_error("BehaviourTreeModule: no behaviour-tree module was added to the running engine");
+    if (!m)
+        throw std::logic_error(
+            "BehaviourTreeModule: no behaviour-tree module was added to the running engine");
     return *m;
 }
 
-void BehaviourTreeModule::Add(BehaviourTree& tree) { trees_.push_back(&tree); }
+void BehaviourTreeModule::Add(BehaviourTree& tree) {
+    trees_.push_back(&tree);
+}
 
 void BehaviourTreeModule::Remove(BehaviourTree& tree) {
     auto it = std::find(trees_.begin(), trees_.end(), &tree);

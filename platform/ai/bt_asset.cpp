@@ -23,7 +23,9 @@ constexpr Composite kBuiltIns[] = {
     {"UntilFailure", BtNodeKind::UntilFailure}, {"Cooldown", BtNodeKind::Cooldown},
 };
 
-bool IsDecorator(BtNodeKind k) { return k >= BtNodeKind::Inverter && k <= BtNodeKind::Cooldown; }
+bool IsDecorator(BtNodeKind k) {
+    return k >= BtNodeKind::Inverter && k <= BtNodeKind::Cooldown;
+}
 
 class Parser {
 public:
@@ -48,7 +50,8 @@ public:
             n.kind = BtNodeKind::Task;
             for (const auto& c : kBuiltIns)
                 if (n.type == c.name) n.kind = c.kind;
-            if (n.kind == BtNodeKind::Task && !tasks_.Has(n.type)) Fail(where, "unknown node type '" + n.type + "'");
+            if (n.kind == BtNodeKind::Task && !tasks_.Has(n.type))
+                Fail(where, "unknown node type '" + n.type + "'");
         }
         const BtNodeKind kind = nodes_[index].kind;
         if (kind == BtNodeKind::Task) {
@@ -63,7 +66,8 @@ public:
                     children.push_back(Node((*cs)[i], where + ".children[" + std::to_string(i) + "]"));
             }
             if (IsDecorator(kind) && children.size() != 1)
-                Fail(where, nodes_[index].type + " needs exactly one child, has " + std::to_string(children.size()));
+                Fail(where,
+                     nodes_[index].type + " needs exactly one child, has " + std::to_string(children.size()));
             nodes_[index].children = std::move(children);
         }
         nodes_[index].end = static_cast<uint32_t>(nodes_.size());
@@ -113,7 +117,8 @@ private:
                     p.source = BtParam::Source::Global;
                     p.variable = global->get<std::string>();
                 } else {
-                    Fail(n.where, "field '" + key + "' must be a literal, {\"var\": name} or {\"global\": name}");
+                    Fail(n.where,
+                         "field '" + key + "' must be a literal, {\"var\": name} or {\"global\": name}");
                 }
             } else if (v.is_number()) {
                 p.literal = BtParam::Literal::Number;
@@ -153,8 +158,8 @@ private:
                 for (const auto& v : parser_.variables_)
                     if (v.name == p->variable && v.Type() != type)
                         parser_.Fail(node_.where, "field '" + p->name + "' of " + node_.type + " is a " +
-                                                      BtTypeName(type) + " but variable '" + v.name + "' is a " +
-                                                      BtTypeName(v.Type()));
+                                                      BtTypeName(type) + " but variable '" + v.name +
+                                                      "' is a " + BtTypeName(v.Type()));
             }
             return &scratch_;
         }
@@ -173,7 +178,8 @@ private:
         for (const BtParam& p : n.params) {
             bool known = false;
             for (const auto& s : binder.seen) known = known || s == p.name;
-            if (!known && p.name != "name") Fail(n.where, n.type + " has no field '" + p.name + "'");  // a label
+            if (!known && p.name != "name")
+                Fail(n.where, n.type + " has no field '" + p.name + "'");  // a label
         }
     }
 
@@ -236,8 +242,8 @@ std::optional<BtValue> LiteralAs(const BtParam& p, BtType type) {
     return std::nullopt;
 }
 
-std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Parse(std::string_view text, const TaskRegistry& tasks,
-                                                              std::string source) {
+std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Parse(std::string_view text,
+                                                              const TaskRegistry& tasks, std::string source) {
     auto asset = std::make_shared<BehaviourTreeAsset>();
     asset->source_ = std::move(source);
     const std::string& src = asset->source_;
@@ -259,16 +265,18 @@ std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Parse(std::string_view t
                                          "' (float, int, bool, string, object, objectList)");
             std::string name = v["name"].get<std::string>();
             for (const auto& existing : asset->variables_)
-                if (existing.name == name) throw BehaviourTreeError(where + ": variable '" + name + "' is declared twice");
-            BtValue value = v.contains("value") ? VariableValue(v["value"], *type,
-                                                                where + ": the value does not fit type " +
-                                                                    BtTypeName(*type))
-                                                : DefaultBtValue(*type);
+                if (existing.name == name)
+                    throw BehaviourTreeError(where + ": variable '" + name + "' is declared twice");
+            BtValue value = v.contains("value")
+                                ? VariableValue(v["value"], *type,
+                                                where + ": the value does not fit type " + BtTypeName(*type))
+                                : DefaultBtValue(*type);
             asset->variables_.push_back({std::move(name), std::move(value)});
         }
     }
     if (auto r = j.find("restartWhenComplete"); r != j.end()) {
-        if (!r->is_boolean()) throw BehaviourTreeError(src + ": \"restartWhenComplete\" must be true or false");
+        if (!r->is_boolean())
+            throw BehaviourTreeError(src + ": \"restartWhenComplete\" must be true or false");
         asset->restart_ = r->get<bool>();
     }
     auto root = j.find("root");
@@ -278,7 +286,8 @@ std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Parse(std::string_view t
     return asset;
 }
 
-std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Load(const std::string& path, const TaskRegistry& tasks) {
+std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Load(const std::string& path,
+                                                             const TaskRegistry& tasks) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw BehaviourTreeError(path + ": cannot be read");
     std::stringstream text;

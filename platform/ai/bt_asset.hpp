@@ -8,7 +8,8 @@
 //     "root": { "type": "Selector", "children": [
 //       { "type": "Sequence", "children": [
 //         { "type": "PickNearest", "list": {"global": "All Players"}, "result": {"var": "Target"} },
-//         { "type": "Cooldown", "duration": 2, "child": { "type": "MoveToObject", "target": {"var": "Target"} } }
+//         { "type": "Cooldown", "duration": 2, "child": { "type": "MoveToObject", "target": {"var": "Target"}
+//         } }
 //       ]},
 //       { "type": "Wander" }
 //     ]}
@@ -38,8 +39,14 @@ public:
 };
 
 enum class BtNodeKind : uint8_t {
-    Sequence, Selector, Parallel, RandomSelector,
-    Inverter, Repeater, UntilFailure, Cooldown,
+    Sequence,
+    Selector,
+    Parallel,
+    RandomSelector,
+    Inverter,
+    Repeater,
+    UntilFailure,
+    Cooldown,
     Task,
 };
 
@@ -61,7 +68,7 @@ std::optional<BtValue> LiteralAs(const BtParam& param, BtType type);
 
 struct BtNode {
     BtNodeKind kind = BtNodeKind::Task;
-    std::string type;  // as written: "Sequence", "MoveToObject", ...
+    std::string type;   // as written: "Sequence", "MoveToObject", ...
     std::string where;  // its place in the graph, for messages: "root.children[1]"
     std::vector<uint32_t> children;
     uint32_t end = 0;  // one past the last node of its subtree (nodes are stored depth-first)

@@ -176,8 +176,10 @@ public:
         heading.y = 0.0f;
         heading = heading.SqrLength() > 1e-6f ? heading.Normalized() : Vec3::Forward();
         for (int i = 0; i < tries.Get(); ++i) {
-            Vec3 dir = Quat::AngleAxis(Random::Range(-wanderRate.Get(), wanderRate.Get()), Vec3::Up()) * heading;
-            float distance = Random::Range(minDistance.Get(), std::fmax(minDistance.Get(), maxDistance.Get()));
+            Vec3 dir =
+                Quat::AngleAxis(Random::Range(-wanderRate.Get(), wanderRate.Get()), Vec3::Up()) * heading;
+            float distance =
+                Random::Range(minDistance.Get(), std::fmax(minDistance.Get(), maxDistance.Get()));
             if (agent->SetDestination(agent->Position() + dir * distance)) {
                 walking_ = true;
                 pauseUntil_ = -1.0;
@@ -205,7 +207,8 @@ public:
     TaskStatus OnUpdate() override {
         const SceneObject& self = Obj();
         const Vec3 from = Agent() ? Agent()->Position() : self.Position();
-        const float limit = maxDistance.Get() > 0.0f ? maxDistance.Get() : std::numeric_limits<float>::infinity();
+        const float limit =
+            maxDistance.Get() > 0.0f ? maxDistance.Get() : std::numeric_limits<float>::infinity();
         SceneObject* best = nullptr;
         float bestSqr = limit * limit;
         for (const Ref<SceneObject>& r : list.Get()) {
@@ -237,8 +240,9 @@ public:
         b.Field("randomMax", randomMax, 1.0f);
     }
     void OnStart() override {
-        float d = randomWait.Get() ? Random::Range(randomMin.Get(), std::fmax(randomMin.Get(), randomMax.Get()))
-                                   : duration.Get();
+        float d = randomWait.Get()
+                      ? Random::Range(randomMin.Get(), std::fmax(randomMin.Get(), randomMax.Get()))
+                      : duration.Get();
         until_ = Time::timeAsDouble() + d;
     }
     TaskStatus OnUpdate() override {

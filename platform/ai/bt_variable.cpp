@@ -9,12 +9,18 @@ namespace engine {
 
 const char* BtTypeName(BtType type) {
     switch (type) {
-        case BtType::Float: return "float";
-        case BtType::Int: return "int";
-        case BtType::Bool: return "bool";
-        case BtType::String: return "string";
-        case BtType::Object: return "object";
-        case BtType::ObjectList: return "objectList";
+        case BtType::Float:
+            return "float";
+        case BtType::Int:
+            return "int";
+        case BtType::Bool:
+            return "bool";
+        case BtType::String:
+            return "string";
+        case BtType::Object:
+            return "object";
+        case BtType::ObjectList:
+            return "objectList";
     }
     return "?";
 }
@@ -27,12 +33,18 @@ std::optional<BtType> BtTypeFromName(std::string_view name) {
 
 BtValue DefaultBtValue(BtType type) {
     switch (type) {
-        case BtType::Float: return 0.0f;
-        case BtType::Int: return int32_t{0};
-        case BtType::Bool: return false;
-        case BtType::String: return std::string();
-        case BtType::Object: return Ref<SceneObject>();
-        case BtType::ObjectList: return ObjectList();
+        case BtType::Float:
+            return 0.0f;
+        case BtType::Int:
+            return int32_t{0};
+        case BtType::Bool:
+            return false;
+        case BtType::String:
+            return std::string();
+        case BtType::Object:
+            return Ref<SceneObject>();
+        case BtType::ObjectList:
+            return ObjectList();
     }
     return 0.0f;
 }
@@ -58,8 +70,8 @@ BtVariable* BtVariableSet::FindOrAdd(std::string_view name, BtType type) {
 bool BtVariableSet::Set(std::string_view name, BtValue value) {
     BtVariable* v = FindOrAdd(name, TypeOf(value));
     if (!v) {
-        Log::Error("Behaviour tree variable '" + std::string(name) + "' is a " + BtTypeName(Find(name)->Type()) +
-                   ", not a " + BtTypeName(TypeOf(value)));
+        Log::Error("Behaviour tree variable '" + std::string(name) + "' is a " +
+                   BtTypeName(Find(name)->Type()) + ", not a " + BtTypeName(TypeOf(value)));
         return false;
     }
     v->value = std::move(value);

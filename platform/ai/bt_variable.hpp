@@ -24,15 +24,22 @@ enum class BtType : uint8_t { Float, Int, Bool, String, Object, ObjectList };
 const char* BtTypeName(BtType type);
 std::optional<BtType> BtTypeFromName(std::string_view name);
 BtValue DefaultBtValue(BtType type);
-inline BtType TypeOf(const BtValue& v) { return static_cast<BtType>(v.index()); }
+inline BtType TypeOf(const BtValue& v) {
+    return static_cast<BtType>(v.index());
+}
 
 template <class T>
 constexpr BtType BtTypeOf() {
-    if constexpr (std::is_same_v<T, float>) return BtType::Float;
-    else if constexpr (std::is_same_v<T, int32_t>) return BtType::Int;
-    else if constexpr (std::is_same_v<T, bool>) return BtType::Bool;
-    else if constexpr (std::is_same_v<T, std::string>) return BtType::String;
-    else if constexpr (std::is_same_v<T, Ref<SceneObject>>) return BtType::Object;
+    if constexpr (std::is_same_v<T, float>)
+        return BtType::Float;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return BtType::Int;
+    else if constexpr (std::is_same_v<T, bool>)
+        return BtType::Bool;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return BtType::String;
+    else if constexpr (std::is_same_v<T, Ref<SceneObject>>)
+        return BtType::Object;
     else {
         static_assert(std::is_same_v<T, ObjectList>, "not a behaviour tree variable type");
         return BtType::ObjectList;

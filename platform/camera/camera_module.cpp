@@ -7,7 +7,9 @@
 
 namespace engine {
 
-CameraModule::CameraModule(Engine& engine) : engine_(engine) { engine_.AddModule(this); }
+CameraModule::CameraModule(Engine& engine) : engine_(engine) {
+    engine_.AddModule(this);
+}
 
 CameraModule::~CameraModule() {
     for (VirtualCamera* c : cameras_) c->module_ = nullptr;

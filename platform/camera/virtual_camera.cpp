@@ -23,7 +23,8 @@ void VirtualCamera::OnEnable() {
     if (auto* m = Engine::HasCurrent() ? Engine::Current().FindModule<CameraModule>() : nullptr) {
         m->Add(*this);
     } else {
-        Log::Error("VirtualCamera on '" + Obj().Name() + "': the engine has no camera module; no brain will show it");
+        Log::Error("VirtualCamera on '" + Obj().Name() +
+                   "': the engine has no camera module; no brain will show it");
     }
 }
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-bool Tween::IsActive() const { return manager_ && manager_->Find(index_, generation_) != nullptr; }
+bool Tween::IsActive() const {
+    return manager_ && manager_->Find(index_, generation_) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     const auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr;
@@ -50,7 +52,8 @@ Tween& Tween::SetUnscaled(bool unscaled) {
 }
 
 Tween& Tween::SetRelative(bool relative) {
-    if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr; r && !r->started) r->relative = relative;
+    if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr; r && !r->started)
+        r->relative = relative;
     return *this;
 }
 
@@ -96,7 +99,8 @@ Tween& Tween::OnUpdate(std::function<void()> fn) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (auto* x = manager_ ? manager_->FindExtras(index_, generation_) : nullptr) x->onComplete = std::move(fn);
+    if (auto* x = manager_ ? manager_->FindExtras(index_, generation_) : nullptr)
+        x->onComplete = std::move(fn);
     return *this;
 }
 

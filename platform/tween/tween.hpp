@@ -51,7 +51,7 @@ public:
     // Run from `start` to the end value: the target jumps there now.
     Tween& From(TweenValue start);
 
-    Tween& OnStart(std::function<void()> fn);  // once, when the delay has passed
+    Tween& OnStart(std::function<void()> fn);   // once, when the delay has passed
     Tween& OnUpdate(std::function<void()> fn);  // every frame it runs, after the value is set
     Tween& OnComplete(std::function<void()> fn);
 

@@ -36,8 +36,8 @@ struct TweenBinding {
     // Or once this shared thing (a material, say) is gone.
     std::weak_ptr<const void> lifeShared;
     bool tiedToShared = false;
-    int axis = 0;          // for single-axis targets: 0 x, 1 y, 2 z
-    std::string property;  // for named properties of a TweenTarget
+    int axis = 0;                        // for single-axis targets: 0 x, 1 y, 2 z
+    std::string property;                // for named properties of a TweenTarget
     std::function<void(float)> onValue;  // for free floats
 
     bool Alive() const {

@@ -39,13 +39,21 @@ void TweenAnimation::Play() {
         if (!target) continue;  // the authored target is gone
         Tween t;
         switch (a.Kind) {
-            case AuthoredTweenKind::Move: t = tweens.Move(*target, a.Value, a.Duration); break;
-            case AuthoredTweenKind::MoveLocal: t = tweens.MoveLocal(*target, a.Value, a.Duration); break;
-            case AuthoredTweenKind::Rotate: t = tweens.Rotate(*target, Quat::Euler(a.Value), a.Duration); break;
+            case AuthoredTweenKind::Move:
+                t = tweens.Move(*target, a.Value, a.Duration);
+                break;
+            case AuthoredTweenKind::MoveLocal:
+                t = tweens.MoveLocal(*target, a.Value, a.Duration);
+                break;
+            case AuthoredTweenKind::Rotate:
+                t = tweens.Rotate(*target, Quat::Euler(a.Value), a.Duration);
+                break;
             case AuthoredTweenKind::RotateLocal:
                 t = tweens.RotateLocal(*target, Quat::Euler(a.Value), a.Duration);
                 break;
-            case AuthoredTweenKind::Scale: t = tweens.Scale(*target, a.Value, a.Duration); break;
+            case AuthoredTweenKind::Scale:
+                t = tweens.Scale(*target, a.Value, a.Duration);
+                break;
             case AuthoredTweenKind::PunchPosition:
                 t = tweens.PunchPosition(*target, a.Value, a.Duration, a.Vibrato, a.Elasticity);
                 break;
@@ -67,7 +75,11 @@ void TweenAnimation::Play() {
         }
         bool vibration = a.Kind >= AuthoredTweenKind::PunchPosition;
         if (!vibration || a.EaseType != kDefaultEase) t.SetEase(a.EaseType);
-        t.SetDelay(a.Delay).SetLoops(a.Loops, a.Loop).SetUnscaled(a.Unscaled).SetRelative(a.Relative).SetLink(*this);
+        t.SetDelay(a.Delay)
+            .SetLoops(a.Loops, a.Loop)
+            .SetUnscaled(a.Unscaled)
+            .SetRelative(a.Relative)
+            .SetLink(*this);
         if (a.From && !vibration) t.From();
         running_.push_back(t);
     }

@@ -11,9 +11,17 @@
 namespace engine {
 
 enum class AuthoredTweenKind : uint8_t {
-    Move, MoveLocal, Rotate, RotateLocal, Scale,
-    PunchPosition, PunchRotation, PunchScale,
-    ShakePosition, ShakeRotation, ShakeScale,
+    Move,
+    MoveLocal,
+    Rotate,
+    RotateLocal,
+    Scale,
+    PunchPosition,
+    PunchRotation,
+    PunchScale,
+    ShakePosition,
+    ShakeRotation,
+    ShakeScale,
 };
 
 struct AuthoredTween {

@@ -16,11 +16,16 @@ namespace {
 // number of frames ends on that frame.
 constexpr float kTimeSlack = 1e-5f;
 
-SceneObject& Obj(const TweenBinding& b) { return *static_cast<SceneObject*>(b.target); }
-TweenTarget& Prop(const TweenBinding& b) { return *static_cast<TweenTarget*>(b.target); }
+SceneObject& Obj(const TweenBinding& b) {
+    return *static_cast<SceneObject*>(b.target);
+}
+TweenTarget& Prop(const TweenBinding& b) {
+    return *static_cast<TweenTarget*>(b.target);
+}
 
-const TweenAccessor kPosition{[](const TweenBinding& b) { return TweenValue(Obj(b).Position()); },
-                              [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetPosition(v.AsVec3()); }};
+const TweenAccessor kPosition{
+    [](const TweenBinding& b) { return TweenValue(Obj(b).Position()); },
+    [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetPosition(v.AsVec3()); }};
 const TweenAccessor kLocalPosition{
     [](const TweenBinding& b) { return TweenValue(Obj(b).LocalPosition()); },
     [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetLocalPosition(v.AsVec3()); }};
@@ -30,14 +35,16 @@ const TweenAccessor kPositionAxis{[](const TweenBinding& b) { return TweenValue(
                                       p[b.axis] = v.AsFloat();
                                       Obj(b).SetPosition(p);
                                   }};
-const TweenAccessor kRotation{[](const TweenBinding& b) { return TweenValue(Obj(b).Rotation()); },
-                              [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetRotation(v.AsQuat()); },
-                              TweenBlend::Rotation};
+const TweenAccessor kRotation{
+    [](const TweenBinding& b) { return TweenValue(Obj(b).Rotation()); },
+    [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetRotation(v.AsQuat()); }, TweenBlend::Rotation};
 const TweenAccessor kLocalRotation{
     [](const TweenBinding& b) { return TweenValue(Obj(b).LocalRotation()); },
-    [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetLocalRotation(v.AsQuat()); }, TweenBlend::Rotation};
-const TweenAccessor kLocalScale{[](const TweenBinding& b) { return TweenValue(Obj(b).LocalScale()); },
-                                [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetLocalScale(v.AsVec3()); }};
+    [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetLocalRotation(v.AsQuat()); },
+    TweenBlend::Rotation};
+const TweenAccessor kLocalScale{
+    [](const TweenBinding& b) { return TweenValue(Obj(b).LocalScale()); },
+    [](const TweenBinding& b, const TweenValue& v) { Obj(b).SetLocalScale(v.AsVec3()); }};
 const TweenAccessor kScaleAxis{[](const TweenBinding& b) { return TweenValue(Obj(b).LocalScale()[b.axis]); },
                                [](const TweenBinding& b, const TweenValue& v) {
                                    Vec3 s = Obj(b).LocalScale();
@@ -47,10 +54,11 @@ const TweenAccessor kScaleAxis{[](const TweenBinding& b) { return TweenValue(Obj
 const TweenAccessor kPropertyColor{
     [](const TweenBinding& b) { return TweenValue(Prop(b).GetColor(b.property)); },
     [](const TweenBinding& b, const TweenValue& v) { Prop(b).SetColor(b.property, v.AsColor()); }};
-const TweenAccessor kPropertyAlpha{[](const TweenBinding& b) { return TweenValue(Prop(b).GetColor(b.property).a); },
-                                   [](const TweenBinding& b, const TweenValue& v) {
-                                       Prop(b).SetColor(b.property, Prop(b).GetColor(b.property).WithAlpha(v.AsFloat()));
-                                   }};
+const TweenAccessor kPropertyAlpha{
+    [](const TweenBinding& b) { return TweenValue(Prop(b).GetColor(b.property).a); },
+    [](const TweenBinding& b, const TweenValue& v) {
+        Prop(b).SetColor(b.property, Prop(b).GetColor(b.property).WithAlpha(v.AsFloat()));
+    }};
 const TweenAccessor kPropertyFloat{
     [](const TweenBinding& b) { return TweenValue(Prop(b).GetFloat(b.property)); },
     [](const TweenBinding& b, const TweenValue& v) { Prop(b).SetFloat(b.property, v.AsFloat()); }};
@@ -59,13 +67,19 @@ const TweenAccessor kFreeFloat{[](const TweenBinding&) { return TweenValue(0.0f)
                                    if (b.onValue) b.onValue(v.AsFloat());
                                }};
 
-TweenValue ToValue(Quat q) { return TweenValue(q); }
+TweenValue ToValue(Quat q) {
+    return TweenValue(q);
+}
 
 }  // namespace
 
-TweenManager::TweenManager(Engine& engine) : engine_(engine) { engine_.AddModule(this); }
+TweenManager::TweenManager(Engine& engine) : engine_(engine) {
+    engine_.AddModule(this);
+}
 
-TweenManager::~TweenManager() { engine_.RemoveModule(this); }
+TweenManager::~TweenManager() {
+    engine_.RemoveModule(this);
+}
 
 TweenManager& TweenManager::Get() {
     TweenManager* m = Engine::HasCurrent() ? Engine::Current().FindModule<TweenManager>() : nullptr;
@@ -122,7 +136,9 @@ Tween TweenManager::MakeObject(Kind kind, const TweenAccessor& accessor, SceneOb
     return Make(kind, &accessor, std::move(b), to, duration);
 }
 
-Tween TweenManager::Move(SceneObject& o, Vec3 to, float d) { return MakeObject(Kind::Lerp, kPosition, o, to, d); }
+Tween TweenManager::Move(SceneObject& o, Vec3 to, float d) {
+    return MakeObject(Kind::Lerp, kPosition, o, to, d);
+}
 Tween TweenManager::MoveLocal(SceneObject& o, Vec3 to, float d) {
     return MakeObject(Kind::Lerp, kLocalPosition, o, to, d);
 }
@@ -137,7 +153,9 @@ Tween TweenManager::Rotate(SceneObject& o, Quat to, float d) {
 Tween TweenManager::RotateLocal(SceneObject& o, Quat to, float d) {
     return MakeObject(Kind::Lerp, kLocalRotation, o, ToValue(to), d);
 }
-Tween TweenManager::Scale(SceneObject& o, Vec3 to, float d) { return MakeObject(Kind::Lerp, kLocalScale, o, to, d); }
+Tween TweenManager::Scale(SceneObject& o, Vec3 to, float d) {
+    return MakeObject(Kind::Lerp, kLocalScale, o, to, d);
+}
 Tween TweenManager::ScaleAxis(SceneObject& o, Axis axis, float to, float d) {
     Tween t = MakeObject(Kind::Lerp, kScaleAxis, o, to, d);
     records_[t.index_].binding.axis = static_cast<int>(axis);
@@ -181,7 +199,8 @@ Tween TweenManager::ShakeRotation(SceneObject& o, float d, Vec3 strength, int vi
     r.shake.Reset(Random::NextUInt(), strength, r.segments, randomness, fadeOut);
     return t;
 }
-Tween TweenManager::ShakeScale(SceneObject& o, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween TweenManager::ShakeScale(SceneObject& o, float d, Vec3 strength, int vibrato, float randomness,
+                               bool fadeOut) {
     Tween t = Vibration(Kind::Shake, kLocalScale, o, strength, d, vibrato);
     Record& r = records_[t.index_];
     r.shake.Reset(Random::NextUInt(), strength, r.segments, randomness, fadeOut);
@@ -197,8 +216,8 @@ Tween TweenManager::Jump(SceneObject& o, Vec3 end, float power, int jumps, float
 }
 
 Tween TweenManager::MakeProperty(const TweenAccessor& accessor, TweenTarget& target,
-                                 std::shared_ptr<TweenTarget> shared, std::string_view property, TweenValue to,
-                                 float duration) {
+                                 std::shared_ptr<TweenTarget> shared, std::string_view property,
+                                 TweenValue to, float duration) {
     TweenBinding b;
     b.target = &target;
     b.property.assign(property);
@@ -214,22 +233,28 @@ Tween TweenManager::MakeProperty(const TweenAccessor& accessor, TweenTarget& tar
 Tween TweenManager::TweenColor(TweenTarget& t, std::string_view p, engine::Color to, float d) {
     return MakeProperty(kPropertyColor, t, nullptr, p, to, d);
 }
-Tween TweenManager::TweenColor(const std::shared_ptr<TweenTarget>& t, std::string_view p, engine::Color to, float d) {
-    if (!t) throw std::invalid_argument("TweenManager::TweenColor: no target for property '" + std::string(p) + "'");
+Tween TweenManager::TweenColor(const std::shared_ptr<TweenTarget>& t, std::string_view p, engine::Color to,
+                               float d) {
+    if (!t)
+        throw std::invalid_argument("TweenManager::TweenColor: no target for property '" + std::string(p) +
+                                    "'");
     return MakeProperty(kPropertyColor, *t, t, p, to, d);
 }
 Tween TweenManager::Fade(TweenTarget& t, std::string_view p, float alpha, float d) {
     return MakeProperty(kPropertyAlpha, t, nullptr, p, alpha, d);
 }
 Tween TweenManager::Fade(const std::shared_ptr<TweenTarget>& t, std::string_view p, float alpha, float d) {
-    if (!t) throw std::invalid_argument("TweenManager::Fade: no target for property '" + std::string(p) + "'");
+    if (!t)
+        throw std::invalid_argument("TweenManager::Fade: no target for property '" + std::string(p) + "'");
     return MakeProperty(kPropertyAlpha, *t, t, p, alpha, d);
 }
 Tween TweenManager::TweenFloat(TweenTarget& t, std::string_view p, float to, float d) {
     return MakeProperty(kPropertyFloat, t, nullptr, p, to, d);
 }
 Tween TweenManager::TweenFloat(const std::shared_ptr<TweenTarget>& t, std::string_view p, float to, float d) {
-    if (!t) throw std::invalid_argument("TweenManager::TweenFloat: no target for property '" + std::string(p) + "'");
+    if (!t)
+        throw std::invalid_argument("TweenManager::TweenFloat: no target for property '" + std::string(p) +
+                                    "'");
     return MakeProperty(kPropertyFloat, *t, t, p, to, d);
 }
 
@@ -250,7 +275,8 @@ Tween TweenManager::DelayedCall(float delay, std::function<void()> call) {
     return t;
 }
 
-Tween TweenManager::Start(const TweenAccessor& accessor, TweenBinding binding, TweenValue to, float duration) {
+Tween TweenManager::Start(const TweenAccessor& accessor, TweenBinding binding, TweenValue to,
+                          float duration) {
     if (!accessor.get || !accessor.set)
         throw std::invalid_argument("TweenManager::Start: the accessor needs both a getter and a setter");
     return Make(Kind::Lerp, &accessor, std::move(binding), to, duration);
@@ -272,7 +298,9 @@ const TweenManager::Record* TweenManager::Find(uint32_t index, uint32_t generati
 TweenManager::Extras* TweenManager::FindExtras(uint32_t index, uint32_t generation) {
     return Find(index, generation) ? &extras_[index] : nullptr;
 }
-bool TweenManager::Same(uint32_t index, uint32_t generation) const { return Find(index, generation) != nullptr; }
+bool TweenManager::Same(uint32_t index, uint32_t generation) const {
+    return Find(index, generation) != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Running
@@ -305,7 +333,7 @@ void TweenManager::Begin(Record& r) {
     if (!r.hasStart) r.start = r.accessor->get(r.binding);
     if (r.relative && (r.kind == Kind::Lerp || r.kind == Kind::Jump)) {
         r.end = r.accessor->blend == TweenBlend::Rotation ? TweenValue(r.start.AsQuat() * r.end.AsQuat())
-                                                           : r.start + r.end;
+                                                          : r.start + r.end;
     }
     r.relative = false;
 }
@@ -358,14 +386,16 @@ void TweenManager::Apply(uint32_t i, int loop, float u) {
         case Kind::Shake: {
             Vec3 offset = r.kind == Kind::Punch ? PunchOffset(e, r.end.AsVec3(), r.segments, r.elasticity)
                                                 : r.shake.Offset(e);
-            value = rotation ? TweenValue(r.start.AsQuat() * Quat::Euler(offset)) : r.start + TweenValue(offset);
+            value =
+                rotation ? TweenValue(r.start.AsQuat() * Quat::Euler(offset)) : r.start + TweenValue(offset);
             break;
         }
         case Kind::Jump:
             value = TweenValue::LerpUnclamped(r.start, r.end, e) +
                     TweenValue(Vec3{0.0f, JumpHeight(e, r.power, r.segments), 0.0f});
             break;
-        case Kind::Call: return;
+        case Kind::Call:
+            return;
     }
     r.accessor->set(r.binding, value);
 }

@@ -46,18 +46,23 @@ public:
     Tween Rotate(SceneObject& object, Quat to, float duration);
     Tween RotateLocal(SceneObject& object, Quat to, float duration);
     Tween Scale(SceneObject& object, Vec3 to, float duration);
-    Tween Scale(SceneObject& object, float uniform, float duration) { return Scale(object, Vec3{uniform, uniform, uniform}, duration); }
+    Tween Scale(SceneObject& object, float uniform, float duration) {
+        return Scale(object, Vec3{uniform, uniform, uniform}, duration);
+    }
     Tween ScaleAxis(SceneObject& object, Axis axis, float to, float duration);
 
-    Tween PunchPosition(SceneObject& object, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-    Tween PunchRotation(SceneObject& object, Vec3 punchDegrees, float duration, int vibrato = 10, float elasticity = 1.0f);
-    Tween PunchScale(SceneObject& object, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-    Tween ShakePosition(SceneObject& object, float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
-                        bool fadeOut = true);
+    Tween PunchPosition(SceneObject& object, Vec3 punch, float duration, int vibrato = 10,
+                        float elasticity = 1.0f);
+    Tween PunchRotation(SceneObject& object, Vec3 punchDegrees, float duration, int vibrato = 10,
+                        float elasticity = 1.0f);
+    Tween PunchScale(SceneObject& object, Vec3 punch, float duration, int vibrato = 10,
+                     float elasticity = 1.0f);
+    Tween ShakePosition(SceneObject& object, float duration, Vec3 strength, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true);
     Tween ShakeRotation(SceneObject& object, float duration, Vec3 strengthDegrees, int vibrato = 10,
                         float randomness = 90.0f, bool fadeOut = true);
-    Tween ShakeScale(SceneObject& object, float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
-                     bool fadeOut = true);
+    Tween ShakeScale(SceneObject& object, float duration, Vec3 strength, int vibrato = 10,
+                     float randomness = 90.0f, bool fadeOut = true);
     // Hops to `end` (world position) in `jumps` arcs of height `power`.
     Tween Jump(SceneObject& object, Vec3 end, float power, int jumps, float duration);
 
@@ -67,9 +72,11 @@ public:
     Tween TweenColor(const std::shared_ptr<TweenTarget>& target, std::string_view property, engine::Color to,
                      float duration);
     Tween Fade(TweenTarget& target, std::string_view property, float alpha, float duration);
-    Tween Fade(const std::shared_ptr<TweenTarget>& target, std::string_view property, float alpha, float duration);
+    Tween Fade(const std::shared_ptr<TweenTarget>& target, std::string_view property, float alpha,
+               float duration);
     Tween TweenFloat(TweenTarget& target, std::string_view property, float to, float duration);
-    Tween TweenFloat(const std::shared_ptr<TweenTarget>& target, std::string_view property, float to, float duration);
+    Tween TweenFloat(const std::shared_ptr<TweenTarget>& target, std::string_view property, float to,
+                     float duration);
 
     // --- free values and calls (no Kill key unless SetTarget) ---
     Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
@@ -95,11 +102,13 @@ private:
     struct Extras;
 
     Tween Make(Kind kind, const TweenAccessor* accessor, TweenBinding binding, TweenValue to, float duration);
-    Tween MakeObject(Kind kind, const TweenAccessor& accessor, SceneObject& object, TweenValue to, float duration);
-    Tween MakeProperty(const TweenAccessor& accessor, TweenTarget& target, std::shared_ptr<TweenTarget> shared,
-                       std::string_view property, TweenValue to, float duration);
-    Tween Vibration(Kind kind, const TweenAccessor& accessor, SceneObject& object, Vec3 amount, float duration,
-                    int vibrato);
+    Tween MakeObject(Kind kind, const TweenAccessor& accessor, SceneObject& object, TweenValue to,
+                     float duration);
+    Tween MakeProperty(const TweenAccessor& accessor, TweenTarget& target,
+                       std::shared_ptr<TweenTarget> shared, std::string_view property, TweenValue to,
+                       float duration);
+    Tween Vibration(Kind kind, const TweenAccessor& accessor, SceneObject& object, Vec3 amount,
+                    float duration, int vibrato);
     Record* Find(uint32_t index, uint32_t generation);
     const Record* Find(uint32_t index, uint32_t generation) const;
     Extras* FindExtras(uint32_t index, uint32_t generation);

@@ -14,7 +14,8 @@ class Trees : public test::TreeFixture {};
 std::string P(const std::string& name, const std::string& answers) {
     return R"({"type": "Probe", "name": ")" + name + R"(", "answers": ")" + answers + R"("})";
 }
-std::string Node(const std::string& type, std::initializer_list<std::string> children, const std::string& extra = "") {
+std::string Node(const std::string& type, std::initializer_list<std::string> children,
+                 const std::string& extra = "") {
     std::string s = R"({"type": ")" + type + "\"" + extra + R"(, "children": [)";
     bool first = true;
     for (const auto& c : children) {
@@ -37,14 +38,18 @@ TEST_F(Trees, GraphErrorsNameThePlaceAndTheFault) {
         {R"({"variables": []})", "no \"root\""},
         {Tree(R"({"type": "Sequense", "children": []})"), "root: unknown node type 'Sequense'"},
         {Tree(Node("Inverter", {P("a", "S"), P("b", "S")})), "root: Inverter needs exactly one child, has 2"},
-        {Tree(Node("Sequence", {R"({"type": "Probe", "nmae": "x"})"})), "root.children[0]: Probe has no field 'nmae'"},
+        {Tree(Node("Sequence", {R"({"type": "Probe", "nmae": "x"})"})),
+         "root.children[0]: Probe has no field 'nmae'"},
         {Tree(R"({"type": "Probe", "answers": 3})"), "field 'answers' of Probe needs a string value"},
-        {Tree(R"({"type": "Wait", "duration": {"var": "D"}})", R"("variables": [{"name": "D", "type": "int"}],)"),
+        {Tree(R"({"type": "Wait", "duration": {"var": "D"}})",
+              R"("variables": [{"name": "D", "type": "int"}],)"),
          "field 'duration' of Wait is a float but variable 'D' is a int"},
-        {Tree(P("a", "S"), R"("variables": [{"name": "V", "type": "vector"}],)"), "variables[0]: unknown type 'vector'"},
+        {Tree(P("a", "S"), R"("variables": [{"name": "V", "type": "vector"}],)"),
+         "variables[0]: unknown type 'vector'"},
         {Tree(P("a", "S"), R"("variables": [{"name": "V", "type": "int", "value": 1.5}],)"),
          "the value does not fit type int"},
-        {Tree(R"({"type": "Cooldown", "durtion": 1, "child": {"type": "Wait"}})"), "Cooldown has no setting 'durtion'"},
+        {Tree(R"({"type": "Cooldown", "durtion": 1, "child": {"type": "Wait"}})"),
+         "Cooldown has no setting 'durtion'"},
     };
     for (const auto& c : cases) {
         try {
@@ -117,7 +122,8 @@ TEST_F(Trees, Decorators) {
         std::vector<TaskStatus> answers;  // per frame
     };
     const Case cases[] = {
-        {R"({"type": "Inverter", "child": )" + P("a", "RS") + "}", {TaskStatus::Running, TaskStatus::Failure}},
+        {R"({"type": "Inverter", "child": )" + P("a", "RS") + "}",
+         {TaskStatus::Running, TaskStatus::Failure}},
         {R"({"type": "Inverter", "child": )" + P("a", "F") + "}", {TaskStatus::Success}},
         {R"({"type": "Repeater", "count": 3, "child": )" + P("a", "F") + "}",
          {TaskStatus::Running, TaskStatus::Running, TaskStatus::Success}},
@@ -197,7 +203,8 @@ TEST_F(Trees, GlobalOfTheWrongTypeIsReportedAndTheTreeStaysIdle) {
     BehaviourTree* t = Spawn(Tree(R"({"type": "CopyTarget", "from": {"global": "All Players"}})"));
     engine.RunFrames(3);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains("field 'from' of CopyTarget is a objectList but global 'All Players' is a float"));
+    EXPECT_TRUE(
+        log.Contains("field 'from' of CopyTarget is a objectList but global 'All Players' is a float"));
     EXPECT_EQ(t->LastStatus(), TaskStatus::Inactive);
 }
 

@@ -16,8 +16,10 @@ protected:
 
     BehaviourTree* Run(const std::string& task) {
         auto* tree = bot->AddComponent<BehaviourTree>();
-        tree->SetGraph(Parse(R"({"variables": [{"name": "Target", "type": "object"}], "restartWhenComplete": false,
-                                  "root": )" + task + "}"));
+        tree->SetGraph(
+            Parse(R"({"variables": [{"name": "Target", "type": "object"}], "restartWhenComplete": false,
+                                  "root": )" +
+                  task + "}"));
         tree->Variables().SetObject("Target", goal);
         return tree;
     }
@@ -33,7 +35,8 @@ protected:
 
 TEST_F(Movement, MoveToObjectArrivesAndFailsWhenTheTargetIsGone) {
     goal->SetPosition({10, 0, 0});
-    BehaviourTree* tree = Run(R"({"type": "MoveToObject", "target": {"var": "Target"}, "arriveDistance": 0.5})");
+    BehaviourTree* tree =
+        Run(R"({"type": "MoveToObject", "target": {"var": "Target"}, "arriveDistance": 0.5})");
     int frames = FramesToAnswer(tree);
     EXPECT_EQ(tree->LastStatus(), TaskStatus::Success);
     EXPECT_NEAR(frames, 9.5 / 5.0 * 60.0, 3);

@@ -42,7 +42,9 @@ TEST_F(Tweens, EaseByEnumAndByCurve) {
 
 TEST_F(Tweens, DelayHoldsTheValueAndTakesTheStartWhenItEnds) {
     bool started = false;
-    tweens.MoveLocal(*obj, {4, 0, 0}, 1.0f).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] { started = true; });
+    tweens.MoveLocal(*obj, {4, 0, 0}, 1.0f).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] {
+        started = true;
+    });
     RunSeconds(0.25f);
     obj->SetLocalPosition({2, 0, 0});  // moved during the delay: the tween starts from here
     RunSeconds(0.25f);
@@ -55,7 +57,9 @@ TEST_F(Tweens, DelayHoldsTheValueAndTakesTheStartWhenItEnds) {
 TEST_F(Tweens, YoyoLoopsComeBackAndRestartLoopsRepeat) {
     SceneObject* other = SceneObject::Create("other");
     int completed = 0;
-    tweens.Scale(*obj, 1.25f, 0.1f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    tweens.Scale(*obj, 1.25f, 0.1f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::Linear).OnComplete([&] {
+        ++completed;
+    });
     tweens.MoveLocal(*other, {1, 0, 0}, 0.5f).SetLoops(3).SetEase(Ease::Linear);
     engine.RunFrames(6);
     EXPECT_NEAR(obj->LocalScale().x, 1.25f, 1e-4f);
@@ -100,7 +104,9 @@ TEST_F(Tweens, RotateSlerpsToTheTarget) {
 TEST_F(Tweens, FromJumpsToTheGivenValueAndEndsAtTheCurrentOne) {
     obj->SetLocalScale({2, 2, 2});
     bool started = false;
-    tweens.Scale(*obj, 20.0f, 0.3f).SetDelay(0.5f).SetEase(Ease::InCubic).From().OnStart([&] { started = true; });
+    tweens.Scale(*obj, 20.0f, 0.3f).SetDelay(0.5f).SetEase(Ease::InCubic).From().OnStart([&] {
+        started = true;
+    });
     EXPECT_EQ(obj->LocalScale(), (Vec3{20, 20, 20}));
     RunSeconds(0.5f);
     EXPECT_TRUE(started);
@@ -346,10 +352,14 @@ namespace {
 TEST_F(Tweens, AuthoredAnimationPlaysItsListAndRestartsOnPlay) {
     auto* anim = obj->AddComponent<TweenAnimation>();
     SceneObject* child = obj->CreateChild("icon");
-    anim->Tweens.push_back({.Kind = AuthoredTweenKind::Scale, .Value = {2, 2, 2}, .Duration = 0.5f,
-                            .EaseType = Ease::Linear});
-    anim->Tweens.push_back({.Kind = AuthoredTweenKind::MoveLocal, .Target = child, .Value = {0, 1, 0},
-                            .Duration = 0.5f, .Delay = 0.25f, .Relative = true});
+    anim->Tweens.push_back(
+        {.Kind = AuthoredTweenKind::Scale, .Value = {2, 2, 2}, .Duration = 0.5f, .EaseType = Ease::Linear});
+    anim->Tweens.push_back({.Kind = AuthoredTweenKind::MoveLocal,
+                            .Target = child,
+                            .Value = {0, 1, 0},
+                            .Duration = 0.5f,
+                            .Delay = 0.25f,
+                            .Relative = true});
     anim->Play();
     RunSeconds(0.25f);
     EXPECT_NEAR(obj->LocalScale().x, 1.5f, 1e-3f);
