@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kSlideIterations = 4;
 constexpr float kMinMove = 1e-5f;
+// Glancing hits keep the skin as if met at this steepness (the cosine between the move and the surface),
+// so that a graze does not stop the capsule far short along its path.
+constexpr float kMinApproach = 0.25f;
 
 enum class Pass { Up, Side, Down };
 
@@ -157,8 +160,13 @@ private:
 
     bool Walkable(Vec3 n) const { return n.y >= std::cos(c_.desc.slopeLimit * kDeg2Rad) - 1e-4f; }
 
-    // Moves along `delta`, sliding over what it meets; returns the distance covered.
+    // Moves along `delta`, sliding over what it meets; returns the distance covered. Each sweep reaches
+    // past the end of the move by as much as the skin can need: the capsule rests a skin away from what it
+    // stands on or leans against, so a sweep of the bare move would end in that gap without meeting
+    // anything whenever the move is shorter than the skin, and a walk (stepped up, then down by the same
+    // amount plus a small fall) would miss the very floor it stands on.
     float Slide(Vec3 delta, Pass pass) {
+        const float skin = c_.desc.skinWidth;
         Vec3 passDir = delta.Normalized();
         Vec3 remaining = delta;
         float covered = 0;
@@ -167,18 +175,28 @@ private:
             if (len < kMinMove) break;
             Vec3 dir = remaining / len;
             SweepHit hit;
-            if (!Sweep(remaining, hit)) {
+            // Far enough for the skin to touch a surface met at the shallowest counted approach.
+            float reach = len + skin / kMinApproach;
+            bool met = Sweep(dir * reach, hit);
+            float approach = met ? std::max(-Vec3::Dot(dir, hit.normal), kMinApproach) : 1.0f;
+            // Where the skin touches what was met; past the end of the move means it stays out of reach.
+            float stop = met ? hit.fraction * reach - skin / approach : len;
+            if (stop >= len) {
                 centre_ += remaining;
                 covered += len;
                 break;
             }
-            float approach = std::max(-Vec3::Dot(dir, hit.normal), 0.25f);
-            float travel = std::max(0.0f, hit.fraction * len - c_.desc.skinWidth / approach);
+            float travel = std::max(0.0f, stop);
             centre_ += dir * travel;
             covered += travel;
             Record(hit, passDir, covered, pass);
 
-            if (pass == Pass::Down) landing_ = hit.point.y;
+            if (pass == Pass::Down) {
+                landing_ = hit.point.y;
+                // Ground inside the skin (a capsule placed touching it): rise back out to the skin's width,
+                // so that standing and walking keep the same height.
+                if (stop < 0 && hit.normal.y > 0.05f) Rise(-stop);
+            }
             Vec3 n = hit.normal;
             // Up and down stop at what they meet: the character neither scrapes along ceilings nor slides
             // off ledge corners and steep ground on its own.
@@ -198,6 +216,14 @@ private:
             remaining = rest;
         }
         return covered;
+    }
+
+    // Lifts the capsule by up to `height`, stopping a skin short of anything overhead.
+    void Rise(float height) {
+        SweepHit hit;
+        float reach = height + c_.desc.skinWidth;
+        float room = Sweep(Vec3::Up() * reach, hit) ? hit.fraction * reach - c_.desc.skinWidth : height;
+        centre_.y += std::clamp(room, 0.0f, height);
     }
 
     void Record(const SweepHit& hit, Vec3 passDir, float covered, Pass pass) {

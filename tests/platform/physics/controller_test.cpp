@@ -45,6 +45,66 @@ TEST(Controller, SlidesAlongA45DegreeWall) {
     EXPECT_TRUE(w.IsGrounded(c));
 }
 
+// A walk as the game drives it: a horizontal stride plus twice its length downwards, every frame.
+Vec3 Walk(Vec3 heading, float stride) {
+    return heading.Normalized() * stride + Vec3::Down() * (2 * stride);
+}
+
+// Strides from a slow walk (shorter than the skin) to a sprint, straight and diagonal.
+struct WalkCase {
+    Vec3 heading;
+    float stride;
+};
+constexpr WalkCase kWalks[] = {
+    {{1, 0, 1}, 0.1f}, {{1, 0, 1}, 0.02f}, {{0, 0, 1}, 0.05f}, {{-1, 0, 2}, 0.25f}};
+
+TEST(Controller, WalkingOnAFloorStaysGroundedAtASteadyHeight) {
+    for (const WalkCase& k : kWalks) {
+        SCOPED_TRACE(testing::Message()
+                     << "heading " << k.heading.x << "," << k.heading.z << " stride " << k.stride);
+        PhysicsWorld w;
+        AddFloor(w);
+        ControllerId c = w.CreateController(Character());  // placed touching the floor
+        // Standing still first, then walking: the same height, a skin above the floor, throughout.
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(w.Move(c, {0, -0.05f, 0}), kCollidedBelow) << "standing " << i;
+            EXPECT_NEAR(w.Position(c).y, 0.08f, 1e-4f) << "standing " << i;
+        }
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(w.Move(c, Walk(k.heading, k.stride)), kCollidedBelow) << "move " << i;
+            EXPECT_NEAR(w.Position(c).y, 0.08f, 1e-4f) << "move " << i;
+        }
+        EXPECT_TRUE(w.IsGrounded(c));
+        Vec3 p = w.Position(c);
+        EXPECT_NEAR(Vec3(p.x, 0, p.z).Length(), 40 * k.stride, 1e-3f) << "walked the full distance";
+    }
+}
+
+TEST(Controller, WalkingIntoAWallKeepsTheSideAndBelowFlags) {
+    for (const WalkCase& k : kWalks) {
+        SCOPED_TRACE(testing::Message()
+                     << "heading " << k.heading.x << "," << k.heading.z << " stride " << k.stride);
+        PhysicsWorld w;
+        AddFloor(w);
+        AddBox(w, {0, 1, 1}, {20, 2, 0.5f});  // face towards the character at z = 0.75
+        ControllerId c = w.CreateController(Character({0, 0.08f, 0}));
+        int touching = 0;
+        for (int i = 0; i < 60; ++i) {
+            std::uint32_t flags = w.Move(c, Walk(k.heading, k.stride));
+            EXPECT_TRUE(flags & kCollidedBelow) << "move " << i;
+            EXPECT_NEAR(w.Position(c).y, 0.08f, 1e-4f) << "move " << i;
+            if (!(flags & kCollidedSides)) {
+                EXPECT_EQ(touching, 0) << "lost the wall at move " << i;
+                continue;
+            }
+            ++touching;
+            // Held a skin away from the wall's face, neither in the gap nor against the face.
+            EXPECT_NEAR(w.Position(c).z, 0.75f - 0.5f - 0.08f, 1e-3f) << "move " << i;
+        }
+        EXPECT_GT(touching, 0);
+    }
+}
+
 TEST(Controller, StepsOntoLowLedgesOnly) {
     struct Case {
         float height;
