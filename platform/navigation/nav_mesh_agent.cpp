@@ -84,6 +84,8 @@ void NavMeshAgent::OnDestroy() {
     handle_ = {};
 }
 
+Vec3 NavMeshAgent::Position() const { return Obj().Position(); }
+
 bool NavMeshAgent::SetDestination(Vec3 destination) {
     NavCrowd* c = CrowdOf(*this);
     return c && c->SetDestination(handle_, destination);
@@ -122,7 +124,7 @@ bool NavMeshAgent::IsStopped() const {
 void NavMeshAgent::SetStopped(bool stopped) {
     if (NavCrowd* c = CrowdOf(*this)) c->SetStopped(handle_, stopped);
 }
-bool NavMeshAgent::IsOnNavMesh() const {
+bool NavMeshAgent::IsOnMesh() const {
     NavCrowd* c = CrowdOf(*this);
     return c && c->IsOnMesh(handle_);
 }

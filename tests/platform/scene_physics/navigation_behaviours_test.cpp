@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ai/behaviour_tree.hpp"
+#include "platform/ai/behaviour_tree_module.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/navigation/navigation_module.hpp"
 #include "platform/physics/collider.hpp"
@@ -38,6 +40,7 @@ protected:
     LogCapture log;
     Engine engine;
     NavigationModule navigation{engine};
+    BehaviourTreeModule trees{engine};
     Scene* level = nullptr;
     NavMeshAgent* agent = nullptr;
 };
@@ -77,4 +80,18 @@ TEST_F(NavigationBehaviours, DisabledAgentStandsAndDeadAgentRejoinsWhereItReappe
     EXPECT_NEAR(agent->Obj().Position().x, -8.0f, 0.3f);
     EXPECT_TRUE(agent->Warp({-2, 1, 0}));  // into the wall: lands beside it
     EXPECT_GT(std::abs(agent->Obj().Position().z), 0.4f);
+}
+
+TEST_F(NavigationBehaviours, BehaviourTreeMovementTasksDriveTheAgent) {
+    SceneObject* goal = SceneObject::Create("goal");
+    goal->SetPosition({-4, 0, 5});
+    auto* tree = agent->Obj().AddComponent<BehaviourTree>();
+    tree->SetGraph(BehaviourTreeAsset::Parse(
+        R"({"variables": [{"name": "Target", "type": "object"}], "restartWhenComplete": false,
+            "root": {"type": "MoveToObject", "target": {"var": "Target"}, "arriveDistance": 0.6}})",
+        trees.Tasks(), "test tree"));
+    tree->Variables().SetObject("Target", goal);
+    for (int i = 0; i < 60 * 15 && tree->LastStatus() == TaskStatus::Running; ++i) engine.Tick();
+    EXPECT_EQ(tree->LastStatus(), TaskStatus::Success);
+    EXPECT_LE(Vec3::Distance(agent->Obj().Position(), goal->Position()), 0.8f);
 }
