@@ -1,0 +1,43 @@
+#include "platform/ui/canvas_group.hpp"
+
+#include "platform/scene/scene_object.hpp"
+
+namespace engine {
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
+    t.Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+CanvasGroupState CanvasGroup::Apply(const SceneObject& object, CanvasGroupState parent) {
+    CanvasGroupState s = parent;
+    for (size_t i = 0; i < object.BehaviourCount(); ++i) {
+        auto* g = dynamic_cast<const CanvasGroup*>(object.BehaviourAt(i));
+        if (!g || !g->Enabled()) continue;
+        if (g->ignoreParentGroups) s = CanvasGroupState{};
+        s = s.Combine(g->alpha, g->interactable, g->blocksRaycasts);
+    }
+    return s;
+}
+
+CanvasGroupState CanvasGroup::Effective(const SceneObject& object) {
+    // Walk up to the nearest group that ignores its parents, then combine downwards.
+    const SceneObject* chain[64];
+    int n = 0;
+    for (const SceneObject* o = &object; o && n < 64; o = o->Parent()) {
+        chain[n++] = o;
+        bool stops = false;
+        for (size_t i = 0; i < o->BehaviourCount(); ++i)
+            if (auto* g = dynamic_cast<const CanvasGroup*>(o->BehaviourAt(i));
+                g && g->Enabled() && g->ignoreParentGroups)
+                stops = true;
+        if (stops) break;
+    }
+    CanvasGroupState s;
+    while (n-- > 0) s = Apply(*chain[n], s);
+    return s;
+}
+
+}  // namespace engine
