@@ -11,10 +11,18 @@ void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
+namespace {
+// By type description rather than dynamic_cast: this runs for every element in every layout pass.
+const CanvasGroup* AsGroup(const Behaviour* b) {
+    static const TypeInfo& type = TypeOf<CanvasGroup>();
+    return b->Type().IsA(type) ? static_cast<const CanvasGroup*>(b) : nullptr;
+}
+}  // namespace
+
 CanvasGroupState CanvasGroup::Apply(const SceneObject& object, CanvasGroupState parent) {
     CanvasGroupState s = parent;
     for (size_t i = 0; i < object.BehaviourCount(); ++i) {
-        auto* g = dynamic_cast<const CanvasGroup*>(object.BehaviourAt(i));
+        const CanvasGroup* g = AsGroup(object.BehaviourAt(i));
         if (!g || !g->Enabled()) continue;
         if (g->ignoreParentGroups) s = CanvasGroupState{};
         s = s.Combine(g->alpha, g->interactable, g->blocksRaycasts);
@@ -30,8 +38,7 @@ CanvasGroupState CanvasGroup::Effective(const SceneObject& object) {
         chain[n++] = o;
         bool stops = false;
         for (size_t i = 0; i < o->BehaviourCount(); ++i)
-            if (auto* g = dynamic_cast<const CanvasGroup*>(o->BehaviourAt(i));
-                g && g->Enabled() && g->ignoreParentGroups)
+            if (const CanvasGroup* g = AsGroup(o->BehaviourAt(i)); g && g->Enabled() && g->ignoreParentGroups)
                 stops = true;
         if (stops) break;
     }

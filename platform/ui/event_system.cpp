@@ -56,21 +56,46 @@ void EventSystem::RefreshCanvases() {
 // ---------------------------------------------------------------------------------------------------
 // The walk: one depth-first pass over a canvas's elements in hierarchy (= draw) order.
 
+namespace {
+
+// Behaviour kinds by their type description: a few pointer compares, where a dynamic_cast that fails
+// across the widgets' multiple inheritance costs tens of nanoseconds, several times per element per pass.
+template <class T>
+T* As(Behaviour* b) {
+    static const TypeInfo& type = TypeOf<T>();
+    return b->Type().IsA(type) ? static_cast<T*>(b) : nullptr;
+}
+
+RectTransform* FindRect(const SceneObject& o) {
+    for (size_t i = 0; i < o.BehaviourCount(); ++i)
+        if (auto* rt = As<RectTransform>(o.BehaviourAt(i)); rt && !rt->Obj().IsBeingDestroyed()) return rt;
+    return nullptr;
+}
+
+}  // namespace
+
+Vec3 EventSystem::WalkState::ToWorld(Vec2 p) const {
+    if (canvas->IsWorldSpace()) return canvas->CanvasToWorld(p);
+    return {p.x * scale + half.x, p.y * scale + half.y, 0.0f};
+}
+
 void EventSystem::WalkCanvas(Canvas& canvas, WalkState& state) {
     SceneObject& root = canvas.Obj();
-    if (state.pass == Pass::Layout && !canvas.IsWorldSpace()) {
+    state.canvas = &canvas;
+    state.scale = canvas.ScaleFactor();
+    state.half = canvas.ScreenSize() * 0.5f;
+    if (state.pass != Pass::Raycast && !canvas.IsWorldSpace()) {
         // A screen canvas's object sits at the screen centre scaled to pixels, so scene-graph positions of
         // its elements read in pixels.
-        const Vec2 centre = canvas.ScreenSize() * 0.5f;
-        const float k = canvas.ScaleFactor();
+        const float k = state.scale;
         const Vec3 p = root.LocalPosition();
-        if (p.x != centre.x || p.y != centre.y) root.SetLocalPosition({centre.x, centre.y, p.z});
+        if (p.x != state.half.x || p.y != state.half.y)
+            root.SetLocalPosition({state.half.x, state.half.y, p.z});
         if (root.LocalScale() != Vec3{k, k, 1}) root.SetLocalScale({k, k, 1});
     }
     Node node;
     node.rect = canvas.RootRect();
     node.group = CanvasGroup::Apply(root, CanvasGroupState{});
-    state.canvas = &canvas;
     Visit(root, node, state);
 }
 
@@ -79,11 +104,11 @@ void EventSystem::Visit(SceneObject& object, const Node& node, WalkState& state)
     bool masks = false;
     for (size_t i = 0; i < object.BehaviourCount(); ++i) {
         Behaviour* b = object.BehaviourAt(i);
-        if (auto* m = dynamic_cast<RectMask*>(b)) {
-            masks = masks || m->Enabled();
+        if (As<RectMask>(b)) {
+            masks = masks || b->Enabled();
             continue;
         }
-        auto* g = dynamic_cast<Graphic*>(b);
+        auto* g = As<Graphic>(b);
         if (!g || !g->IsActiveAndEnabled()) continue;
         if (state.pass == Pass::Draw) {
             const float alpha = g->color.a * node.group.alpha;
@@ -94,11 +119,10 @@ void EventSystem::Visit(SceneObject& object, const Node& node, WalkState& state)
             item.kind = g->Kind();
             item.canvas = state.canvas;
             item.worldSpace = state.canvas->IsWorldSpace();
-            const Vec2 c[4] = {canvasRect.Min(),
-                               {canvasRect.XMin(), canvasRect.YMax()},
-                               canvasRect.Max(),
-                               {canvasRect.XMax(), canvasRect.YMin()}};
-            for (int k = 0; k < 4; ++k) item.corners[k] = state.canvas->CanvasToWorld(c[k]);
+            item.corners[0] = state.ToWorld(canvasRect.Min());
+            item.corners[1] = state.ToWorld({canvasRect.XMin(), canvasRect.YMax()});
+            item.corners[2] = state.ToWorld(canvasRect.Max());
+            item.corners[3] = state.ToWorld({canvasRect.XMax(), canvasRect.YMin()});
             item.canvasRect = canvasRect;
             item.clipped = node.clipped;
             item.clipRect = node.clip;
@@ -113,19 +137,16 @@ void EventSystem::Visit(SceneObject& object, const Node& node, WalkState& state)
     }
 
     Node child;
-    child.group = node.group;
     child.clipped = node.clipped || masks;
     child.clip = masks ? (node.clipped ? Rect::Intersect(node.clip, canvasRect) : canvasRect) : node.clip;
-    // Index loop with a fresh bound: nothing here changes the hierarchy, but it must not trust iterators
-    // across the scene-object writes of the layout pass.
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject* c = object.Child(i);
         if (!c->ActiveSelf()) continue;
-        RectTransform* rt = c->GetComponent<RectTransform>();
+        RectTransform* rt = FindRect(*c);
         if (!rt) continue;  // 3D content under an element (a preview's models) is not laid out
         const RectTransform::Placement p = rt->PlaceIn(node.rect);
         const Vec3 s = c->LocalScale();
-        if (state.pass == Pass::Layout) {
+        if (state.pass != Pass::Raycast) {
             const Vec3 lp = c->LocalPosition();
             if (lp.x != p.localPosition.x || lp.y != p.localPosition.y)
                 c->SetLocalPosition({p.localPosition.x, p.localPosition.y, lp.z});
@@ -145,7 +166,7 @@ void EventSystem::UpdateLayout() {
 
 void EventSystem::BuildDrawList(std::vector<UiDrawItem>& out) {
     out.clear();
-    UpdateLayout();
+    RefreshCanvases();
     WalkState state{Pass::Draw, nullptr, &out, nullptr, {}};
     for (Canvas* c : ordered_) WalkCanvas(*c, state);
 }

@@ -45,8 +45,8 @@ public:
 
     // Lays out every canvas now and writes element places into their scene objects.
     void UpdateLayout();
-    // Lays out and lists every visible graphic in draw order (clears `out` first; no allocation once its
-    // capacity suffices).
+    // Lays out (as UpdateLayout does) and lists every visible graphic in draw order (clears `out` first; no
+    // allocation once its capacity suffices).
     void BuildDrawList(std::vector<UiDrawItem>& out);
     // The topmost hit at a screen pixel.
     bool Raycast(Vec2 pixel, UiHit& hit);
@@ -57,6 +57,7 @@ public:
     const PointerEventData& CurrentPointer() const { return data_; }
 
 private:
+    // Layout and Draw both write element places into scene objects; Raycast only reads.
     enum class Pass { Layout, Draw, Raycast };
     struct Node {
         Rect rect;         // own units, relative to the pivot
@@ -70,7 +71,10 @@ private:
         Canvas* canvas;
         std::vector<UiDrawItem>* draw;
         std::vector<UiHit>* hits;
-        Vec2 point;  // canvas units, for raycasts
+        Vec2 point;          // canvas units, for raycasts
+        float scale = 1.0f;  // the canvas's pixels per unit (screen canvases)
+        Vec2 half;           // half the screen, in pixels
+        Vec3 ToWorld(Vec2 canvasPoint) const;
     };
 
     void RefreshCanvases();

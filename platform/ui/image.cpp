@@ -79,7 +79,10 @@ FillShape Wedge(const Rect& r, Vec2 c, float start, float sweep) {
         if (off < 0) off += 360.0f;
         if (off > 1e-3f && off < span - 1e-3f) corners[n++] = {off, p};
     }
-    std::sort(corners, corners + n, [](const Corner& a, const Corner& b) { return a.offset < b.offset; });
+    // At most four: an insertion sort (std::sort here trips a false array-bounds warning in g++ 12 -O2).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && corners[j - 1].offset > corners[j].offset; --j)
+            std::swap(corners[j - 1], corners[j]);
     for (int i = 0; i < n; ++i) s.points[static_cast<size_t>(s.count++)] = corners[i].p;
     s.points[static_cast<size_t>(s.count++)] = Exit(r, c, start + sweep);
     return s;

@@ -3,6 +3,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/rect_mask.hpp"
+#include "platform/ui/screen_projector.hpp"
 #include "platform/ui/text.hpp"
 #include "ui_fixture.hpp"
 
@@ -216,6 +217,32 @@ TEST_F(UiEvents, DrawListIsInHierarchyOrderWithGroupAlpha) {
     UiHit hit;
     ASSERT_TRUE(events.Raycast(Px({0, 0}), hit));
     EXPECT_EQ(hit.canvas, over);
+}
+
+TEST_F(UiEvents, WorldCanvasesAreHitThroughTheCamera) {
+    DestroyImmediate(root);  // only the world canvas
+    Canvas* world = MakeCanvas("bar");
+    world->renderMode = CanvasRenderMode::WorldSpace;
+    world->Rect().sizeDelta = {200, 100};
+    world->Obj().SetLocalScale({0.01f, 0.01f, 0.01f});  // 2 x 1 world units at the origin
+    Image* bar = Box(world->Obj(), "fill", {0, 0}, {200, 100});
+    UiHit hit;
+    EXPECT_FALSE(events.Raycast({540, 960}, hit));  // no camera yet
+
+    const Mat4 viewProjection =
+        Mat4::Perspective(60, 1080.0f / 1920.0f, 0.1f, 100) * Mat4::View({0, 0, -10}, Quat{});
+    MatrixScreenProjector camera(viewProjection, {1080, 1920});
+    events.SetProjector(&camera);
+    ASSERT_TRUE(events.Raycast({540, 960}, hit));
+    EXPECT_EQ(hit.graphic, bar);
+    // Just inside and just outside the projected top-right corner.
+    const Vec3 corner = camera.WorldToScreenPoint({1, 0.5f, 0});
+    EXPECT_GT(corner.z, 0.0f);
+    EXPECT_TRUE(events.Raycast({corner.x - 2, corner.y - 2}, hit));
+    EXPECT_FALSE(events.Raycast({corner.x + 2, corner.y + 2}, hit));
+    // Behind the camera it is not hit.
+    world->Obj().SetPosition({0, 0, -20});
+    EXPECT_FALSE(events.Raycast({540, 960}, hit));
 }
 
 // What PassOnPointerEvent relies on: run the handlers of a kind on a chosen object.
