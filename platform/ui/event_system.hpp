@@ -10,7 +10,8 @@
 // renderer walks what to draw through BuildDrawList.
 //
 // The application adds it after the input module (Engine::AddModule); canvases find it through
-// Engine::FindModule. World canvases are hit-tested through the projector the renderer sets.
+// Engine::FindModule. World canvases are hit-tested through the projector the renderer sets. Remove it
+// from the engine before destroying it: canvases torn down later look it up to unregister.
 #include <vector>
 
 #include "platform/core/object.hpp"
