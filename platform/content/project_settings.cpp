@@ -40,7 +40,15 @@ ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::stri
                                              DescribeJson(doc));
         return s;
     }
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc.items())
+        if (key != "tags" && key != "layers" && key != "ignoreCollisions")
+            errors.Add(file, top.Key(key).ToString(),
+                       "unknown setting \"" + key + "\" (expected tags, layers or ignoreCollisions)");
+    // Layers before the collision pairs that name them.
+    for (std::string_view key : {"tags", "layers", "ignoreCollisions"}) {
+        auto it = doc.find(key);
+        if (it == doc.end()) continue;
+        const nlohmann::json& value = *it;
         JsonPath at = top.Key(key);
         if (key == "tags") {
             if (!value.is_array()) {
@@ -96,8 +104,6 @@ ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::stri
                 }
                 s.SetLayersCollide(a, b, false);
             }
-        } else {
-            errors.Add(file, at.ToString(), "unknown setting \"" + key + "\" (expected tags, layers or ignoreCollisions)");
         }
     }
     return s;
