@@ -17,7 +17,6 @@ void DumpObject(const SceneObject& o, int depth, const SceneIds& ids, ValueWrite
     const SceneRecord::Entry* entry = ids.EntryOf(o);
     out += indent + "- " + *ids.PathOf(o) + " \"" + o.Name() + "\"";
     if (entry && entry->placement) out += " [template " + entry->placement->path + "]";
-    if (!entry) out += " [made since loading]";
     out += o.ActiveSelf() ? " active" : " inactive";
     out += " tag=" + o.Tag() + " layer=" + std::to_string(o.Layer());
     if (o.HasFlag(kObjectNavigationStatic)) out += " navigationStatic";
