@@ -47,17 +47,20 @@ int RunContentTool(const Args& args) {
             return Usage("unexpected argument '" + args[i] + "'");
         }
     }
-    if (command != "check" && command != "dump") return Usage(command.empty() ? "no command" : "unknown command '" + command + "'");
+    if (command != "check" && command != "dump")
+        return Usage(command.empty() ? "no command" : "unknown command '" + command + "'");
     if (command == "dump" && scene.empty()) return Usage("dump needs a scene");
 
     std::filesystem::path root;
     if (!contentDir.empty()) {
         root = contentDir;
-    } else if (auto found = engine::FindContentRoot(engine::ExecutableDir(), std::filesystem::current_path())) {
+    } else if (auto found =
+                   engine::FindContentRoot(engine::ExecutableDir(), std::filesystem::current_path())) {
         root = *found;
     } else {
-        std::fprintf(stderr, "arena content: no content folder (content/build.json) next to the executable or "
-                             "above the working folder; give one with --content DIR\n");
+        std::fprintf(stderr,
+                     "arena content: no content folder (content/build.json) next to the executable or "
+                     "above the working folder; give one with --content DIR\n");
         return 1;
     }
 

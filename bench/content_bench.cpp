@@ -25,8 +25,11 @@ public:
     std::string label;
     Ref<SceneObject> lid;
     static void Reflect(TypeBuilder<Crate>& t) {
-        t.Field("health", &Crate::health).Field("mass", &Crate::mass).Field("push", &Crate::push)
-            .Field("label", &Crate::label).Field("lid", &Crate::lid);
+        t.Field("health", &Crate::health)
+            .Field("mass", &Crate::mass)
+            .Field("push", &Crate::push)
+            .Field("label", &Crate::label)
+            .Field("lid", &Crate::lid);
     }
 };
 
@@ -45,22 +48,26 @@ public:
 // 100 plain objects with two behaviours each, 50 placements of the crate (300 objects, a few overrides)
 // and 100 plain children.
 struct Corpus {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("arena_content_bench_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("arena_content_bench_" + std::to_string(::getpid()));
     Corpus() {
         TypeRegistry::Add(Crate::StaticType());
         TypeRegistry::Add(Spinner::StaticType());
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "templates");
-        std::ofstream(dir / "settings.json") << R"({"tags": ["Player"], "layers": ["Default", "", "Ignore Raycast"]})";
+        std::ofstream(dir / "settings.json")
+            << R"({"tags": ["Player"], "layers": ["Default", "", "Ignore Raycast"]})";
         nlohmann::ordered_json crate = {{"id", "crate"}, {"name", "Crate"}};
-        crate["behaviours"] = {{{"type", "Crate"}, {"fields", {{"health", 30}, {"lid", "lid"}, {"label", "crate"}}}}};
+        crate["behaviours"] = {
+            {{"type", "Crate"}, {"fields", {{"health", 30}, {"lid", "lid"}, {"label", "crate"}}}}};
         nlohmann::ordered_json children = nlohmann::ordered_json::array();
         for (const char* part : {"lid", "left", "right", "front", "back"})
             children.push_back({{"id", part},
                                 {"transform", {{"position", {0, 1, 0}}, {"rotation", {0, 90, 0}}}},
                                 {"behaviours", {{{"type", "Spinner"}, {"fields", {{"speed", 45}}}}}}});
         crate["children"] = children;
-        std::ofstream(dir / "templates/Crate.json") << nlohmann::ordered_json{{"kind", "Template"}, {"root", crate}}.dump(2);
+        std::ofstream(dir / "templates/Crate.json")
+            << nlohmann::ordered_json{{"kind", "Template"}, {"root", crate}}.dump(2);
 
         nlohmann::ordered_json objects = nlohmann::ordered_json::array();
         for (int i = 0; i < 100; ++i) {
@@ -68,11 +75,14 @@ struct Corpus {
             nlohmann::ordered_json o = {
                 {"id", id},
                 {"name", "Prop " + std::to_string(i)},
-                {"transform", {{"position", {i * 1.5, 0, -i * 0.5}}, {"rotation", {0, i * 3.6, 0}}, {"scale", {1, 2, 1}}}},
+                {"transform",
+                 {{"position", {i * 1.5, 0, -i * 0.5}}, {"rotation", {0, i * 3.6, 0}}, {"scale", {1, 2, 1}}}},
                 {"behaviours",
                  {{{"type", "Crate"},
-                   {"fields", {{"health", i}, {"mass", 2.5}, {"push", {1, 0, 0}}, {"label", id}, {"lid", "prop0"}}}},
-                  {{"type", "Spinner"}, {"fields", {{"speed", i}, {"tint", {1, 0.5, 0.5, 1}}, {"steps", {1, 2, 3}}}}}}}};
+                   {"fields",
+                    {{"health", i}, {"mass", 2.5}, {"push", {1, 0, 0}}, {"label", id}, {"lid", "prop0"}}}},
+                  {{"type", "Spinner"},
+                   {"fields", {{"speed", i}, {"tint", {1, 0.5, 0.5, 1}}, {"steps", {1, 2, 3}}}}}}}};
             if (i < 100) o["children"] = {{{"id", id + "-child"}, {"transform", {{"position", {0, 1, 0}}}}}};
             objects.push_back(o);
         }
@@ -83,8 +93,10 @@ struct Corpus {
                                {"overrides",
                                 {{{"path", ""}, {"behaviour", "Crate"}, {"fields", {{"health", i}}}},
                                  {{"path", "lid"}, {"active", i % 2 == 0}}}}});
-        std::ofstream(dir / "scenes/Big.json")
-            << nlohmann::ordered_json{{"kind", "Scene"}, {"settings", {{"agentRadius", 0.5}}}, {"objects", objects}}.dump(2);
+        std::ofstream(dir / "scenes/Big.json") << nlohmann::ordered_json{
+            {"kind", "Scene"},
+            {"settings", {{"agentRadius", 0.5}}},
+            {"objects", objects}}.dump(2);
     }
     ~Corpus() { std::filesystem::remove_all(dir); }
 };

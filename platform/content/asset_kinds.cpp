@@ -4,7 +4,9 @@
 
 namespace engine {
 
-AssetKindRegistry::AssetKindRegistry() { RegisterBuiltinAssetKinds(*this); }
+AssetKindRegistry::AssetKindRegistry() {
+    RegisterBuiltinAssetKinds(*this);
+}
 
 void AssetKindRegistry::Add(AssetKind kind) {
     for (auto& k : kinds_) {

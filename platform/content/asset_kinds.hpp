@@ -65,7 +65,9 @@ public:
         kind.name = std::string(T::kAssetTypeName);
         kind.type = &AssetTypeOf<T>();
         kind.create = [] { return std::make_shared<T>(); };
-        kind.read = [read = std::move(read)](Asset& a, const AssetReadContext& ctx) { read(static_cast<T&>(a), ctx); };
+        kind.read = [read = std::move(read)](Asset& a, const AssetReadContext& ctx) {
+            read(static_cast<T&>(a), ctx);
+        };
         Add(std::move(kind));
     }
 

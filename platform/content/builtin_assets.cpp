@@ -31,7 +31,8 @@ void ReadMaterial(Material& m, const AssetReadContext& ctx) {
                 }
             }
         } else {
-            values.Error(at, "unknown material entry \"" + key + "\" (expected kind, shader, colors, floats)");
+            values.Error(at,
+                         "unknown material entry \"" + key + "\" (expected kind, shader, colors, floats)");
         }
     }
     if (m.shader.empty()) values.Error(ctx.path, "a material needs a \"shader\"");

@@ -24,10 +24,10 @@ public:
 class Sprite final : public Asset {
 public:
     static constexpr std::string_view kAssetTypeName = "Sprite";
-    std::string texture;              // image file under content/
-    Vec2 position;                    // of the rectangle in the texture, pixels
-    Vec2 size;                        // pixels
-    Vec2 pivot = {0.5f, 0.5f};        // 0..1 of the rectangle
+    std::string texture;        // image file under content/
+    Vec2 position;              // of the rectangle in the texture, pixels
+    Vec2 size;                  // pixels
+    Vec2 pivot = {0.5f, 0.5f};  // 0..1 of the rectangle
     static void Reflect(RecordBuilder<Sprite>& r) {
         r.Field("texture", &Sprite::texture)
             .Field("position", &Sprite::position)

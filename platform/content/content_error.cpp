@@ -30,7 +30,8 @@ bool ContentErrors::Contains(std::string_view fragment) const {
 
 namespace {
 std::string Summary(const ContentErrors& errors) {
-    std::string s = std::to_string(errors.Size()) + (errors.Size() == 1 ? " content error:\n" : " content errors:\n");
+    std::string s =
+        std::to_string(errors.Size()) + (errors.Size() == 1 ? " content error:\n" : " content errors:\n");
     return s + errors.ToString();
 }
 }  // namespace
@@ -48,9 +49,12 @@ void JsonPath::Append(std::string& out) const {
     }
     for (char c : key_) {
         // JSON pointer escapes.
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
 }
 

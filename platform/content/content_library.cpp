@@ -78,23 +78,29 @@ std::vector<std::string> ContentLibrary::ReadBuildList(ContentErrors& errors) {
         return scenes;
     }
     for (const auto& [key, v] : doc->items())
-        if (key != "scenes") errors.Add(file, top.Key(key).ToString(), "unknown entry \"" + key + "\" (expected scenes)");
+        if (key != "scenes")
+            errors.Add(file, top.Key(key).ToString(), "unknown entry \"" + key + "\" (expected scenes)");
     const json& list = (*doc)["scenes"];
     JsonPath at = top.Key("scenes");
-    if (list.empty()) errors.Add(file, at.ToString(), "the build list is empty: index 0 must be the boot scene");
+    if (list.empty())
+        errors.Add(file, at.ToString(), "the build list is empty: index 0 must be the boot scene");
     size_t before = errors.Size();
     for (size_t i = 0; i < list.size(); ++i) {
         const json& p = list[i];
         JsonPath pat = at.Index(i);
         if (!p.is_string() || !IsValidContentPath(p.get_ref<const std::string&>())) {
-            errors.Add(file, pat.ToString(), "expected a scene path like \"scenes/Level1.json\", got " + DescribeJson(p));
+            errors.Add(file, pat.ToString(),
+                       "expected a scene path like \"scenes/Level1.json\", got " + DescribeJson(p));
             continue;
         }
         const std::string& path = p.get_ref<const std::string&>();
         if (i == 0 && path.find(kBootMarker) == std::string::npos)
-            errors.Add(file, pat.ToString(), "build index 0 is the boot scene: its path must contain \"Boot\", got " + p.dump());
+            errors.Add(file, pat.ToString(),
+                       "build index 0 is the boot scene: its path must contain \"Boot\", got " + p.dump());
         if (i > 0 && path.find(kBootMarker) != std::string::npos)
-            errors.Add(file, pat.ToString(), "only build index 0 may be a boot scene (its path contains \"Boot\"), got " + p.dump());
+            errors.Add(
+                file, pat.ToString(),
+                "only build index 0 may be a boot scene (its path contains \"Boot\"), got " + p.dump());
         if (std::find(scenes.begin(), scenes.end(), path) != scenes.end())
             errors.Add(file, pat.ToString(), "scene " + p.dump() + " is listed twice");
         if (!std::filesystem::is_regular_file(root_ / path))
@@ -116,8 +122,10 @@ std::optional<json> ContentLibrary::ReadDocument(const std::string& path, Conten
                                                  const std::string& fromFile, const JsonPath& at) {
     auto text = ReadTextFile(root_ / path);
     if (!text) {
-        if (fromFile.empty()) errors.Add(path, "", "no such file in the content folder");
-        else errors.Add(fromFile, at.ToString(), "no file \"" + path + "\" in the content folder");
+        if (fromFile.empty())
+            errors.Add(path, "", "no such file in the content folder");
+        else
+            errors.Add(fromFile, at.ToString(), "no file \"" + path + "\" in the content folder");
         return std::nullopt;
     }
     auto doc = ParseJson(*text, path, errors);
@@ -137,11 +145,14 @@ const ContentLibrary::Entry* ContentLibrary::Load(std::string_view pathView, Wan
                                                   const std::string& fromFile, const JsonPath& at) {
     std::string path(pathView);
     auto referrer = [&](std::string message) {
-        if (fromFile.empty()) errors.Add(path, "", std::move(message));
-        else errors.Add(fromFile, at.ToString(), std::move(message));
+        if (fromFile.empty())
+            errors.Add(path, "", std::move(message));
+        else
+            errors.Add(fromFile, at.ToString(), std::move(message));
     };
     if (!IsValidContentPath(path)) {
-        referrer("expected a path under the content folder like \"templates/Crate.json\", got \"" + path + "\"");
+        referrer("expected a path under the content folder like \"templates/Crate.json\", got \"" + path +
+                 "\"");
         return nullptr;
     }
     auto wrongKind = [&](const Entry& e) {
@@ -170,7 +181,8 @@ const ContentLibrary::Entry* ContentLibrary::Load(std::string_view pathView, Wan
         } else {
             std::string known;
             for (const auto& n : kinds_.Names()) known += ", " + n;
-            errors.Add(path, "/kind", "unknown kind \"" + kind + "\" (expected Scene, Template" + known + ")");
+            errors.Add(path, "/kind",
+                       "unknown kind \"" + kind + "\" (expected Scene, Template" + known + ")");
         }
     }
     if (errors.Size() != errorsBefore) {
@@ -188,7 +200,8 @@ void ContentLibrary::ReadTemplate(const std::string& path, const json& doc, Cont
     JsonPath top;
     for (const auto& [key, v] : doc.items())
         if (key != "kind" && key != "root")
-            errors.Add(path, top.Key(key).ToString(), "unknown template entry \"" + key + "\" (expected kind, root)");
+            errors.Add(path, top.Key(key).ToString(),
+                       "unknown template entry \"" + key + "\" (expected kind, root)");
     auto root = doc.find("root");
     if (root == doc.end()) {
         errors.Add(path, "/", "a template needs a \"root\" object");
@@ -211,7 +224,8 @@ void ContentLibrary::ReadTemplate(const std::string& path, const json& doc, Cont
         info->objects.emplace_back(m.object == &info->asset->Root() ? std::string() : m.path, m.object);
 }
 
-void ContentLibrary::ReadAsset(const std::string& path, const json& doc, const AssetKind& kind, ContentErrors& errors) {
+void ContentLibrary::ReadAsset(const std::string& path, const json& doc, const AssetKind& kind,
+                               ContentErrors& errors) {
     std::shared_ptr<Asset> asset = kind.create();
     asset->SetPath(path);
     cache_[path] = Entry{asset, nullptr, false};
@@ -224,13 +238,15 @@ void ContentLibrary::ReadAsset(const std::string& path, const json& doc, const A
     }
     for (const auto& [key, v] : doc.items())
         if (key != "kind" && key != "fields")
-            errors.Add(path, top.Key(key).ToString(), "unknown entry \"" + key + "\" (expected kind, fields)");
+            errors.Add(path, top.Key(key).ToString(),
+                       "unknown entry \"" + key + "\" (expected kind, fields)");
     if (auto f = doc.find("fields"); f != doc.end())
         values.ReadFields(kind.fields->fields, kind.name, kind.fieldsOf(*asset), *f, top.Key("fields"));
 }
 
 std::shared_ptr<ObjectTemplate> ContentLibrary::LoadTemplate(std::string_view path, ContentErrors& errors,
-                                                             const std::string& fromFile, const JsonPath& at) {
+                                                             const std::string& fromFile,
+                                                             const JsonPath& at) {
     const Entry* e = Load(path, Want::Template, errors, fromFile, at);
     return e ? e->info->asset : nullptr;
 }
@@ -241,8 +257,10 @@ std::shared_ptr<Asset> ContentLibrary::LoadAsset(std::string_view path, ContentE
     return e ? e->asset : nullptr;
 }
 
-std::shared_ptr<const TemplateInfo> ContentLibrary::PlaceTemplate(std::string_view path, ContentErrors& errors,
-                                                                  const std::string& fromFile, const JsonPath& at) {
+std::shared_ptr<const TemplateInfo> ContentLibrary::PlaceTemplate(std::string_view path,
+                                                                  ContentErrors& errors,
+                                                                  const std::string& fromFile,
+                                                                  const JsonPath& at) {
     if (auto it = std::find(placing_.begin(), placing_.end(), path); it != placing_.end()) {
         std::string chain;
         for (; it != placing_.end(); ++it) chain += *it + " -> ";
@@ -261,7 +279,8 @@ std::shared_ptr<const TemplateInfo> ContentLibrary::PlaceTemplate(std::string_vi
 
 std::shared_ptr<const TemplateInfo> ContentLibrary::InfoOf(const ObjectTemplate& t) const {
     auto it = cache_.find(t.Path());
-    return it != cache_.end() && it->second.info && it->second.info->asset.get() == &t ? it->second.info : nullptr;
+    return it != cache_.end() && it->second.info && it->second.info->asset.get() == &t ? it->second.info
+                                                                                       : nullptr;
 }
 
 std::string ContentLibrary::KindOf(const Asset& asset) const {
@@ -271,9 +290,9 @@ std::string ContentLibrary::KindOf(const Asset& asset) const {
     return "asset of an unregistered kind";
 }
 
-std::unique_ptr<SceneRecord> ContentLibrary::ReadScene(std::string_view pathView,
-                                                       const std::function<SceneObject*(std::string)>& makeRoot,
-                                                       ContentErrors& errors) {
+std::unique_ptr<SceneRecord> ContentLibrary::ReadScene(
+    std::string_view pathView, const std::function<SceneObject*(std::string)>& makeRoot,
+    ContentErrors& errors) {
     std::string path(pathView);
     DepthGuard depth(depth_, failedNow_);
     size_t before = errors.Size();
@@ -289,7 +308,8 @@ std::unique_ptr<SceneRecord> ContentLibrary::ReadScene(std::string_view pathView
     record->path = path;
     for (const auto& [key, v] : doc->items())
         if (key != "kind" && key != "settings" && key != "objects")
-            errors.Add(path, top.Key(key).ToString(), "unknown scene entry \"" + key + "\" (expected kind, settings, objects)");
+            errors.Add(path, top.Key(key).ToString(),
+                       "unknown scene entry \"" + key + "\" (expected kind, settings, objects)");
     ValueReader values(*this, path, errors, nullptr);
     if (auto s = doc->find("settings"); s != doc->end())
         values.Read(*FieldTypeOf<SceneSettings>(), &record->settings, *s, top.Key("settings"));
@@ -312,7 +332,8 @@ std::unique_ptr<SceneRecord> ContentLibrary::ReadScene(std::string_view pathView
 
 void ContentLibrary::BuildScene(std::string_view path, Scene& scene) {
     ContentErrors errors = SettingsErrors();
-    auto record = ReadScene(path, [&scene](std::string name) { return scene.CreateRoot(std::move(name)); }, errors);
+    auto record = ReadScene(
+        path, [&scene](std::string name) { return scene.CreateRoot(std::move(name)); }, errors);
     if (!record || !errors.Empty()) throw ContentException(std::move(errors));
     record->scene = scene.Id();
     // Records of scenes that are gone are dropped here rather than tracked.
@@ -322,7 +343,8 @@ void ContentLibrary::BuildScene(std::string_view path, Scene& scene) {
 
 void ContentLibrary::CheckScene(std::string_view path, ContentErrors& errors) {
     ObjectTemplate sandbox("check");
-    ReadScene(path, [&sandbox](std::string name) { return sandbox.Root().CreateChild(std::move(name)); }, errors);
+    ReadScene(
+        path, [&sandbox](std::string name) { return sandbox.Root().CreateChild(std::move(name)); }, errors);
 }
 
 const SceneRecord* ContentLibrary::RecordOf(const Scene& scene) const {

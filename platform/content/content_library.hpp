@@ -79,8 +79,8 @@ public:
     // result is null and `errors` says why; `fromFile` and `at` name the reference being followed.
     std::shared_ptr<ObjectTemplate> LoadTemplate(std::string_view path, ContentErrors& errors,
                                                  const std::string& fromFile = {}, const JsonPath& at = {});
-    std::shared_ptr<Asset> LoadAsset(std::string_view path, ContentErrors& errors, const std::string& fromFile = {},
-                                     const JsonPath& at = {});
+    std::shared_ptr<Asset> LoadAsset(std::string_view path, ContentErrors& errors,
+                                     const std::string& fromFile = {}, const JsonPath& at = {});
     // A template to be copied into a placement: as LoadTemplate, and a cycle of placements is an error.
     std::shared_ptr<const TemplateInfo> PlaceTemplate(std::string_view path, ContentErrors& errors,
                                                       const std::string& fromFile, const JsonPath& at);
@@ -107,7 +107,8 @@ private:
     const Entry* Load(std::string_view path, Want want, ContentErrors& errors, const std::string& fromFile,
                       const JsonPath& at);
     void ReadTemplate(const std::string& path, const nlohmann::json& doc, ContentErrors& errors);
-    void ReadAsset(const std::string& path, const nlohmann::json& doc, const AssetKind& kind, ContentErrors& errors);
+    void ReadAsset(const std::string& path, const nlohmann::json& doc, const AssetKind& kind,
+                   ContentErrors& errors);
     // Parses a scene file into objects made by `makeRoot`; returns the record, or null with errors.
     std::unique_ptr<SceneRecord> ReadScene(std::string_view path,
                                            const std::function<SceneObject*(std::string)>& makeRoot,
@@ -121,9 +122,9 @@ private:
     std::unique_ptr<ProjectSettings> settings_;
     ContentErrors settingsErrors_;
     std::map<std::string, Entry, std::less<>> cache_;
-    std::vector<std::string> cacheLog_;       // cache keys in insertion order, to undo a failed load
-    std::vector<std::string> placing_;        // templates being built for a placement, outermost first
-    std::vector<std::string> failedNow_;      // failed during the current outermost load: not reported twice
+    std::vector<std::string> cacheLog_;   // cache keys in insertion order, to undo a failed load
+    std::vector<std::string> placing_;    // templates being built for a placement, outermost first
+    std::vector<std::string> failedNow_;  // failed during the current outermost load: not reported twice
     int depth_ = 0;
     std::vector<std::unique_ptr<SceneRecord>> scenes_;
 };

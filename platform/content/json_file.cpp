@@ -28,7 +28,8 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     return std::move(s).str();
 }
 
-std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file, ContentErrors& errors) {
+std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file,
+                                        ContentErrors& errors) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
@@ -55,15 +56,22 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string
 
 std::string DescribeJson(const nlohmann::json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-        case nlohmann::json::value_t::string: return "the string " + v.dump();
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::string:
+            return "the string " + v.dump();
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "the number " + v.dump();
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "a list";
-        default: return "an unreadable value";
+        case nlohmann::json::value_t::number_float:
+            return "the number " + v.dump();
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        default:
+            return "an unreadable value";
     }
 }
 

@@ -14,7 +14,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::string_view kObjectValueKeys[] = {"id", "name", "active", "tag", "layer", "flags", "transform"};
+constexpr std::string_view kObjectValueKeys[] = {"id",    "name",  "active",   "tag",
+                                                 "layer", "flags", "transform"};
 
 bool OneOf(std::string_view key, std::span<const std::string_view> keys) {
     for (auto k : keys)
@@ -26,7 +27,8 @@ struct FlagName {
     std::string_view name;
     uint32_t bit;
 };
-constexpr FlagName kFlags[] = {{"navigationStatic", kObjectNavigationStatic}, {"hideInDump", kObjectHideInDump}};
+constexpr FlagName kFlags[] = {{"navigationStatic", kObjectNavigationStatic},
+                               {"hideInDump", kObjectHideInDump}};
 
 }  // namespace
 
@@ -43,7 +45,8 @@ SceneObject* ObjectTreeReader::FindObject(std::string_view path) const {
 }
 
 void ObjectTreeReader::Register(const std::string& path, SceneObject& o, const JsonPath& at) {
-    if (!ids_.emplace(path, &o).second) Error(at, "id \"" + path + "\" is used by another object of this file");
+    if (!ids_.emplace(path, &o).second)
+        Error(at, "id \"" + path + "\" is used by another object of this file");
 }
 
 void ObjectTreeReader::Create(const json& desc, const JsonPath& at, const MakeObject& make) {
@@ -54,7 +57,8 @@ void ObjectTreeReader::Fill(SceneObject& target, const json& desc, const JsonPat
     Build(&target, desc, at, nullptr);
 }
 
-void ObjectTreeReader::Build(SceneObject* existing, const json& desc, const JsonPath& at, const MakeObject* make) {
+void ObjectTreeReader::Build(SceneObject* existing, const json& desc, const JsonPath& at,
+                             const MakeObject* make) {
     if (!desc.is_object()) {
         Error(at, "expected an object description, got " + DescribeJson(desc));
         created_.push_back(nullptr);
@@ -102,24 +106,30 @@ void ObjectTreeReader::BuildPlain(SceneObject& o, const json& desc, const JsonPa
             JsonPath entry = bat.Index(i);
             Behaviour* made = nullptr;
             if (!b.is_object()) {
-                Error(entry, "expected a behaviour {\"type\": name, \"fields\": {...}}, got " + DescribeJson(b));
+                Error(entry,
+                      "expected a behaviour {\"type\": name, \"fields\": {...}}, got " + DescribeJson(b));
             } else {
                 for (const auto& [key, v] : b.items())
                     if (key != "type" && key != "enabled" && key != "fields")
-                        Error(entry.Key(key), "unknown behaviour entry \"" + key + "\" (expected type, enabled, fields)");
+                        Error(entry.Key(key),
+                              "unknown behaviour entry \"" + key + "\" (expected type, enabled, fields)");
                 auto t = b.find("type");
-                const TypeInfo* type =
-                    t != b.end() && t->is_string() ? TypeRegistry::Find(t->get_ref<const std::string&>()) : nullptr;
+                const TypeInfo* type = t != b.end() && t->is_string()
+                                           ? TypeRegistry::Find(t->get_ref<const std::string&>())
+                                           : nullptr;
                 if (!type) {
                     Error(t != b.end() ? entry.Key("type") : entry,
-                          "expected a registered behaviour type, got " + (t != b.end() ? DescribeJson(*t) : "none"));
+                          "expected a registered behaviour type, got " +
+                              (t != b.end() ? DescribeJson(*t) : "none"));
                 } else if (!type->create) {
                     Error(entry.Key("type"), "behaviour type \"" + type->name + "\" is abstract");
                 } else {
                     made = o.AddComponent(*type);
                     if (auto e = b.find("enabled"); e != b.end()) {
-                        if (e->is_boolean()) made->SetEnabled(e->get<bool>());
-                        else Error(entry.Key("enabled"), "expected true or false, got " + DescribeJson(*e));
+                        if (e->is_boolean())
+                            made->SetEnabled(e->get<bool>());
+                        else
+                            Error(entry.Key("enabled"), "expected true or false, got " + DescribeJson(*e));
                     }
                 }
             }
@@ -139,10 +149,12 @@ void ObjectTreeReader::BuildPlacement(SceneObject* existing, const json& desc, c
                                       const MakeObject* make, const std::string& id) {
     for (const auto& [key, v] : desc.items()) {
         if (key == "behaviours" || key == "children")
-            Error(at.Key(key), "a template placement cannot add " + key + "; override the template's instead");
+            Error(at.Key(key),
+                  "a template placement cannot add " + key + "; override the template's instead");
         else if (!OneOf(key, kObjectValueKeys) && key != "template" && key != "overrides")
-            Error(at.Key(key), "unknown placement entry \"" + key +
-                                   "\" (expected id, template, overrides, name, active, tag, layer, flags, transform)");
+            Error(at.Key(key),
+                  "unknown placement entry \"" + key +
+                      "\" (expected id, template, overrides, name, active, tag, layer, flags, transform)");
     }
     const json& path = desc["template"];
     std::shared_ptr<const TemplateInfo> info;
@@ -179,8 +191,10 @@ void ObjectTreeReader::BuildPlacement(SceneObject* existing, const json& desc, c
 
 void ObjectTreeReader::ApplyObjectValues(SceneObject& o, const json& desc, const JsonPath& at) {
     if (auto n = desc.find("name"); n != desc.end()) {
-        if (n->is_string()) o.SetName(n->get<std::string>());
-        else Error(at.Key("name"), "expected a name, got " + DescribeJson(*n));
+        if (n->is_string())
+            o.SetName(n->get<std::string>());
+        else
+            Error(at.Key("name"), "expected a name, got " + DescribeJson(*n));
     }
     const ProjectSettings& settings = library_.Settings();
     if (auto t = desc.find("tag"); t != desc.end()) {
@@ -191,13 +205,16 @@ void ObjectTreeReader::ApplyObjectValues(SceneObject& o, const json& desc, const
     }
     if (auto l = desc.find("layer"); l != desc.end()) {
         int layer = l->is_string() ? settings.LayerIndex(l->get_ref<const std::string&>()) : -1;
-        if (layer >= 0) o.SetLayer(layer);
-        else Error(at.Key("layer"), "expected a layer named in settings.json, got " + DescribeJson(*l));
+        if (layer >= 0)
+            o.SetLayer(layer);
+        else
+            Error(at.Key("layer"), "expected a layer named in settings.json, got " + DescribeJson(*l));
     }
     if (auto f = desc.find("flags"); f != desc.end()) {
         JsonPath fat = at.Key("flags");
         uint32_t flags = 0;
-        if (!f->is_array()) Error(fat, "expected a list of flags (navigationStatic, hideInDump), got " + DescribeJson(*f));
+        if (!f->is_array())
+            Error(fat, "expected a list of flags (navigationStatic, hideInDump), got " + DescribeJson(*f));
         for (size_t i = 0; f->is_array() && i < f->size(); ++i) {
             const json& e = (*f)[i];
             uint32_t bit = 0;
@@ -225,7 +242,8 @@ void ObjectTreeReader::ApplyObjectValues(SceneObject& o, const json& desc, const
                 Vec3 s;
                 if (values_.Read(*FieldTypeOf<Vec3>(), &s, v, tat.Key(key))) o.SetLocalScale(s);
             } else {
-                Error(tat.Key(key), "unknown transform entry \"" + key + "\" (expected position, rotation, scale)");
+                Error(tat.Key(key),
+                      "unknown transform entry \"" + key + "\" (expected position, rotation, scale)");
             }
         }
     }
@@ -234,8 +252,10 @@ void ObjectTreeReader::ApplyObjectValues(SceneObject& o, const json& desc, const
 void ObjectTreeReader::ApplyActive(SceneObject& o, const json& desc, const JsonPath& at) {
     auto a = desc.find("active");
     if (a == desc.end()) return;
-    if (a->is_boolean()) o.SetActive(a->get<bool>());
-    else Error(at.Key("active"), "expected true or false, got " + DescribeJson(*a));
+    if (a->is_boolean())
+        o.SetActive(a->get<bool>());
+    else
+        Error(at.Key("active"), "expected true or false, got " + DescribeJson(*a));
 }
 
 void ObjectTreeReader::Resolve(const json& desc, const JsonPath& at) {
@@ -271,7 +291,8 @@ void ObjectTreeReader::Resolve(const json& desc, const JsonPath& at) {
 
 void ObjectTreeReader::ApplyOverride(const Placement& p, const json& entry, const JsonPath& at) {
     if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
-        Error(at, "expected an override {\"path\": id path inside the template, ...}, got " + DescribeJson(entry));
+        Error(at, "expected an override {\"path\": id path inside the template, ...}, got " +
+                      DescribeJson(entry));
         return;
     }
     const std::string& path = entry["path"].get_ref<const std::string&>();
@@ -302,7 +323,8 @@ void ObjectTreeReader::ApplyOverride(const Placement& p, const json& entry, cons
         return;
     }
     const json& typeName = entry["behaviour"];
-    const TypeInfo* type = typeName.is_string() ? TypeRegistry::Find(typeName.get_ref<const std::string&>()) : nullptr;
+    const TypeInfo* type =
+        typeName.is_string() ? TypeRegistry::Find(typeName.get_ref<const std::string&>()) : nullptr;
     if (!type) {
         Error(at.Key("behaviour"), "expected a registered behaviour type, got " + DescribeJson(typeName));
         return;
@@ -320,13 +342,15 @@ void ObjectTreeReader::ApplyOverride(const Placement& p, const json& entry, cons
     for (size_t i = 0; i < target->BehaviourCount() && !b; ++i)
         if (target->BehaviourAt(i)->Type().IsA(*type) && seen++ == index) b = target->BehaviourAt(i);
     if (!b) {
-        Error(at, "object \"" + path + "\" of template \"" + p.info->path + "\" has " + std::to_string(seen) + " " +
-                      type->name + " behaviour(s), so no index " + std::to_string(index));
+        Error(at, "object \"" + path + "\" of template \"" + p.info->path + "\" has " + std::to_string(seen) +
+                      " " + type->name + " behaviour(s), so no index " + std::to_string(index));
         return;
     }
     if (auto e = entry.find("enabled"); e != entry.end()) {
-        if (e->is_boolean()) b->SetEnabled(e->get<bool>());
-        else Error(at.Key("enabled"), "expected true or false, got " + DescribeJson(*e));
+        if (e->is_boolean())
+            b->SetEnabled(e->get<bool>());
+        else
+            Error(at.Key("enabled"), "expected true or false, got " + DescribeJson(*e));
     }
     if (auto f = entry.find("fields"); f != entry.end())
         values_.ReadFields(b->Type().fields, b->Type().name, b, *f, at.Key("fields"));

@@ -32,12 +32,13 @@ void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
     set(b, a);
 }
 
-ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::string& file, ContentErrors& errors) {
+ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::string& file,
+                                      ContentErrors& errors) {
     ProjectSettings s;
     JsonPath top;
     if (!doc.is_object()) {
-        errors.Add(file, top.ToString(), "expected an object with tags, layers and ignoreCollisions, got " +
-                                             DescribeJson(doc));
+        errors.Add(file, top.ToString(),
+                   "expected an object with tags, layers and ignoreCollisions, got " + DescribeJson(doc));
         return s;
     }
     for (const auto& [key, value] : doc.items())
@@ -69,7 +70,8 @@ ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::stri
         } else if (key == "layers") {
             if (!value.is_array() || value.size() > kLayerCount) {
                 errors.Add(file, at.ToString(),
-                           "expected a list of at most 32 layer names (\"\" for unnamed), got " + DescribeJson(value));
+                           "expected a list of at most 32 layer names (\"\" for unnamed), got " +
+                               DescribeJson(value));
                 continue;
             }
             s.layers_.fill({});
@@ -77,7 +79,8 @@ ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::stri
                 const auto& n = value[i];
                 if (!n.is_string()) {
                     errors.Add(file, at.Index(i).ToString(), "expected a layer name, got " + DescribeJson(n));
-                } else if (!n.get_ref<const std::string&>().empty() && s.LayerIndex(n.get_ref<const std::string&>()) >= 0) {
+                } else if (!n.get_ref<const std::string&>().empty() &&
+                           s.LayerIndex(n.get_ref<const std::string&>()) >= 0) {
                     errors.Add(file, at.Index(i).ToString(), "layer name " + n.dump() + " is used twice");
                 } else {
                     s.layers_[i] = n.get<std::string>();
@@ -85,14 +88,16 @@ ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::stri
             }
         } else if (key == "ignoreCollisions") {
             if (!value.is_array()) {
-                errors.Add(file, at.ToString(), "expected a list of [layer, layer] pairs, got " + DescribeJson(value));
+                errors.Add(file, at.ToString(),
+                           "expected a list of [layer, layer] pairs, got " + DescribeJson(value));
                 continue;
             }
             for (size_t i = 0; i < value.size(); ++i) {
                 const auto& pair = value[i];
                 JsonPath pat = at.Index(i);
                 if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-                    errors.Add(file, pat.ToString(), "expected a pair of layer names, got " + DescribeJson(pair));
+                    errors.Add(file, pat.ToString(),
+                               "expected a pair of layer names, got " + DescribeJson(pair));
                     continue;
                 }
                 int a = s.LayerIndex(pair[0].get_ref<const std::string&>());

@@ -24,14 +24,17 @@ const std::vector<std::string>& ResourceCatalogue::Paths() {
     return paths_;
 }
 
-std::vector<std::shared_ptr<Asset>> ResourceCatalogue::AllOf(const AssetTypeInfo& type, ContentErrors* errors) {
+std::vector<std::shared_ptr<Asset>> ResourceCatalogue::AllOf(const AssetTypeInfo& type,
+                                                             ContentErrors* errors) {
     std::vector<std::shared_ptr<Asset>> out;
     for (const std::string& path : Paths()) {
         ContentErrors local;
         std::shared_ptr<Asset> a = library_.LoadAsset(path, local);
         if (!local.Empty()) {
-            if (errors) errors->Append(local);
-            else Log::Error("Resource catalogue skips " + path + ":\n" + local.ToString());
+            if (errors)
+                errors->Append(local);
+            else
+                Log::Error("Resource catalogue skips " + path + ":\n" + local.ToString());
         }
         if (a && type.isInstance(a.get())) out.push_back(std::move(a));
     }

@@ -33,7 +33,8 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> All(ContentErrors* errors = nullptr) {
         std::vector<std::shared_ptr<T>> out;
-        for (auto& a : AllOf(AssetTypeOf<T>(), errors)) out.push_back(std::static_pointer_cast<T>(std::move(a)));
+        for (auto& a : AllOf(AssetTypeOf<T>(), errors))
+            out.push_back(std::static_pointer_cast<T>(std::move(a)));
         return out;
     }
 

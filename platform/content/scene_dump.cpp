@@ -28,7 +28,8 @@ void DumpObject(const SceneObject& o, int depth, const SceneIds& ids, ValueWrite
         out += indent + "    " + b.Type().name + (b.Enabled() ? "" : " (disabled)") + "\n";
         for (const FieldInfo& f : b.Type().fields) {
             if (f.flags & kFieldHidden) continue;
-            out += indent + "      " + f.name + " = " + values.Write(*f.type, f.Address(&b), at).dump() + "\n";
+            out +=
+                indent + "      " + f.name + " = " + values.Write(*f.type, f.Address(&b), at).dump() + "\n";
         }
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) DumpObject(*o.Child(i), depth + 1, ids, values, out);
@@ -40,11 +41,13 @@ std::string DumpScene(const Scene& scene, ContentLibrary& library) {
     const SceneRecord* record = library.RecordOf(scene);
     SceneIds ids(scene, record);
     ContentErrors ignored;  // the dump prints what it can; unnamed targets print as null
-    ValueWriter values(library.Settings(), [&ids](const SceneObject& o) { return ids.PathOf(o); }, ignored,
-                       scene.Path());
+    ValueWriter values(
+        library.Settings(), [&ids](const SceneObject& o) { return ids.PathOf(o); }, ignored, scene.Path());
     SceneSettings defaults;
     std::string out = "Scene " + scene.Path() + " (build index " + std::to_string(scene.BuildIndex()) + ")\n";
-    out += "settings " + values.Write(*FieldTypeOf<SceneSettings>(), record ? &record->settings : &defaults, {}).dump() + "\n";
+    out += "settings " +
+           values.Write(*FieldTypeOf<SceneSettings>(), record ? &record->settings : &defaults, {}).dump() +
+           "\n";
     for (size_t i = 0; i < scene.RootCount(); ++i) DumpObject(*scene.Root(i), 0, ids, values, out);
     return out;
 }

@@ -12,7 +12,7 @@ struct SceneSettings {
 
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
-    float agentClimb = 0.4f;  // highest step an agent walks up
+    float agentClimb = 0.4f;   // highest step an agent walks up
     float agentSlope = 45.0f;  // steepest walkable slope, degrees
 
     static void Reflect(RecordBuilder<SceneSettings>& r) {

@@ -27,13 +27,15 @@ public:
           errors_(errors),
           file_(scene.Path()),
           ids_(scene, library.RecordOf(scene)),
-          values_(library.Settings(), [this](const SceneObject& o) { return ids_.PathOf(o); }, errors, file_) {}
+          values_(
+              library.Settings(), [this](const SceneObject& o) { return ids_.PathOf(o); }, errors, file_) {}
 
     ojson Scene(const engine::Scene& scene) {
         ojson doc = {{"kind", "Scene"}};
         const SceneSettings* settings = library_.SettingsOf(scene);
         SceneSettings defaults;
-        doc["settings"] = values_.Write(*FieldTypeOf<SceneSettings>(), settings ? settings : &defaults, root_.Key("settings"));
+        doc["settings"] = values_.Write(*FieldTypeOf<SceneSettings>(), settings ? settings : &defaults,
+                                        root_.Key("settings"));
         ojson objects = ojson::array();
         JsonPath at = root_.Key("objects");
         for (size_t i = 0; i < scene.RootCount(); ++i) objects.push_back(Object(*scene.Root(i), at.Index(i)));
@@ -76,9 +78,13 @@ private:
         if (entry && entry->placement) return Placement(o, *entry, at);
         const std::string& id = *ids_.PathOf(o);
         ojson j = {{"id", id}};
-        ojson base = {{"name", id},     {"active", true},        {"tag", "Untagged"},
-                      {"layer", library_.Settings().LayerName(0)}, {"flags", ojson::array()},
-                      {"transform", {{"position", {0, 0, 0}}, {"rotation", {0, 0, 0}}, {"scale", {1, 1, 1}}}}};
+        ojson base = {
+            {"name", id},
+            {"active", true},
+            {"tag", "Untagged"},
+            {"layer", library_.Settings().LayerName(0)},
+            {"flags", ojson::array()},
+            {"transform", {{"position", {0, 0, 0}}, {"rotation", {0, 0, 0}}, {"scale", {1, 1, 1}}}}};
         Diff(Values(o, at), base, j);
         ojson behaviours = ojson::array();
         JsonPath bat = at.Key("behaviours");
@@ -91,7 +97,8 @@ private:
             JsonPath fat = bat.Index(i).Key("fields");
             for (const FieldInfo& f : b.Type().fields) {
                 ojson v = values_.Write(*f.type, f.Address(&b), fat.Key(f.name));
-                if (!defaults || v != values_.Write(*f.type, f.Address(defaults), fat.Key(f.name))) fields[f.name] = v;
+                if (!defaults || v != values_.Write(*f.type, f.Address(defaults), fat.Key(f.name)))
+                    fields[f.name] = v;
             }
             if (!fields.empty()) entry["fields"] = std::move(fields);
             behaviours.push_back(std::move(entry));
@@ -110,14 +117,15 @@ private:
         ojson j = {{"id", entry.path}, {"template", info.path}};
         // The template's own values name its objects by their path inside this placement.
         std::string prefix = entry.path;
-        ValueWriter protoValues(library_.Settings(),
-                                [&, scratch = std::string()](const SceneObject& o) mutable -> const std::string* {
-                                    const std::string* inner = info.PathOf(o);
-                                    if (!inner) return nullptr;
-                                    scratch = inner->empty() ? prefix : prefix + "/" + *inner;
-                                    return &scratch;
-                                },
-                                errors_, info.path);
+        ValueWriter protoValues(
+            library_.Settings(),
+            [&, scratch = std::string()](const SceneObject& o) mutable -> const std::string* {
+                const std::string* inner = info.PathOf(o);
+                if (!inner) return nullptr;
+                scratch = inner->empty() ? prefix : prefix + "/" + *inner;
+                return &scratch;
+            },
+            errors_, info.path);
         Diff(Values(root, at), Values(proto, at), j);
         ojson overrides = ojson::array();
         Overrides(root, proto, info, protoValues, overrides, at);
@@ -125,8 +133,8 @@ private:
         return j;
     }
 
-    void Overrides(const SceneObject& copy, const SceneObject& proto, const TemplateInfo& info, ValueWriter& protoValues,
-                   ojson& out, const JsonPath& at) {
+    void Overrides(const SceneObject& copy, const SceneObject& proto, const TemplateInfo& info,
+                   ValueWriter& protoValues, ojson& out, const JsonPath& at) {
         const std::string* inner = info.PathOf(proto);
         std::string path = inner ? *inner : std::string();
         if (&proto != &info.asset->Root()) {
@@ -140,22 +148,26 @@ private:
         }
         if (copy.BehaviourCount() != proto.BehaviourCount() || copy.ChildCount() != proto.ChildCount()) {
             errors_.Add(file_, at.ToString(),
-                        "'" + copy.Name() + "' no longer matches object \"" + path + "\" of template \"" + info.path +
-                            "\" (behaviours or children were added or removed), so it cannot be written as a placement");
+                        "'" + copy.Name() + "' no longer matches object \"" + path + "\" of template \"" +
+                            info.path +
+                            "\" (behaviours or children were added or removed), so it cannot be written as a "
+                            "placement");
             return;
         }
         for (size_t i = 0; i < copy.BehaviourCount(); ++i) {
             const Behaviour& b = *copy.BehaviourAt(i);
             const Behaviour& pb = *proto.BehaviourAt(i);
             if (&b.Type() != &pb.Type()) {
-                errors_.Add(file_, at.ToString(), "behaviour " + std::to_string(i) + " of '" + copy.Name() +
-                                                      "' is not the template's " + pb.Type().name);
+                errors_.Add(file_, at.ToString(),
+                            "behaviour " + std::to_string(i) + " of '" + copy.Name() +
+                                "' is not the template's " + pb.Type().name);
                 continue;
             }
             ojson fields = ojson::object();
             for (const FieldInfo& f : b.Type().fields) {
                 ojson v = values_.Write(*f.type, f.Address(&b), at.Key(f.name));
-                if (v != protoValues.Write(*f.type, f.Address(&pb), at.Key(f.name))) fields[f.name] = std::move(v);
+                if (v != protoValues.Write(*f.type, f.Address(&pb), at.Key(f.name)))
+                    fields[f.name] = std::move(v);
             }
             if (fields.empty() && b.Enabled() == pb.Enabled()) continue;
             size_t index = 0;

@@ -13,7 +13,8 @@ namespace engine {
 
 using nlohmann::json;
 
-ValueReader::ValueReader(ContentLibrary& library, const std::string& file, ContentErrors& errors, const IdScope* ids)
+ValueReader::ValueReader(ContentLibrary& library, const std::string& file, ContentErrors& errors,
+                         const IdScope* ids)
     : library_(library), file_(file), errors_(errors), ids_(ids) {}
 
 void ValueReader::Error(const JsonPath& at, std::string message) {
@@ -92,14 +93,15 @@ bool ValueReader::ReadCurve(const json& v, const JsonPath& at, void* dst) {
         }
         CurveKey key;
         for (const auto& [name, x] : k.items()) {
-            float* slot = name == "time" ? &key.time
+            float* slot = name == "time"    ? &key.time
                           : name == "value" ? &key.value
                           : name == "in"    ? &key.inTangent
                           : name == "out"   ? &key.outTangent
                                             : nullptr;
             double d;
             if (!slot) {
-                Error(kat.Key(name), "unknown curve key entry \"" + name + "\" (expected time, value, in, out)");
+                Error(kat.Key(name),
+                      "unknown curve key entry \"" + name + "\" (expected time, value, in, out)");
                 ok = false;
             } else if (Number(x, kat.Key(name), d)) {
                 *slot = static_cast<float>(d);
@@ -151,13 +153,15 @@ Behaviour* ValueReader::ResolveBehaviour(const json& v, const TypeInfo* want, co
     for (const auto& [key, x] : v.items()) {
         if (key == "object") continue;
         if (key == "type") {
-            const TypeInfo* named = x.is_string() ? TypeRegistry::Find(x.get_ref<const std::string&>()) : nullptr;
+            const TypeInfo* named =
+                x.is_string() ? TypeRegistry::Find(x.get_ref<const std::string&>()) : nullptr;
             if (!named) {
                 Error(at.Key("type"), "expected a registered behaviour type, got " + DescribeJson(x));
                 return nullptr;
             }
             if (want && !named->IsA(*want)) {
-                Error(at.Key("type"), "expected " + want->name + " or a type derived from it, got \"" + named->name + "\"");
+                Error(at.Key("type"),
+                      "expected " + want->name + " or a type derived from it, got \"" + named->name + "\"");
                 return nullptr;
             }
             type = named;
@@ -192,8 +196,8 @@ Behaviour* ValueReader::ResolveBehaviour(const json& v, const TypeInfo* want, co
         if (!b->Type().IsA(*type)) continue;
         if (seen++ == index) return b;
     }
-    Error(at, "object \"" + id + "\" has " + std::to_string(seen) + " " + type->name + " behaviour(s), so no index " +
-                  std::to_string(index));
+    Error(at, "object \"" + id + "\" has " + std::to_string(seen) + " " + type->name +
+                  " behaviour(s), so no index " + std::to_string(index));
     return nullptr;
 }
 
@@ -208,14 +212,16 @@ bool ValueReader::ReadWiredEvent(const json& v, const JsonPath& at, void* dst) {
         const json& c = v[i];
         JsonPath cat = at.Index(i);
         if (!c.is_object() || !c.contains("target") || !c.contains("operation")) {
-            Error(cat, "expected a wired call {\"target\": ..., \"operation\": name, \"argument\": value}, got " +
-                           DescribeJson(c));
+            Error(cat,
+                  "expected a wired call {\"target\": ..., \"operation\": name, \"argument\": value}, got " +
+                      DescribeJson(c));
             ok = false;
             continue;
         }
         for (const auto& [key, x] : c.items()) {
             if (key != "target" && key != "operation" && key != "argument") {
-                Error(cat.Key(key), "unknown wired call entry \"" + key + "\" (expected target, operation, argument)");
+                Error(cat.Key(key),
+                      "unknown wired call entry \"" + key + "\" (expected target, operation, argument)");
                 ok = false;
             }
         }
@@ -228,7 +234,8 @@ bool ValueReader::ReadWiredEvent(const json& v, const JsonPath& at, void* dst) {
         const OperationInfo* op =
             opName.is_string() ? target->Type().FindOperation(opName.get_ref<const std::string&>()) : nullptr;
         if (!op) {
-            Error(cat.Key("operation"), "expected an operation of " + target->Type().name + ", got " + DescribeJson(opName));
+            Error(cat.Key("operation"),
+                  "expected an operation of " + target->Type().name + ", got " + DescribeJson(opName));
             ok = false;
             continue;
         }
@@ -240,20 +247,34 @@ bool ValueReader::ReadWiredEvent(const json& v, const JsonPath& at, void* dst) {
         const json* a = has ? &c["argument"] : nullptr;
         bool argOk = true;
         switch (op->argIndex) {
-            case 0: argOk = !has; break;
-            case 1: argOk = has && a->is_boolean(); if (argOk) call.argument = a->get<bool>(); break;
+            case 0:
+                argOk = !has;
+                break;
+            case 1:
+                argOk = has && a->is_boolean();
+                if (argOk) call.argument = a->get<bool>();
+                break;
             case 2:
-                argOk = has && a->is_number_integer() && a->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                argOk = has && a->is_number_integer() &&
+                        a->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                         a->get<int64_t>() <= std::numeric_limits<int32_t>::max();
                 if (argOk) call.argument = a->get<int32_t>();
                 break;
-            case 3: argOk = has && a->is_number(); if (argOk) call.argument = a->get<float>(); break;
-            case 4: argOk = has && a->is_string(); if (argOk) call.argument = a->get<std::string>(); break;
-            default: argOk = false;
+            case 3:
+                argOk = has && a->is_number();
+                if (argOk) call.argument = a->get<float>();
+                break;
+            case 4:
+                argOk = has && a->is_string();
+                if (argOk) call.argument = a->get<std::string>();
+                break;
+            default:
+                argOk = false;
         }
         if (!argOk) {
             Error(has ? cat.Key("argument") : cat, target->Type().name + "." + op->name + " takes " +
-                                                       kArgNames[std::min<size_t>(op->argIndex, 4)] + ", got " +
+                                                       kArgNames[std::min<size_t>(op->argIndex, 4)] +
+                                                       ", got " +
                                                        (has ? DescribeJson(*a) : std::string("none")));
             ok = false;
             continue;
@@ -310,15 +331,18 @@ bool ValueReader::Read(const FieldType& type, void* dst, const json& v, const Js
             }
             return mismatch("one of " + names);
         }
-        case FieldKind::Vec2: return Floats(v, at, &static_cast<Vec2*>(dst)->x, 2, "[x, y]");
-        case FieldKind::Vec3: return Floats(v, at, &static_cast<Vec3*>(dst)->x, 3, "[x, y, z]");
+        case FieldKind::Vec2:
+            return Floats(v, at, &static_cast<Vec2*>(dst)->x, 2, "[x, y]");
+        case FieldKind::Vec3:
+            return Floats(v, at, &static_cast<Vec3*>(dst)->x, 3, "[x, y, z]");
         case FieldKind::Quat: {
             Vec3 e;
             if (!Floats(v, at, &e.x, 3, "Euler angles in degrees [x, y, z]")) return false;
             *static_cast<Quat*>(dst) = Quat::Euler(e);
             return true;
         }
-        case FieldKind::Color: return Floats(v, at, &static_cast<Color*>(dst)->r, 4, "a colour [r, g, b, a]");
+        case FieldKind::Color:
+            return Floats(v, at, &static_cast<Color*>(dst)->r, 4, "a colour [r, g, b, a]");
         case FieldKind::Bounds: {
             if (!v.is_object() || v.size() != 2 || !v.contains("center") || !v.contains("size"))
                 return mismatch("a box {\"center\": [x, y, z], \"size\": [x, y, z]}");
@@ -329,9 +353,12 @@ bool ValueReader::Read(const FieldType& type, void* dst, const json& v, const Js
             *static_cast<Bounds*>(dst) = Bounds(c, s);
             return true;
         }
-        case FieldKind::LayerMask: return ReadLayerMask(v, at, static_cast<LayerMask*>(dst)->value);
-        case FieldKind::Curve: return ReadCurve(v, at, dst);
-        case FieldKind::ObjectRef: return ReadObjectRef(v, at, dst);
+        case FieldKind::LayerMask:
+            return ReadLayerMask(v, at, static_cast<LayerMask*>(dst)->value);
+        case FieldKind::Curve:
+            return ReadCurve(v, at, dst);
+        case FieldKind::ObjectRef:
+            return ReadObjectRef(v, at, dst);
         case FieldKind::BehaviourRef: {
             if (v.is_null()) {
                 static_cast<RefBase*>(dst)->SetId({});
@@ -355,8 +382,8 @@ bool ValueReader::Read(const FieldType& type, void* dst, const json& v, const Js
             for (size_t i = 0; i < t->Root().BehaviourCount() && !fits; ++i)
                 fits = t->Root().BehaviourAt(i)->Type().IsA(want);
             if (!fits) {
-                Error(at, "expected a template whose root holds a " + want.name + ", but the root of " + v.dump() +
-                              " has none");
+                Error(at, "expected a template whose root holds a " + want.name + ", but the root of " +
+                              v.dump() + " has none");
                 return false;
             }
             type.SetTemplate(dst, std::move(t));
@@ -385,7 +412,8 @@ bool ValueReader::Read(const FieldType& type, void* dst, const json& v, const Js
             type.Resize(dst, 0);  // fresh default elements, whatever the list held
             type.Resize(dst, v.size());
             bool ok = true;
-            for (size_t i = 0; i < v.size(); ++i) ok = Read(element, type.At(dst, i), v[i], at.Index(i)) && ok;
+            for (size_t i = 0; i < v.size(); ++i)
+                ok = Read(element, type.At(dst, i), v[i], at.Index(i)) && ok;
             return ok;
         }
         case FieldKind::Record: {
@@ -394,7 +422,8 @@ bool ValueReader::Read(const FieldType& type, void* dst, const json& v, const Js
             ReadFields(type.Record()->fields, type.Name(), dst, v, at);
             return errors_.Size() == errorsBefore;
         }
-        case FieldKind::WiredEvent: return ReadWiredEvent(v, at, dst);
+        case FieldKind::WiredEvent:
+            return ReadWiredEvent(v, at, dst);
     }
     return mismatch("a value this loader knows");
 }

@@ -12,7 +12,8 @@ namespace engine {
 
 using ojson = nlohmann::ordered_json;
 
-ValueWriter::ValueWriter(const ProjectSettings& settings, ObjectNamer namer, ContentErrors& errors, std::string file)
+ValueWriter::ValueWriter(const ProjectSettings& settings, ObjectNamer namer, ContentErrors& errors,
+                         std::string file)
     : settings_(settings), namer_(std::move(namer)), errors_(errors), file_(std::move(file)) {}
 
 void ValueWriter::Error(const JsonPath& at, std::string message) {
@@ -31,7 +32,9 @@ ojson ValueWriter::WriteFloat(float f) const {
     return ojson(d);
 }
 
-ojson ValueWriter::WriteVec3(Vec3 v) const { return ojson::array({WriteFloat(v.x), WriteFloat(v.y), WriteFloat(v.z)}); }
+ojson ValueWriter::WriteVec3(Vec3 v) const {
+    return ojson::array({WriteFloat(v.x), WriteFloat(v.y), WriteFloat(v.z)});
+}
 
 ojson ValueWriter::WriteEuler(Quat q) const {
     Vec3 e = q.EulerAngles();
@@ -65,15 +68,20 @@ ojson ValueWriter::WriteBehaviourRef(const Behaviour& b, const JsonPath& at) {
 
 ojson ValueWriter::Write(const FieldType& type, const void* v, const JsonPath& at) {
     switch (type.Kind()) {
-        case FieldKind::Bool: return *static_cast<const bool*>(v);
-        case FieldKind::Int32: return *static_cast<const int32_t*>(v);
-        case FieldKind::Int64: return *static_cast<const int64_t*>(v);
-        case FieldKind::Float: return WriteFloat(*static_cast<const float*>(v));
+        case FieldKind::Bool:
+            return *static_cast<const bool*>(v);
+        case FieldKind::Int32:
+            return *static_cast<const int32_t*>(v);
+        case FieldKind::Int64:
+            return *static_cast<const int64_t*>(v);
+        case FieldKind::Float:
+            return WriteFloat(*static_cast<const float*>(v));
         case FieldKind::Double: {
             double d = *static_cast<const double*>(v);
             return std::isfinite(d) ? ojson(d) : ojson(0.0);
         }
-        case FieldKind::String: return *static_cast<const std::string*>(v);
+        case FieldKind::String:
+            return *static_cast<const std::string*>(v);
         case FieldKind::Enum: {
             int64_t x = type.GetEnum(v);
             for (const EnumEntry& e : type.EnumEntries())
@@ -85,8 +93,10 @@ ojson ValueWriter::Write(const FieldType& type, const void* v, const JsonPath& a
             auto p = *static_cast<const Vec2*>(v);
             return ojson::array({WriteFloat(p.x), WriteFloat(p.y)});
         }
-        case FieldKind::Vec3: return WriteVec3(*static_cast<const Vec3*>(v));
-        case FieldKind::Quat: return WriteEuler(*static_cast<const Quat*>(v));
+        case FieldKind::Vec3:
+            return WriteVec3(*static_cast<const Vec3*>(v));
+        case FieldKind::Quat:
+            return WriteEuler(*static_cast<const Quat*>(v));
         case FieldKind::Color: {
             auto c = *static_cast<const Color*>(v);
             return ojson::array({WriteFloat(c.r), WriteFloat(c.g), WriteFloat(c.b), WriteFloat(c.a)});
@@ -143,12 +153,14 @@ ojson ValueWriter::Write(const FieldType& type, const void* v, const JsonPath& a
         }
         case FieldKind::List: {
             ojson list = ojson::array();
-            for (size_t i = 0; i < type.Size(v); ++i) list.push_back(Write(*type.Element(), type.At(v, i), at.Index(i)));
+            for (size_t i = 0; i < type.Size(v); ++i)
+                list.push_back(Write(*type.Element(), type.At(v, i), at.Index(i)));
             return list;
         }
         case FieldKind::Record: {
             ojson fields = ojson::object();
-            for (const FieldInfo& f : type.Record()->fields) fields[f.name] = Write(*f.type, f.Address(v), at.Key(f.name));
+            for (const FieldInfo& f : type.Record()->fields)
+                fields[f.name] = Write(*f.type, f.Address(v), at.Key(f.name));
             return fields;
         }
         case FieldKind::WiredEvent: {
@@ -163,8 +175,10 @@ ojson ValueWriter::Write(const FieldType& type, const void* v, const JsonPath& a
                 std::visit(
                     [&](const auto& a) {
                         using A = std::decay_t<decltype(a)>;
-                        if constexpr (std::is_same_v<A, float>) call["argument"] = WriteFloat(a);
-                        else if constexpr (!std::is_same_v<A, std::monostate>) call["argument"] = a;
+                        if constexpr (std::is_same_v<A, float>)
+                            call["argument"] = WriteFloat(a);
+                        else if constexpr (!std::is_same_v<A, std::monostate>)
+                            call["argument"] = a;
                     },
                     c.argument);
                 calls.push_back(std::move(call));

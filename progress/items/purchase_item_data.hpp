@@ -25,5 +25,5 @@ enum class CharacterSlot {
 };
 
 ARENA_ENUM_NAMES(PurchaseType, {"Unlock", 0}, {"Buy", 1});
-ARENA_ENUM_NAMES(CharacterSlot, {"Head", 0}, {"Trike", 1}, {"LeftWheel", 2}, {"RightWheel", 3}, {"SkinColor", 4},
-                 {"Perk1", 5}, {"Perk2", 6}, {"Perk3", 7});
+ARENA_ENUM_NAMES(CharacterSlot, {"Head", 0}, {"Trike", 1}, {"LeftWheel", 2}, {"RightWheel", 3},
+                 {"SkinColor", 4}, {"Perk1", 5}, {"Perk2", 6}, {"Perk3", 7});

@@ -28,16 +28,20 @@ const Broken kBroken[] = {
     {"broken/unknown_behaviour.json", "/objects/0/behaviours/0/type",
      "expected a registered behaviour type, got the string \"NoSuchBehaviour\""},
     {"broken/unknown_field.json", "/objects/0/behaviours/0/fields/sped", "Widget has no field \"sped\""},
-    {"broken/wrong_type.json", "/objects/0/behaviours/0/fields/speed", "expected a number, got the string \"fast\""},
+    {"broken/wrong_type.json", "/objects/0/behaviours/0/fields/speed",
+     "expected a number, got the string \"fast\""},
     {"broken/dangling_reference.json", "/objects/0/behaviours/0/fields/target",
      "no object with id \"nobody\" in this file"},
-    {"broken/missing_template.json", "/objects/0/template", "no file \"templates/Nope.json\" in the content folder"},
+    {"broken/missing_template.json", "/objects/0/template",
+     "no file \"templates/Nope.json\" in the content folder"},
     {"broken/missing_asset.json", "/objects/0/behaviours/0/fields/material",
      "no file \"resources/Nope.json\" in the content folder"},
     {"broken/bad_enum.json", "/objects/0/behaviours/0/fields/mood", "expected one of Calm, Angry"},
-    {"broken/bad_layer.json", "/objects/0/layer", "expected a layer named in settings.json, got the string \"Lava\""},
+    {"broken/bad_layer.json", "/objects/0/layer",
+     "expected a layer named in settings.json, got the string \"Lava\""},
     {"broken/bad_tag.json", "/objects/0/tag", "expected a tag listed in settings.json"},
-    {"broken/bad_layer_mask.json", "/objects/0/behaviours/0/fields/mask/1", "expected a layer named in settings.json"},
+    {"broken/bad_layer_mask.json", "/objects/0/behaviours/0/fields/mask/1",
+     "expected a layer named in settings.json"},
     {"broken/wrong_template_type.json", "/objects/0/behaviours/0/fields/spawn", "root holds a Part"},
     {"broken/wrong_asset_type.json", "/objects/0/behaviours/0/fields/material",
      "expected a Material asset, but \"resources/A.json\" holds a Sprite"},
@@ -45,13 +49,15 @@ const Broken kBroken[] = {
     {"broken/missing_id.json", "/objects/0", "every object needs an \"id\""},
     {"broken/bad_override.json", "/objects/0/overrides/0/path",
      "template \"templates/Barrel.json\" has no object at path \"nope\""},
-    {"broken/bad_behaviour_index.json", "/objects/0/behaviours/0/fields/part", "has 0 Part behaviour(s), so no index 0"},
+    {"broken/bad_behaviour_index.json", "/objects/0/behaviours/0/fields/part",
+     "has 0 Part behaviour(s), so no index 0"},
     {"broken/bad_wired_operation.json", "/objects/0/behaviours/1/fields/onUse/0/operation",
      "expected an operation of Part, got the string \"Explode\""},
     {"broken/bad_wired_argument.json", "/objects/0/behaviours/1/fields/onUse/0/argument",
      "Part.Hit takes an int, got the string \"lots\""},
     {"broken/placement_children.json", "/objects/0/children", "a template placement cannot add children"},
-    {"broken/int_out_of_range.json", "/objects/0/behaviours/0/fields/count", "a whole number that fits 32 bits"},
+    {"broken/int_out_of_range.json", "/objects/0/behaviours/0/fields/count",
+     "a whole number that fits 32 bits"},
     {"broken/cycle_b.json", "/root/template",
      "template cycle: broken/cycle_a.json -> broken/cycle_b.json -> broken/cycle_a.json"},
     {"broken/cycle_a.json", "/root/children/0/template",
@@ -76,7 +82,8 @@ TEST_F(ContentErrorsTest, CheckListsEveryBrokenFileWithFilePlaceAndExpectation) 
     for (const Broken& b : kBroken) {
         bool found = false;
         for (const ContentError& e : errors)
-            found = found || (e.file == b.file && e.where == b.where && e.message.find(b.message) != std::string::npos);
+            found = found || (e.file == b.file && e.where == b.where &&
+                              e.message.find(b.message) != std::string::npos);
         EXPECT_TRUE(found) << "no error " << b.file << ": " << b.where << ": ..." << b.message << "\n got:\n"
                            << result.errors.ToString();
     }
@@ -86,7 +93,8 @@ TEST_F(ContentErrorsTest, CheckListsEveryBrokenFileWithFilePlaceAndExpectation) 
     for (const ContentError& e : errors) files.insert(e.file);
     std::error_code ec;
     size_t brokenFiles = 0;
-    for (auto& f : std::filesystem::directory_iterator(CorpusDir() / "broken", ec)) brokenFiles += f.is_regular_file();
+    for (auto& f : std::filesystem::directory_iterator(CorpusDir() / "broken", ec))
+        brokenFiles += f.is_regular_file();
     EXPECT_EQ(files.size(), brokenFiles);
 }
 
@@ -136,8 +144,9 @@ TEST_F(BrokenSceneInEngine, ABrokenSceneLoadsNothingAndWakesNothing) {
         {"id": "bad", "behaviours": [{"type": "Widget", "fields": {"speed": "fast", "target": "nobody"}}]}]})";
     ContentLibrary half(dir, kinds);
     Engine engine;
-    engine.Scenes().SetBuildList({{"scenes/Boot.json", [&](Scene& s) { library.BuildScene("scenes/Boot.json", s); }},
-                                  {"Half.json", [&](Scene& s) { half.BuildScene("Half.json", s); }}});
+    engine.Scenes().SetBuildList(
+        {{"scenes/Boot.json", [&](Scene& s) { library.BuildScene("scenes/Boot.json", s); }},
+         {"Half.json", [&](Scene& s) { half.BuildScene("Half.json", s); }}});
     engine.Boot();
     auto op = engine.Scenes().LoadSceneAsync(1);
     engine.Tick();
@@ -146,10 +155,12 @@ TEST_F(BrokenSceneInEngine, ABrokenSceneLoadsNothingAndWakesNothing) {
     EXPECT_EQ(engine.Scenes().LoadedCount(), 1u);
     EXPECT_EQ(Waker::Awakened(), 0);
     // Both errors of the scene, each with its file and place.
-    EXPECT_NE(op->error.find("Half.json: /objects/1/behaviours/0/fields/speed: expected a number"), std::string::npos)
-        << op->error;
-    EXPECT_NE(op->error.find("Half.json: /objects/1/behaviours/0/fields/target: no object with id \"nobody\""),
+    EXPECT_NE(op->error.find("Half.json: /objects/1/behaviours/0/fields/speed: expected a number"),
               std::string::npos)
+        << op->error;
+    EXPECT_NE(
+        op->error.find("Half.json: /objects/1/behaviours/0/fields/target: no object with id \"nobody\""),
+        std::string::npos)
         << op->error;
     std::filesystem::remove_all(dir);
 }

@@ -63,7 +63,8 @@ TEST(ContentScenes, WiredEventCallsOperationsAndSkipsTargetsThatAreGone) {
     AssetKindRegistry kinds;
     ContentLibrary library(CorpusDir(), kinds);
     Engine engine;
-    engine.Scenes().SetBuildList({{"scenes/Arena.json", [&](Scene& s) { library.BuildScene("scenes/Arena.json", s); }}});
+    engine.Scenes().SetBuildList(
+        {{"scenes/Arena.json", [&](Scene& s) { library.BuildScene("scenes/Arena.json", s); }}});
     engine.Boot();
     Scene* arena = engine.Scenes().ActiveScene();
     ASSERT_NE(arena, nullptr);
@@ -71,7 +72,8 @@ TEST(ContentScenes, WiredEventCallsOperationsAndSkipsTargetsThatAreGone) {
     for (Widget* w : FindObjectsOfType<Widget>())
         if (w->label == "hub") hub = w;
     ASSERT_NE(hub, nullptr);
-    Part* gear = hub->onUse.calls[0].target.Get() ? static_cast<Part*>(hub->onUse.calls[0].target.Get()) : nullptr;
+    Part* gear =
+        hub->onUse.calls[0].target.Get() ? static_cast<Part*>(hub->onUse.calls[0].target.Get()) : nullptr;
     Part* muzzle = static_cast<Part*>(hub->onUse.calls[2].target.Get());
     ASSERT_NE(gear, nullptr);
     ASSERT_NE(muzzle, nullptr);

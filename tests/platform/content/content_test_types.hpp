@@ -21,7 +21,9 @@ struct Hinge {
     static constexpr std::string_view kRecordName = "Hinge";
     float angle = 0.0f;
     engine::Ref<engine::SceneObject> pivot;
-    static void Reflect(engine::RecordBuilder<Hinge>& r) { r.Field("angle", &Hinge::angle).Field("pivot", &Hinge::pivot); }
+    static void Reflect(engine::RecordBuilder<Hinge>& r) {
+        r.Field("angle", &Hinge::angle).Field("pivot", &Hinge::pivot);
+    }
 };
 
 class Part : public engine::Behaviour {
@@ -29,11 +31,20 @@ class Part : public engine::Behaviour {
 public:
     int32_t hp = 1;
     std::vector<std::string> calls;
-    void Hit(int32_t n) { hp -= n; calls.push_back("Hit " + std::to_string(n)); }
-    void Reset() { hp = 1; calls.push_back("Reset"); }
+    void Hit(int32_t n) {
+        hp -= n;
+        calls.push_back("Hit " + std::to_string(n));
+    }
+    void Reset() {
+        hp = 1;
+        calls.push_back("Reset");
+    }
     void Say(std::string s) { calls.push_back("Say " + s); }
     static void Reflect(engine::TypeBuilder<Part>& t) {
-        t.Field("hp", &Part::hp).Operation("Hit", &Part::Hit).Operation("Reset", &Part::Reset).Operation("Say", &Part::Say);
+        t.Field("hp", &Part::hp)
+            .Operation("Hit", &Part::Hit)
+            .Operation("Reset", &Part::Reset)
+            .Operation("Say", &Part::Say);
     }
 };
 
@@ -124,8 +135,12 @@ inline void RegisterTypes() {
     engine::TypeRegistry::Add(Widget::StaticType());
 }
 
-inline std::filesystem::path CorpusDir() { return std::filesystem::path(ARENA_SOURCE_DIR) / "tests/content_corpus"; }
-inline std::filesystem::path RepositoryContentDir() { return std::filesystem::path(ARENA_SOURCE_DIR) / "content"; }
+inline std::filesystem::path CorpusDir() {
+    return std::filesystem::path(ARENA_SOURCE_DIR) / "tests/content_corpus";
+}
+inline std::filesystem::path RepositoryContentDir() {
+    return std::filesystem::path(ARENA_SOURCE_DIR) / "content";
+}
 
 // The first behaviour of type T on the object at `path` below `root` (names separated by '/').
 template <class T>

@@ -45,7 +45,8 @@ protected:
         return nullptr;
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("arena_writer_" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("arena_writer_" + std::to_string(::getpid()));
     AssetKindRegistry kinds;
     ContentLibrary library{dir, kinds};
 };
@@ -72,7 +73,9 @@ TEST_F(ContentWriterTest, WrittenSceneLoadsToTheSameScene) {
     EXPECT_FALSE(ObjectById(written, "turret2")->contains("overrides"));
     // Defaults are left out.
     const ojson& gear = (*ObjectById(written, "hub"))["children"][0];
-    EXPECT_EQ(gear.dump(), R"({"id":"gear","name":"Gear","active":false,"behaviours":[{"type":"Part","fields":{"hp":4}}]})");
+    EXPECT_EQ(
+        gear.dump(),
+        R"({"id":"gear","name":"Gear","active":false,"behaviours":[{"type":"Part","fields":{"hp":4}}]})");
 }
 
 TEST_F(ContentWriterTest, EditsToALoadedSceneAreWrittenAsValuesAndOverrides) {
@@ -120,7 +123,8 @@ TEST_F(ContentWriterTest, WhatCannotBeWrittenIsAnErrorNotALoss) {
     ContentErrors errors;
     EXPECT_FALSE(SceneWriter(library).Write(scene, errors));
     EXPECT_TRUE(errors.Contains("cannot be written as a placement")) << errors.ToString();
-    EXPECT_TRUE(errors.Contains("refers to object 'Elsewhere', which is not in this file")) << errors.ToString();
+    EXPECT_TRUE(errors.Contains("refers to object 'Elsewhere', which is not in this file"))
+        << errors.ToString();
 }
 
 }  // namespace
