@@ -39,7 +39,46 @@ struct DepthGuard {
 ContentLibrary::ContentLibrary(std::filesystem::path root, const AssetKindRegistry& kinds)
     : root_(std::move(root)), kinds_(kinds) {}
 
-ContentLibrary::~ContentLibrary() = default;
+ContentLibrary::~ContentLibrary() {
+    for (auto& [path, e] : cache_) ReleaseReferences(e);
+}
+
+namespace {
+void ClearShared(const FieldType& type, void* v) {
+    switch (type.Kind()) {
+        case FieldKind::TemplateRef:
+            type.SetTemplate(v, nullptr);
+            break;
+        case FieldKind::AssetRef:
+            type.SetAsset(v, nullptr);
+            break;
+        case FieldKind::List:
+            for (size_t i = 0; i < type.Size(v); ++i) ClearShared(*type.Element(), type.At(v, i));
+            break;
+        case FieldKind::Record:
+            for (const FieldInfo& f : type.Record()->fields) ClearShared(*f.type, f.Address(v));
+            break;
+        default:
+            break;
+    }
+}
+void ClearTree(SceneObject& o) {
+    for (size_t i = 0; i < o.BehaviourCount(); ++i) {
+        Behaviour* b = o.BehaviourAt(i);
+        for (const FieldInfo& f : b->Type().fields) ClearShared(*f.type, f.Address(b));
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) ClearTree(*o.Child(i));
+}
+}  // namespace
+
+void ContentLibrary::ReleaseReferences(Entry& e) {
+    if (e.info) {
+        ClearTree(e.info->asset->Root());
+    } else if (e.kind && e.kind->fields && e.asset) {
+        for (const FieldInfo& f : e.kind->fields->fields)
+            ClearShared(*f.type, f.Address(e.kind->fieldsOf(*e.asset)));
+    }
+}
 
 const ProjectSettings& ContentLibrary::Settings() {
     if (!settings_) {
@@ -137,7 +176,12 @@ std::optional<json> ContentLibrary::ReadDocument(const std::string& path, Conten
 }
 
 void ContentLibrary::Forget(size_t fromLogIndex) {
-    for (size_t i = fromLogIndex; i < cacheLog_.size(); ++i) cache_.erase(cacheLog_[i]);
+    for (size_t i = fromLogIndex; i < cacheLog_.size(); ++i) {
+        auto it = cache_.find(cacheLog_[i]);
+        if (it == cache_.end()) continue;
+        ReleaseReferences(it->second);
+        cache_.erase(it);
+    }
     cacheLog_.resize(std::min(cacheLog_.size(), fromLogIndex));
 }
 
@@ -212,7 +256,7 @@ void ContentLibrary::ReadTemplate(const std::string& path, const json& doc, Cont
     info->asset = std::make_shared<ObjectTemplate>();
     info->asset->SetPath(path);
     // Cached before its objects are read, so a field of one of them may name this very template.
-    cache_[path] = Entry{info->asset, info, false};
+    cache_[path] = Entry{info->asset, info, false, nullptr};
     cacheLog_.push_back(path);
     placing_.push_back(path);
     ObjectTreeReader reader(*this, path, errors);
@@ -228,7 +272,7 @@ void ContentLibrary::ReadAsset(const std::string& path, const json& doc, const A
                                ContentErrors& errors) {
     std::shared_ptr<Asset> asset = kind.create();
     asset->SetPath(path);
-    cache_[path] = Entry{asset, nullptr, false};
+    cache_[path] = Entry{asset, nullptr, false, &kind};
     cacheLog_.push_back(path);
     ValueReader values(*this, path, errors, nullptr);
     JsonPath top;

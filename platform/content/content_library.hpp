@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -101,7 +102,11 @@ private:
         std::shared_ptr<Asset> asset;
         std::shared_ptr<TemplateInfo> info;  // templates
         bool complete = false;
+        const AssetKind* kind = nullptr;  // assets
     };
+    // Templates and assets may name each other (a bullet template names itself): their shared references
+    // are cleared when the library lets them go, so such cycles do not keep them alive forever.
+    static void ReleaseReferences(Entry& e);
     enum class Want { Template, Asset };
 
     const Entry* Load(std::string_view path, Want want, ContentErrors& errors, const std::string& fromFile,

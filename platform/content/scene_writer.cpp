@@ -1,6 +1,8 @@
 #include "platform/content/scene_writer.hpp"
 
 #include <fstream>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/content/content_library.hpp"
 #include "platform/content/scene_ids.hpp"
@@ -90,7 +92,7 @@ private:
         JsonPath bat = at.Key("behaviours");
         for (size_t i = 0; i < o.BehaviourCount(); ++i) {
             const Behaviour& b = *o.BehaviourAt(i);
-            const Behaviour* defaults = b.Type().Defaults();
+            const Behaviour* defaults = DefaultsOf(b.Type());
             ojson entry = {{"type", b.Type().name}};
             if (!b.Enabled()) entry["enabled"] = false;
             ojson fields = ojson::object();
@@ -183,9 +185,18 @@ private:
             Overrides(*copy.Child(i), *proto.Child(i), info, protoValues, out, at);
     }
 
+    // A default-made instance per type, alive only while writing: a process-lifetime one would outlive
+    // the object registry at exit.
+    const Behaviour* DefaultsOf(const TypeInfo& type) {
+        auto& d = defaults_[&type];
+        if (!d && type.create) d = type.create();
+        return d.get();
+    }
+
     ContentLibrary& library_;
     ContentErrors& errors_;
     std::string file_;
+    std::unordered_map<const TypeInfo*, std::unique_ptr<Behaviour>> defaults_;
     SceneIds ids_;
     ValueWriter values_;
     JsonPath root_;
