@@ -476,6 +476,16 @@ void Engine::Boot() {
     if (scenes_.SceneCountInBuildSettings() > 0) scenes_.LoadSceneNow(0);
 }
 
+void Engine::NotifySceneLoaded(Scene& scene) {
+    for (EngineModule* m : modules_) {
+        try {
+            m->OnSceneLoaded(scene);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in engine module while loading '" + scene.Path() + "': " + e.what());
+        }
+    }
+}
+
 void Engine::NotifySceneUnloaded(int buildIndex) {
     for (EngineModule* m : modules_) m->OnSceneUnloaded(buildIndex);
 }

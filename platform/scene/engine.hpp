@@ -97,6 +97,7 @@ public:
     void OnEnabledChanged(Behaviour& b);
     void WakeTree(SceneObject& root);
     void NotifySceneUnloaded(int buildIndex);
+    void NotifySceneLoaded(Scene& scene);
 
     size_t UpdateListSize() const { return lists_[kUpdate].entries.size(); }
 

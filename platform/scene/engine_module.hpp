@@ -3,6 +3,8 @@
 // animation, rendering, ...). Modules are called in the order they were added, within each slot.
 namespace engine {
 
+class Scene;
+
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -18,6 +20,8 @@ public:
     virtual void OnAnimation() {}
     virtual void OnRender() {}
     virtual void OnImmediateUi() {}
+    // Called when a loaded scene is complete, before its objects wake (the navigation mesh is baked here).
+    virtual void OnSceneLoaded(Scene& /*scene*/) {}
     // Called when a scene finished unloading or an object is about to be destroyed, so modules drop
     // what they hold for it.
     virtual void OnSceneUnloaded(int /*buildIndex*/) {}

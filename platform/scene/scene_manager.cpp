@@ -69,6 +69,7 @@ Scene* SceneManager::Build(int buildIndex, std::string* error) {
     loaded_.push_back(std::move(scene));
     if (!active_) SetActiveScene(raw);
     Engine& e = Engine::Current();
+    e.NotifySceneLoaded(*raw);
     for (size_t i = 0; i < raw->RootCount(); ++i) e.WakeTree(*raw->Root(i));
     return raw;
 }

@@ -1,0 +1,108 @@
+#include "services/remote_config/json_utils.hpp"
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/json/json_reader.hpp"
+#include "platform/sdk/dynamic_variable.hpp"
+
+namespace {
+
+using engine::Json;
+
+constexpr std::string_view kParseError =
+    "There was an error trying to parse json \"{0}\". Error was {1} ({2})";
+constexpr std::string_view kNoResult =
+    "Result field \"res\" could not be found in the JSON string. JSON string given : {0}";
+constexpr std::string_view kUnknownType =
+    "Cannot recognize standard type {0} : please get in touch with your publishing manager.";
+
+// Why and where the walk over "res" stopped.
+struct WalkFailure {
+    std::string message;
+    std::string where;
+};
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// Keys are counted in characters, not bytes, so a one-letter key in any script is "too short".
+std::size_t CharacterCount(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+WalkFailure WrongType(const std::string& key, const Json& value, std::string_view expected) {
+    return {"\"" + key + "\" holds " + std::string(engine::JsonTypeName(value)) + ", expected " +
+                std::string(expected),
+            "at res." + key};
+}
+
+// Applies the members of "res" in document order. `id` keeps what has been read when the walk fails.
+std::optional<WalkFailure> Walk(const Json& res, engine::RemoteConfigStore& store, engine::SdkLog& log,
+                                std::string& id) {
+    for (const auto& [key, value] : res.items()) {
+        if (key == "s_id") {
+            if (!value.is_string()) return WrongType(key, value, "a string");
+            id = value.get<std::string>();
+            continue;
+        }
+        if (CharacterCount(key) < 2) {
+            return WalkFailure{"key \"" + key + "\" is too short to carry a type prefix", "at res." + key};
+        }
+        std::string name = UpperAscii(key);
+        std::string_view prefix = std::string_view(name).substr(0, 2);
+        if (prefix == "S_") {
+            if (!value.is_string()) return WrongType(key, value, "a string");
+            engine::DynamicVariable<std::string>::Update(store, name, value.get<std::string>());
+        } else if (prefix == "B_") {
+            if (!value.is_boolean()) return WrongType(key, value, "a boolean");
+            engine::DynamicVariable<bool>::Update(store, name, value.get<bool>());
+        } else if (prefix == "I_") {
+            if (!value.is_number_integer()) return WrongType(key, value, "an integer");
+            engine::DynamicVariable<std::int64_t>::Update(store, name, value.get<std::int64_t>());
+        } else if (prefix == "F_") {
+            if (!value.is_number()) return WrongType(key, value, "a number");
+            engine::DynamicVariable<double>::Update(store, name, value.get<double>());
+        } else {
+            log.Warning(kUnknownType, engine::JsonTypeName(value));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string JSONUtils::ExtractIDAndUpdateDynamicVariables(std::string_view json) {
+    std::string id(kNoId);
+    if (json.empty()) return id;
+
+    engine::JsonParseResult parsed = engine::ParseJson(json);
+    if (!parsed) {
+        log_->Error(kParseError, json, parsed.error().message, "while reading the text");
+        return id;
+    }
+    const Json& document = parsed.value();
+    // A document that is not an object has no "res" member either.
+    if (!document.is_object() || !document.contains("res")) {
+        log_->Error(kNoResult, json);
+        return id;
+    }
+    const Json& res = document["res"];
+    if (!res.is_object()) {
+        log_->Error(kParseError, json,
+                    "\"res\" holds " + std::string(engine::JsonTypeName(res)) + ", expected an object",
+                    "at res");
+        return id;
+    }
+    if (auto failure = Walk(res, *store_, *log_, id)) {
+        log_->Error(kParseError, json, failure->message, failure->where);
+    }
+    return id;
+}

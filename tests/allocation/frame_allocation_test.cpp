@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/event.hpp"
+#include "support/engine_fixture.hpp"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts heap allocations made by this test executable while a counting window is open.
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<size_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+class Busy : public Behaviour {
+    ARENA_BEHAVIOUR(Busy, Behaviour)
+public:
+    int ticks = 0;
+    void Update() override { ++ticks; }
+    void OnValue(int v) { ticks += v; }
+    void LateUpdate() override { ++ticks; }
+    void FixedUpdate() override { ++ticks; }
+    FrameRoutine Loop() {
+        for (;;) {
+            co_await NextFrame{};
+            co_await WaitForSeconds{0.05f};
+            co_await WaitForEndOfFrame{};
+        }
+    }
+};
+
+class Allocations : public test::EngineFixture {};
+
+}  // namespace
+
+TEST_F(Allocations, FrameInWhichNothingIsCreatedAllocatesNothing) {
+    Event<int> event;
+    for (int i = 0; i < 200; ++i) {
+        Busy* b = SceneObject::Create("busy")->AddComponent<Busy>();
+        b->StartRoutine(b->Loop());
+        event.Subscribe(b, &Busy::OnValue);
+    }
+    engine.RunFrames(10);  // warm up: lists and wait queues reach their working size
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 120; ++i) {
+        engine.Tick();
+        event.Raise(i);
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0u);
+}
