@@ -1,8 +1,12 @@
 // Content scenes through the engine's scene manager: the boot scene from the build list, a level loaded
 // additively by build index while the boot scene stays, hooks only once the whole scene is built.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "platform/content/content_library.hpp"
+#include "platform/content/content_startup.hpp"
 #include "platform/scene/engine.hpp"
 #include "support/engine_fixture.hpp"
 #include "tests/platform/content/content_test_types.hpp"
@@ -18,13 +22,10 @@ TEST(ContentScenes, LevelLoadsByBuildIndexBesideTheBootScene) {
     LogCapture log;
     AssetKindRegistry kinds;
     ContentLibrary library(CorpusDir(), kinds);
-    ContentErrors errors;
-    std::vector<BuildEntry> entries = library.MakeBuildEntries(errors);
-    ASSERT_TRUE(errors.Empty()) << errors.ToString();
-    ASSERT_EQ(entries.size(), 2u);
-
     Engine engine;
-    engine.Scenes().SetBuildList(std::move(entries));
+    ContentErrors errors;
+    ASSERT_TRUE(InstallBuildList(library, engine.Scenes(), errors)) << errors.ToString();
+    ASSERT_EQ(engine.Scenes().SceneCountInBuildSettings(), 2);
     engine.Boot();
     ASSERT_EQ(engine.Scenes().LoadedCount(), 1u);
     Scene* boot = engine.Scenes().LoadedAt(0);
@@ -55,6 +56,25 @@ TEST(ContentScenes, LevelLoadsByBuildIndexBesideTheBootScene) {
     engine.Tick();
     EXPECT_EQ(engine.Scenes().LoadedCount(), 1u);
     EXPECT_EQ(FindObjectsOfType<Widget>().size(), 0u);
+}
+
+TEST(ContentScenes, BrokenContentInstallsNoBuildList) {
+    RegisterTypes();
+    AssetKindRegistry kinds;
+    auto dir = std::filesystem::temp_directory_path() / ("arena_startup_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::copy(CorpusDir() / "settings.json", dir / "settings.json");
+    std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/Boot.json"]})";
+    std::ofstream(dir / "scenes/Boot.json")
+        << R"({"kind": "Scene", "objects": [{"id": "a", "template": "templates/X.json"}]})";
+    ContentLibrary library(dir, kinds);
+    Engine engine;
+    ContentErrors errors;
+    EXPECT_FALSE(InstallBuildList(library, engine.Scenes(), errors));
+    EXPECT_TRUE(errors.Contains("scenes/Boot.json: /objects/0/template: no file \"templates/X.json\""))
+        << errors.ToString();
+    EXPECT_EQ(engine.Scenes().SceneCountInBuildSettings(), 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ContentScenes, WiredEventCallsOperationsAndSkipsTargetsThatAreGone) {
