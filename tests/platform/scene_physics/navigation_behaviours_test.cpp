@@ -91,7 +91,7 @@ TEST_F(NavigationBehaviours, BehaviourTreeMovementTasksDriveTheAgent) {
             "root": {"type": "MoveToObject", "target": {"var": "Target"}, "arriveDistance": 0.6}})",
         trees.Tasks(), "test tree"));
     tree->Variables().SetObject("Target", goal);
-    for (int i = 0; i < 60 * 15 && tree->LastStatus() == TaskStatus::Running; ++i) engine.Tick();
+    for (int i = 0; i < 60 * 15 && !tree->IsComplete(); ++i) engine.Tick();
     EXPECT_EQ(tree->LastStatus(), TaskStatus::Success);
     EXPECT_LE(Vec3::Distance(agent->Obj().Position(), goal->Position()), 0.8f);
 }
