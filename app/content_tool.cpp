@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/registration.hpp"
 #include "app/tools.hpp"
 #include "platform/content/asset_kinds.hpp"
 #include "platform/content/content_check.hpp"
@@ -65,7 +66,7 @@ int RunContentTool(const Args& args) {
     }
 
     engine::AssetKindRegistry kinds;
-    RegisterItemAssetKinds(kinds);
+    RegisterContentTypes(kinds);
     engine::ContentLibrary library(root, kinds);
 
     if (command == "check") {

@@ -23,15 +23,21 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previou
 }
 
 Engine::~Engine() {
+    Shutdown();
+    g_engine = previous_;
+}
+
+void Engine::Shutdown() {
     // Tear every scene down with its hooks, persistent place last, while this engine is still current.
     while (scenes_.LoadedCount() > 0) {
         Scene* s = scenes_.LoadedAt(0);
         scenes_.DestroyScene(*s);
         scenes_.loaded_.erase(scenes_.loaded_.begin());
     }
+    for (auto& u : scenes_.unloads_) scenes_.DestroyScene(*u.scene);
     scenes_.unloads_.clear();
+    scenes_.active_ = nullptr;
     scenes_.DestroyScene(scenes_.Persistent());
-    g_engine = previous_;
 }
 
 Engine& Engine::Current() { return *g_engine; }

@@ -35,6 +35,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // Destroys every scene and the persistent place, running their hooks; the destructor calls it too.
+    void Shutdown();
+
     static Engine& Current();
     static bool HasCurrent();
 
