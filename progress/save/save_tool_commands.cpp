@@ -1,12 +1,12 @@
 #include "progress/save/save_tool_commands.hpp"
 
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 #include "platform/files/atomic_file.hpp"
 #include "platform/json/json_reader.hpp"
@@ -188,8 +188,9 @@ void Apply(SaveData& d, const std::string& assignment) {
     } else if (field == "+UnlockedSkinsID") {
         d.AddUnlockedSkin(value);
     } else {
-        throw Failure{2, "unknown field \"" + field +
-                             "\" (Level, Money, EquippedGunID, EquippedSkinID, +UnlockedGunsID, +UnlockedSkinsID)"};
+        throw Failure{
+            2, "unknown field \"" + field +
+                   "\" (Level, Money, EquippedGunID, EquippedSkinID, +UnlockedGunsID, +UnlockedSkinsID)"};
     }
 }
 

@@ -17,8 +17,9 @@ namespace {
 class SaveToolTest : public ::testing::Test {
 protected:
     SaveToolTest() {
-        folder = fs::temp_directory_path() / ("arena-save-tool-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("arena-save-tool-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -106,8 +107,8 @@ TEST_F(SaveToolTest, SetChangesTheProgressRecordAndAppendsIdsOnce) {
     json made = Json(first)["record"];
     EXPECT_EQ(made["Level"], 2);
     EXPECT_TRUE(made["startDateIso"].is_string());  // a new record is stamped as the game stamps it
-    Json(Tool({"set", "Money=-40", "+UnlockedGunsID=rifle", "+UnlockedGunsID=pistol", "+UnlockedSkinsID=ninja",
-               "EquippedGunID=rifle"}));
+    Json(Tool({"set", "Money=-40", "+UnlockedGunsID=rifle", "+UnlockedGunsID=pistol",
+               "+UnlockedSkinsID=ninja", "EquippedGunID=rifle"}));
 
     auto back = DecodeSaveData(Read("game.save"));
     ASSERT_TRUE(back.record) << back.error;
@@ -149,9 +150,16 @@ TEST_F(SaveToolTest, MalformedFilesAreReportedOnOneLineAndLeftUntouched) {
 }
 
 TEST_F(SaveToolTest, BadCommandLinesExitWithUsage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {}, {"shw"}, {"set"}, {"set", "Level"}, {"set", "Level=x"}, {"set", "Level=99999999999"},
-        {"set", "Gold=3"}, {"show", "--file"}, {"show", "--frobnicate"}, {"reset", "now"}};
+    const std::vector<std::vector<std::string>> cases = {{},
+                                                         {"shw"},
+                                                         {"set"},
+                                                         {"set", "Level"},
+                                                         {"set", "Level=x"},
+                                                         {"set", "Level=99999999999"},
+                                                         {"set", "Gold=3"},
+                                                         {"show", "--file"},
+                                                         {"show", "--frobnicate"},
+                                                         {"reset", "now"}};
     for (const auto& args : cases) {
         Run r = Tool(args);
         EXPECT_EQ(r.code, 2) << (args.empty() ? "(none)" : args[0]);

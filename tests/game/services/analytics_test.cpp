@@ -44,11 +44,14 @@ protected:
                 if (j.contains("value")) value = j["value"].get<double>();
                 events.push_back({category, j["event_id"], value});
             } else if (category == "progression") {
-                events.push_back({category, j["status"].get<std::string>() + " " + j["progression"].get<std::string>(), {}});
+                events.push_back({category,
+                                  j["status"].get<std::string>() + " " + j["progression"].get<std::string>(),
+                                  {}});
             } else if (category == "resource") {
                 events.push_back({category,
-                                  j["flow"].get<std::string>() + " " + j["currency"].get<std::string>() + " " +
-                                      j["item_type"].get<std::string>() + " " + j["item_id"].get<std::string>(),
+                                  j["flow"].get<std::string>() + " " + j["currency"].get<std::string>() +
+                                      " " + j["item_type"].get<std::string>() + " " +
+                                      j["item_id"].get<std::string>(),
                                   j["amount"].get<double>()});
             }
         }
@@ -94,7 +97,7 @@ TEST_F(AnalyticsTest, SessionsAreNumberedFromZeroAndReportOfflineTimeAndLength) 
     engine->SendApplicationFocus(true);
     Advance(90);
     engine->SendApplicationFocus(false);  // losing focus does nothing
-    Restart(600);                          // quits after 90 s, comes back 10 minutes later
+    Restart(600);                         // quits after 90 s, comes back 10 minutes later
     engine->SendApplicationFocus(true);
 
     std::vector<Sent> sessions;
@@ -216,25 +219,23 @@ TEST_F(AnalyticsTest, DebugModeLogsEachEventAsRichText) {
     a->SpendMoney(7, "Virtual", "Purchase", "Pistol");
     engine->SendApplicationQuit();
 
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "<color=#62316e><b>WARNING: Analytics running in debug mode! Please disable before "
-                             "deploy.</b></color>"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "<color=#62316e><b>WARNING: Analytics running in debug mode! Please disable before "
+                     "deploy.</b></color>"));
     const std::string d = "<color=#3399ff><b>[Zenta Design]: </b>";
     const std::string p = "<color=#3399ff><b>[Zenta Progression]: </b>";
     const std::string r = "<color=#3399ff><b>[Zenta Resource]: </b>";
     const std::string e = "</color>";
-    EXPECT_EQ(DebugLines(), (Lines{d + "GameLaunched" + e,
-                                   d + "Session Started, Session: 0, Offline Time: 0" + e,
-                                   p + "Level Started, Level: 3" + e,
-                                   d + "Level Started, Level: 3, Playtime: 0" + e,
-                                   p + "Level Failed, Level: 3" + e,
-                                   d + "Level Failed, Level: 3" + e,
-                                   p + "Level Started, Level: 3" + e,
-                                   p + "Level Complete, Level: 3" + e,
-                                   d + "Level Complete, Level: 3, Duration: 14.5" + e,
-                                   r + "Source, Currency: Virtual, Amount: 5, Type: Collect, Id: Drop" + e,
-                                   r + "Sink, Currency: Virtual, Amount: 7, Type: Purchase, Id: Pistol" + e,
-                                   d + "Session Ended, Session: 0, Length: 14.5" + e}));
+    EXPECT_EQ(DebugLines(),
+              (Lines{d + "GameLaunched" + e, d + "Session Started, Session: 0, Offline Time: 0" + e,
+                     p + "Level Started, Level: 3" + e, d + "Level Started, Level: 3, Playtime: 0" + e,
+                     p + "Level Failed, Level: 3" + e, d + "Level Failed, Level: 3" + e,
+                     p + "Level Started, Level: 3" + e, p + "Level Complete, Level: 3" + e,
+                     d + "Level Complete, Level: 3, Duration: 14.5" + e,
+                     r + "Source, Currency: Virtual, Amount: 5, Type: Collect, Id: Drop" + e,
+                     r + "Sink, Currency: Virtual, Amount: 7, Type: Purchase, Id: Pistol" + e,
+                     d + "Session Ended, Session: 0, Length: 14.5" + e}));
     EXPECT_FALSE(services->Analytics().IsInitialised());
     EXPECT_EQ(services->Analytics().EventsRecorded(), 0u);
 }

@@ -96,7 +96,8 @@ TEST_F(FetcherTest, FetchRunsAcrossFramesAndDeliversInALaterOne) {
 }
 
 TEST_F(FetcherTest, StartUpFetchesTheConfigurationOnlyWhenAServerIsSet) {
-    server.Script("/vnappfirsttime", {LoopbackReply::Ok(R"({"res":{"s_id":"42","b_sound":true,"i_lives":3}})")});
+    server.Script("/vnappfirsttime",
+                  {LoopbackReply::Ok(R"({"res":{"s_id":"42","b_sound":true,"i_lives":3}})")});
     server.Script("/vnappeverytime", {LoopbackReply::Ok(R"({"res":{"s_id":"43"}})")});
     Start();  // no server set
     EXPECT_EQ(services->RemoteConfig(), nullptr);

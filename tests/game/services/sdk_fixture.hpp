@@ -40,7 +40,8 @@ protected:
 
     // Makes the engine and the services and boots; `bootScene` fills the boot scene.
     void Start(std::function<void(engine::Scene&)> bootScene = nullptr) {
-        engine = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(1.0 / 60.0, wallClock));
+        engine =
+            std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>(1.0 / 60.0, wallClock));
         services = std::make_unique<engine::SdkServices>(*engine, settings);
         if (withGameStartup) RegisterGameStartup(*engine);
         engine->Scenes().SetBuildList({{"scenes/Boot.json", std::move(bootScene)}});
