@@ -48,7 +48,7 @@ public:
         T& data = Load();
         data.LastSaveTime = WallClock::NowKindTagged();
         engine::SdkServices* services = engine::SdkServices::Current();
-        std::string path = getSavePath();
+        const std::string& path = getSavePath();
         if (!services || path.empty()) return;
         encoder_.Encode(data, bytes_);
         services->SubmitSave(path, bytes_);
@@ -58,22 +58,30 @@ public:
     void Clear() {
         data_.reset();
         engine::SdkServices* services = engine::SdkServices::Current();
-        std::string path = getSavePath();
+        const std::string& path = getSavePath();
         if (!services || path.empty()) return;
         services->FlushSaves();
         services->FileOps().Unlink(path);
     }
 
 private:
-    std::string getSavePath() const {
+    // Made once per data folder: saves should not build strings.
+    const std::string& getSavePath() {
         engine::SdkServices* services = engine::SdkServices::Current();
-        return services ? services->DataPath(SaveFileName(saveName_)) : std::string();
+        if (!services) {
+            pathFolder_.clear();
+            path_.clear();
+        } else if (services->DataFolder() != pathFolder_ || path_.empty()) {
+            pathFolder_ = services->DataFolder();
+            path_ = services->DataPath(SaveFileName(saveName_));
+        }
+        return path_;
     }
 
     std::unique_ptr<T> load() {
         SaveFileState state = SaveFileState::Missing;
         engine::files::ReadFileResult read;
-        std::string path = getSavePath();
+        const std::string& path = getSavePath();
         if (!path.empty()) {
             if (engine::SdkServices* services = engine::SdkServices::Current()) services->FlushSaves();
             read = engine::files::ReadWholeFile(path);
@@ -88,4 +96,6 @@ private:
     std::unique_ptr<T> data_;
     SaveEncoder encoder_;
     std::vector<std::uint8_t> bytes_;  // reused by every save
+    std::string path_;
+    std::string pathFolder_;
 };

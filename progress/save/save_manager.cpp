@@ -16,13 +16,20 @@ void SaveManager::Awake() {
     engine::DontDestroyOnLoad(Instance().Obj());
 }
 
-std::string SaveManager::GetSavePath() const {
+const std::string& SaveManager::GetSavePath() {
     engine::SdkServices* services = engine::SdkServices::Current();
-    return services ? services->DataPath(SaveFileName(saveName)) : std::string();
+    static const std::string kNoFolder;
+    const std::string& folder = services ? services->DataFolder() : kNoFolder;
+    if (folder != savePathFolder_ || saveName != savePathName_) {
+        savePath_ = services ? services->DataPath(SaveFileName(saveName)) : std::string();
+        savePathFolder_ = folder;
+        savePathName_ = saveName;
+    }
+    return savePath_;
 }
 
 std::unique_ptr<SaveDataBase> SaveManager::LoadGame() {
-    std::string path = GetSavePath();
+    const std::string& path = GetSavePath();
     // A save still on its way to the disk is part of the file as far as the game is concerned.
     if (engine::SdkServices* services = engine::SdkServices::Current()) services->FlushSaves();
 
@@ -49,7 +56,7 @@ bool SaveManager::SaveGame(const SaveDataBase& data) {
         engine::Log::Error("SaveManager.SaveGame: only SaveData records can be saved; nothing written");
         return true;
     }
-    std::string path = GetSavePath();
+    const std::string& path = GetSavePath();
     if (!services || path.empty()) {
         engine::Log::Error("SaveManager.SaveGame: no data folder; progress not saved");
         return true;
@@ -67,7 +74,7 @@ void SaveManager::ClearSaves() {
     engine::Log::Debug("clear saves");
     _saveData.reset();
     engine::SdkServices* services = engine::SdkServices::Current();
-    std::string path = GetSavePath();
+    const std::string& path = GetSavePath();
     if (!services || path.empty()) return;
     // A queued save would otherwise bring the file back after the deletion.
     services->FlushSaves();

@@ -48,7 +48,8 @@ public:
     // Blocks until every save queued so far is on disk (or has failed and been logged).
     void Flush();
 
-    std::string GetSavePath() const;
+    // Empty without SDK services (and so without a data folder).
+    const std::string& GetSavePath();
     // Reads the progress file, or makes a fresh record when it is missing or unreadable; stamps the
     // launch date. Writes nothing.
     std::unique_ptr<SaveDataBase> LoadGame();
@@ -57,4 +58,8 @@ private:
     std::unique_ptr<SaveDataBase> _saveData;
     SaveEncoder encoder_;
     std::vector<std::uint8_t> bytes_;  // reused by every save
+    // The path, made once: saves come at every money change and should not build strings.
+    std::string savePath_;
+    std::string savePathName_;
+    std::string savePathFolder_;
 };
