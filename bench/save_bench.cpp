@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/log.hpp"
 #include "platform/files/atomic_file.hpp"
+#include "platform/scene/engine.hpp"
+#include "platform/sdk/sdk_services.hpp"
 #include "progress/save/save_codec.hpp"
+#include "progress/save/save_manager.hpp"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +101,32 @@ void BM_SaveDurable(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_SaveDurable)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// What a save costs the frame that asks for it (a money change inside a contact callback): the record is
+// serialised and handed to the writer thread, which coalesces saves the disk cannot keep up with.
+void BM_SaveGameOnMainThread(benchmark::State& state) {
+    fs::path dir = fs::temp_directory_path() / ("arena-bench-savegame-" + std::to_string(::getpid()));
+    engine::LogCapture quiet;
+    {
+        engine::Engine engine;
+        engine::SdkServicesSettings settings;
+        settings.dataFolder = dir.string();
+        engine::SdkServices services(engine, settings);
+        SaveManager::Init();
+        SaveManager& manager = SaveManager::Instance();
+        SaveData record = BenchRecord();
+        for (auto _ : state) {
+            ++record.Money;
+            manager.SaveGame(record);
+        }
+        manager.Flush();
+        auto stats = services.SaveStats();
+        state.counters["written"] = stats.written;
+        state.counters["coalesced"] = stats.coalesced;
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SaveGameOnMainThread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

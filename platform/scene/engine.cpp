@@ -580,6 +580,13 @@ void Engine::SendApplicationFocus(bool focused) {
     for (auto& r : targets)
         if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled())
             GuardFast(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+    for (size_t mi = 0; mi < modules_.size(); ++mi) {
+        try {
+            modules_[mi]->OnApplicationFocus(focused);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in engine module: ") + e.what());
+        }
+    }
 }
 
 void Engine::SendApplicationQuit() {
@@ -592,6 +599,13 @@ void Engine::SendApplicationQuit() {
     for (auto& r : targets)
         if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled())
             GuardFast(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    for (size_t mi = 0; mi < modules_.size(); ++mi) {
+        try {
+            modules_[mi]->OnApplicationQuit();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in engine module: ") + e.what());
+        }
+    }
 }
 
 }  // namespace engine

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 #include "progress/save/save_codec.hpp"
+#include "progress/save/save_tool_commands.hpp"
 
 namespace fs = std::filesystem;
 
@@ -230,3 +233,29 @@ TEST_F(MonoInterop, BytesMatchBinaryFormatterForTheGameLayout) {
 }
 
 }  // namespace
+
+// The testers' tool reads the files BinaryFormatter wrote, with its other library name and member order.
+TEST_F(MonoInterop, SaveToolShowsFilesBinaryFormatterWrote) {
+    SaveData d = SaveCases()[2];
+    ASSERT_EQ(Mono(false, "write-save " + File("game.save").string() + " " + Args(d)).status, 0);
+    AnalyticsSave a = AnalyticsCases()[1];
+    ASSERT_EQ(Mono(false, "write-analytics " + File("analytics.save").string() + " " + Args(a)).status, 0);
+
+    std::ostringstream out, err;
+    int code = RunSaveCommand({"show", "--data-dir", dir_->string()}, out, err,
+                              [](std::string_view) { return std::nullopt; });
+    ASSERT_EQ(code, 0) << err.str();
+    auto j = nlohmann::json::parse(out.str());
+    const auto& g = j["game"]["record"];
+    EXPECT_EQ(g["Level"], d.Level);
+    EXPECT_EQ(g["Money"], d.Money);
+    EXPECT_EQ(g["EquippedSkinID"], d.EquippedSkinID);
+    EXPECT_EQ(g["UnlockedGunsID"].get<std::vector<std::string>>(), d.UnlockedGunsID);
+    EXPECT_EQ(g["UnlockedSkinsID"].get<std::vector<std::string>>(), d.UnlockedSkinsID);
+    EXPECT_EQ(g["lastLaunchDate"], d.lastLaunchDate);
+    EXPECT_TRUE(g["lastLaunchDateIso"].is_string());
+    const auto& r = j["analytics"]["record"];
+    EXPECT_EQ(r["NumSessions"], a.NumSessions);
+    EXPECT_EQ(r["CurrentLevelTotalPlaytime"], a.CurrentLevelTotalPlaytime);
+    EXPECT_EQ(r["LastSaveTime"], a.LastSaveTime);
+}
