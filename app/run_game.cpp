@@ -10,6 +10,7 @@
 #include "platform/content/content_library.hpp"
 #include "platform/content/content_root.hpp"
 #include "platform/content/content_startup.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -56,6 +57,8 @@ int RunGame(const Args& args) {
     engine::AssetKindRegistry kinds;
     RegisterContentTypes(kinds);
     engine::ContentLibrary library(root, kinds);
+    engine::ResourceCatalogue catalogue(library);
+    engine::ResourcesScope resources(catalogue);
     // Every scene of the build list, with everything it references, is checked before anything runs.
     engine::ContentErrors errors = engine::CheckBuild(library).errors;
     if (!errors.Empty()) {

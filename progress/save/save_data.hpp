@@ -2,14 +2,21 @@
 // The progress record kept in the progress file: level, money, equipped and unlocked items.
 //
 // Field names are the ones the file records; readers elsewhere match members by them. The item queries
-// that need the resource catalogue (equipped gun, unlocked guns) live with the catalogue.
+// read the running game's resource catalogue anew at every call (they run when a level begins, when the
+// shop is made and at start).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Base of progress records: when the record was first created and last loaded, as decimal text of
 // kind-tagged dates. Nothing reads them back; they are kept for whoever looks at the file.
+class PlayerGunDefinition;
+namespace Skins {
+class PlayerSkinDefinition;
+}
+
 class SaveDataBase {
 public:
     virtual ~SaveDataBase() = default;
@@ -38,4 +45,11 @@ public:
     void AddUnlockedSkin(std::string_view id);
 
     bool operator==(const SaveData& o) const;
+
+    // The first definition in catalogue order whose id equals the equipped id; none when nothing matches.
+    std::shared_ptr<PlayerGunDefinition> GetEquippedGun() const;
+    std::shared_ptr<Skins::PlayerSkinDefinition> GetEquippedSkin() const;
+    // Every definition whose id is in the unlocked list, in catalogue order (not list order).
+    std::vector<std::shared_ptr<PlayerGunDefinition>> GetUnlockedGuns() const;
+    std::vector<std::shared_ptr<Skins::PlayerSkinDefinition>> GetUnlockedSkins() const;
 };
