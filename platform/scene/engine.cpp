@@ -177,22 +177,26 @@ void Engine::OnEnabledChanged(Behaviour& b) {
     if (!b.enabled_ && b.enabledState_) DisableBehaviour(b);
 }
 
-void Engine::WakeTree(SceneObject& o) {
-    if (!o.activeInHierarchy_) return;
-    if (o.HooksLive()) {
-        // Each behaviour's creation hook, then its enable hook, in attach order.
-        for (size_t i = 0; i < o.behaviours_.size(); ++i) {
-            Behaviour& b = *o.behaviours_[i];
-            if (b.destroying_) continue;
-            if (!b.awoken_) {
-                b.awoken_ = true;
-                if (b.hookMask_ & kHookAwake) GuardFast(b, "Awake", [&] { b.Awake(); });
-            }
-            if (!o.HooksLive()) return;  // a hook deactivated or destroyed the object
-            if (b.enabled_ && !b.enabledState_ && !b.destroying_) EnableBehaviour(b);
-            if (!o.HooksLive()) return;
+// Each behaviour's creation hook, then its enable hook, in attach order. False when a hook deactivated or
+// destroyed the object, so the caller stops walking it.
+bool Engine::WakeBehaviours(SceneObject& o) {
+    if (!o.HooksLive()) return o.activeInHierarchy_;
+    for (size_t i = 0; i < o.behaviours_.size(); ++i) {
+        Behaviour& b = *o.behaviours_[i];
+        if (b.destroying_) continue;
+        if (!b.awoken_) {
+            b.awoken_ = true;
+            if (b.hookMask_ & kHookAwake) GuardFast(b, "Awake", [&] { b.Awake(); });
         }
+        if (!o.HooksLive()) return false;
+        if (b.enabled_ && !b.enabledState_ && !b.destroying_) EnableBehaviour(b);
+        if (!o.HooksLive()) return false;
     }
+    return true;
+}
+
+void Engine::WakeTree(SceneObject& o) {
+    if (!o.activeInHierarchy_ || !WakeBehaviours(o)) return;
     for (size_t i = 0; i < o.children_.size(); ++i) {
         WakeTree(*o.children_[i]);
         if (!o.activeInHierarchy_) return;
@@ -201,19 +205,7 @@ void Engine::WakeTree(SceneObject& o) {
 
 void Engine::Activate(SceneObject& o) {
     o.activeInHierarchy_ = true;
-    if (o.HooksLive()) {
-        for (size_t i = 0; i < o.behaviours_.size(); ++i) {
-            Behaviour& b = *o.behaviours_[i];
-            if (b.destroying_) continue;
-            if (!b.awoken_) {
-                b.awoken_ = true;
-                if (b.hookMask_ & kHookAwake) GuardFast(b, "Awake", [&] { b.Awake(); });
-            }
-            if (!o.activeInHierarchy_) return;
-            if (b.enabled_ && !b.enabledState_ && !b.destroying_) EnableBehaviour(b);
-            if (!o.activeInHierarchy_) return;
-        }
-    }
+    if (!WakeBehaviours(o)) return;
     for (size_t i = 0; i < o.children_.size(); ++i) {
         SceneObject& c = *o.children_[i];
         if (c.activeSelf_ && !c.activeInHierarchy_) Activate(c);

@@ -136,6 +136,7 @@ private:
     void DisableBehaviour(Behaviour& b);
     void Deactivate(SceneObject& o);
     void Activate(SceneObject& o);
+    bool WakeBehaviours(SceneObject& o);
     void DestroyObjectNow(SceneObject& o);
     void DestroyBehaviourNow(Behaviour& b);
     void CallDestroyHooks(SceneObject& o);
