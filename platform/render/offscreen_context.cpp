@@ -36,6 +36,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
     }
     auto ctx = std::make_unique<OffscreenContext>(Key{});
     ctx->display_ = display;
+    ctx->previousDisplay_ = eglGetCurrentDisplay();
+    ctx->previousContext_ = eglGetCurrentContext();
+    ctx->previousDraw_ = eglGetCurrentSurface(EGL_DRAW);
+    ctx->previousRead_ = eglGetCurrentSurface(EGL_READ);
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         error = EglError("eglBindAPI(GLES)");
         return nullptr;
@@ -58,6 +62,8 @@ OffscreenContext::~OffscreenContext() {
     if (!display_) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
+    if (previousContext_ != EGL_NO_CONTEXT && previousDisplay_ != EGL_NO_DISPLAY)
+        eglMakeCurrent(previousDisplay_, previousDraw_, previousRead_, previousContext_);
     // The display stays initialised: EGL displays are shared per process and terminating one would pull it
     // from under any other context on it.
 }

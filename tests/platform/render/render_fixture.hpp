@@ -75,6 +75,7 @@ protected:
         o->LookAt({0, 0, 0});
         auto* cam = o->AddComponent<engine::Camera>();
         cam->BackgroundColor = engine::Color::Black();
+        cam->SetPixelSize(96, 96);
         return cam;
     }
 
