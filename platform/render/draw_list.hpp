@@ -69,6 +69,12 @@ public:
     // Dynamic geometry: reserve vertices, write them, then add the indices of the draw.
     uint32_t BeginDynamic() const { return static_cast<uint32_t>(dynamicVertices_.size()); }
     void PushVertex(const Vertex& v) { dynamicVertices_.push_back(v); }
+    // Room for `count` vertices at the end, to be written in place; valid until the next addition.
+    Vertex* AppendVertices(size_t count) {
+        size_t at = dynamicVertices_.size();
+        dynamicVertices_.resize(at + count);
+        return dynamicVertices_.data() + at;
+    }
     // A quad from four vertices pushed from `first`, clockwise from the front.
     void PushQuadIndices(uint32_t first);
     void PushIndex(uint32_t i) { dynamicIndices_.push_back(i); }

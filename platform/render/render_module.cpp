@@ -62,12 +62,14 @@ void RenderModule::Gather() {
         for (size_t i = 0; i < o.BehaviourCount(); ++i) {
             Behaviour* b = o.BehaviourAt(i);
             if (!b->IsActiveAndEnabled()) continue;
-            if (auto* r = dynamic_cast<Renderer*>(b))
-                renderers_.push_back(r);
-            else if (auto* c = dynamic_cast<Camera*>(b))
-                cameras_.push_back(c);
-            else if (auto* l = dynamic_cast<DirectionalLight*>(b); l && !light_)
-                light_ = l;
+            // Type descriptions compare by address: cheaper than dynamic_cast on every behaviour.
+            const TypeInfo& type = b->Type();
+            if (type.IsA(TypeOf<Renderer>()))
+                renderers_.push_back(static_cast<Renderer*>(b));
+            else if (type.IsA(TypeOf<Camera>()))
+                cameras_.push_back(static_cast<Camera*>(b));
+            else if (!light_ && type.IsA(TypeOf<DirectionalLight>()))
+                light_ = static_cast<DirectionalLight*>(b);
         }
     });
     std::sort(cameras_.begin(), cameras_.end(),

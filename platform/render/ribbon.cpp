@@ -1,5 +1,7 @@
 #include "platform/render/ribbon.hpp"
 
+#include <cmath>
+
 namespace engine {
 
 void AddRibbon(DrawList& list, const RenderView& view, const Material& material, std::span<const Vec3> points,
@@ -8,17 +10,20 @@ void AddRibbon(DrawList& list, const RenderView& view, const Material& material,
     uint32_t first = list.BeginDynamic();
     uint32_t firstIndex = list.DynamicIndexCount();
     auto n = points.size();
+    Vertex* out = list.AppendVertices(n * 2);
+    const float step = 1.0f / float(n - 1);
     for (size_t i = 0; i < n; ++i) {
-        float t = float(i) / float(n - 1);
+        float t = float(i) * step;
         Vec3 prev = points[i > 0 ? i - 1 : i], next = points[i + 1 < n ? i + 1 : i];
-        Vec3 along = (next - prev).Normalized();
-        Vec3 toEye = (view.position - points[i]).Normalized();
-        Vec3 side = Vec3::Cross(along, toEye).Normalized();
-        if (side.SqrLength() < 1e-6f) side = view.right;
+        // Across the strip: square to both its direction and the line of sight (one square root).
+        Vec3 toEye = view.position - points[i];
+        Vec3 side = Vec3::Cross(next - prev, toEye);
+        float len2 = side.SqrLength();
+        side = len2 > 1e-12f ? side * (1.0f / std::sqrt(len2)) : view.right;
         float half = LerpUnclamped(style.startWidth, style.endWidth, t) * 0.5f;
         Color c = Color::LerpUnclamped(style.startColor, style.endColor, t);
-        list.PushVertex({points[i] + side * half, toEye, {t, 1}, c});
-        list.PushVertex({points[i] - side * half, toEye, {t, 0}, c});
+        out[i * 2] = {points[i] + side * half, toEye, {t, 1}, c};
+        out[i * 2 + 1] = {points[i] - side * half, toEye, {t, 0}, c};
     }
     for (uint32_t i = 0; i + 1 < n; ++i) {
         uint32_t a = first + i * 2;
