@@ -21,6 +21,7 @@ std::unique_ptr<WindowApp> WindowApp::Create(Engine& engine, const WindowOptions
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = MissingDisplayMessage(SDL_GetError());
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also lets go of SDL's D-Bus connection
         return nullptr;
     }
     auto app = std::make_unique<WindowApp>(Key{}, engine, options);
@@ -70,6 +71,7 @@ WindowApp::~WindowApp() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 uint32_t WindowApp::WindowId() const {
