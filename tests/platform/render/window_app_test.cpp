@@ -163,7 +163,7 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
     std::string saved = old ? old : "";
     ::setenv("DISPLAY", ":9876", 1);  // nothing listens there
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    IgnoreLibraryLeaks ignore;
+    [[maybe_unused]] IgnoreLibraryLeaks ignore;
     Engine engine;
     std::string error;
     auto app = WindowApp::Create(engine, {}, error);
