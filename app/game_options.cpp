@@ -39,6 +39,10 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
                 error = "--seed takes a whole number, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--content") {
+            const std::string* v = value("--content");
+            if (!v) return std::nullopt;
+            o.contentDir = *v;
         } else {
             error = "unknown argument '" + a + "' (see arena --help)";
             return std::nullopt;

@@ -12,6 +12,7 @@ struct GameOptions {
     bool headless = false;
     int frames = -1;  // -1: until the game quits
     uint64_t seed = 1;
+    std::string contentDir;  // empty: found next to the executable or above the working folder
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

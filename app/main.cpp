@@ -1,6 +1,7 @@
 // arena: the game's executable.
 //   arena --headless [--frames N] [--seed S]   plays on the simulated clock without a window
 //   arena content check|dump ...               content tools
+//   arena save show|set|reset ...              save-file tools for testers
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 int main(int argc, char** argv) {
     app::Args args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "content") return app::RunContentTool(app::Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "save") return app::RunSaveTool(app::Args(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf(
             "usage: arena [--headless] [--frames N] [--seed S]\n"
             "       arena content check [--content DIR]\n"
-            "       arena content dump SCENE [--content DIR]\n");
+            "       arena content dump SCENE [--content DIR]\n"
+            "       arena save show [--data-dir D] | show --file F | set FIELD=VALUE... | reset\n");
         return 0;
     }
     return app::RunGame(args);

@@ -11,5 +11,7 @@ using Args = std::vector<std::string>;
 int RunGame(const Args& args);
 // arena content check|dump ...
 int RunContentTool(const Args& args);
+// arena save show|set|reset ...
+int RunSaveTool(const Args& args);
 
 }  // namespace app

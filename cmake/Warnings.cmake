@@ -1,6 +1,11 @@
 # Common compile options for every Arena target.
 add_library(arena_options INTERFACE)
 target_compile_options(arena_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports false positives inside libstdc++'s std::string once optimising (GCC bugs 105329,
+  # 105651, 106199); they would turn every optimised build red.
+  target_compile_options(arena_options INTERFACE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
 if(ARENA_WERROR)
   target_compile_options(arena_options INTERFACE -Werror)
 endif()

@@ -15,9 +15,11 @@ struct Registry {
     uint32_t freeHead = 0;
     uint32_t live = 0;
 };
+// Never destroyed: objects held by other statics (a type's default instance, a cached template) may be
+// destroyed after any ordinary static, and each unregisters itself here.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry();
+    return *registry;
 }
 }  // namespace
 

@@ -5,5 +5,6 @@
 #include "platform/math/mat4.hpp"
 #include "platform/math/mathf.hpp"
 #include "platform/math/quat.hpp"
+#include "platform/math/rect.hpp"
 #include "platform/math/vec2.hpp"
 #include "platform/math/vec3.hpp"

@@ -29,6 +29,7 @@ class ObjectTemplate;
 struct RecordInfo;
 template <class T>
 const TypeInfo& TypeOf();
+class WiredEvent;
 
 enum class FieldKind {
     Bool, Int32, Int64, Float, Double, String, Enum, Vec2, Vec3, Quat, Color, Bounds, LayerMask, Curve,
@@ -38,6 +39,7 @@ enum class FieldKind {
     AssetRef,      // AssetRef<T>
     List,          // std::vector<E>
     Record,        // a small struct with its own field list
+    WiredEvent,    // editor-wired calls (platform/reflect/wired_event.hpp)
 };
 
 // Maps ids of the objects and behaviours of a template to those of its copy.
@@ -85,10 +87,18 @@ public:
     virtual const TypeInfo* TargetType() const { return nullptr; }
     // Asset references: the asset type they must point to.
     virtual const AssetTypeInfo* TargetAssetType() const { return nullptr; }
+    // Template and asset references: read and set the shared asset they hold (the content loader and
+    // writer use these; an asset of the wrong type is stored as none).
+    virtual std::shared_ptr<ObjectTemplate> GetTemplate(const void*) const { return nullptr; }
+    virtual void SetTemplate(void*, std::shared_ptr<ObjectTemplate>) const {}
+    virtual std::shared_ptr<Asset> GetAsset(const void*) const { return nullptr; }
+    virtual void SetAsset(void*, std::shared_ptr<Asset>) const {}
 };
 
 template <class T>
 const FieldType* FieldTypeOf();
+// Defined with WiredEvent, which needs the behaviour types this header cannot include.
+const FieldType* WiredEventFieldType();
 
 // One editor-set field of a behaviour or record: its name, value type and where it lives in an instance.
 struct FieldInfo {
@@ -133,9 +143,12 @@ template <class R>
 class RecordBuilder {
 public:
     explicit RecordBuilder(RecordInfo& info) : info_(info) {}
-    template <class V>
-    RecordBuilder& Field(std::string name, V R::*member) {
-        info_.fields.push_back(FieldInfo::Make<R, V>(std::move(name), member));
+    // Members of a base class are accepted too, so a derived record (or asset) lists its base's fields.
+    template <class V, class C>
+        requires std::is_base_of_v<C, R>
+    RecordBuilder& Field(std::string name, V C::*member) {
+        V R::*own = member;
+        info_.fields.push_back(FieldInfo::Make<R, V>(std::move(name), own));
         return *this;
     }
 
@@ -246,6 +259,12 @@ public:
         return *static_cast<const TemplateRef<T>*>(a) == *static_cast<const TemplateRef<T>*>(b);
     }
     const TypeInfo* TargetType() const override { return &TypeOf<T>(); }
+    std::shared_ptr<ObjectTemplate> GetTemplate(const void* v) const override {
+        return static_cast<const TemplateRef<T>*>(v)->Shared();
+    }
+    void SetTemplate(void* v, std::shared_ptr<ObjectTemplate> t) const override {
+        *static_cast<TemplateRef<T>*>(v) = TemplateRef<T>(std::move(t));
+    }
 };
 
 template <class T>
@@ -260,6 +279,12 @@ public:
         return *static_cast<const AssetRef<T>*>(a) == *static_cast<const AssetRef<T>*>(b);
     }
     const AssetTypeInfo* TargetAssetType() const override { return &AssetTypeOf<T>(); }
+    std::shared_ptr<Asset> GetAsset(const void* v) const override {
+        return static_cast<const AssetRef<T>*>(v)->Shared();
+    }
+    void SetAsset(void* v, std::shared_ptr<Asset> a) const override {
+        *static_cast<AssetRef<T>*>(v) = AssetRef<T>(std::dynamic_pointer_cast<T>(std::move(a)));
+    }
 };
 
 template <class E>
@@ -371,6 +396,8 @@ const FieldType* FieldTypeOf() {
     } else if constexpr (IsAssetRef<T>::value) {
         static const AssetRefFieldType<std::remove_pointer_t<decltype(std::declval<T>().Get())>> t;
         return &t;
+    } else if constexpr (std::is_same_v<T, WiredEvent>) {
+        return WiredEventFieldType();
     } else if constexpr (IsVector<T>::value) {
         static const ListFieldType<typename T::value_type> t;
         return &t;

@@ -11,6 +11,14 @@ struct LayerMask {
     constexpr LayerMask() = default;
     constexpr LayerMask(uint32_t bits) : value(bits) {}
     constexpr operator uint32_t() const { return value; }
+    constexpr LayerMask& operator|=(uint32_t bits) {
+        value |= bits;
+        return *this;
+    }
+    constexpr LayerMask& operator&=(uint32_t bits) {
+        value &= bits;
+        return *this;
+    }
 
     static constexpr LayerMask All() { return {0xFFFFFFFFu}; }
     static constexpr LayerMask Of(int layer) { return {1u << layer}; }

@@ -23,15 +23,21 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previou
 }
 
 Engine::~Engine() {
+    Shutdown();
+    g_engine = previous_;
+}
+
+void Engine::Shutdown() {
     // Tear every scene down with its hooks, persistent place last, while this engine is still current.
     while (scenes_.LoadedCount() > 0) {
         Scene* s = scenes_.LoadedAt(0);
         scenes_.DestroyScene(*s);
         scenes_.loaded_.erase(scenes_.loaded_.begin());
     }
+    for (auto& u : scenes_.unloads_) scenes_.DestroyScene(*u.scene);
     scenes_.unloads_.clear();
+    scenes_.active_ = nullptr;
     scenes_.DestroyScene(scenes_.Persistent());
-    g_engine = previous_;
 }
 
 Engine& Engine::Current() { return *g_engine; }
@@ -574,6 +580,13 @@ void Engine::SendApplicationFocus(bool focused) {
     for (auto& r : targets)
         if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled())
             GuardFast(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+    for (size_t mi = 0; mi < modules_.size(); ++mi) {
+        try {
+            modules_[mi]->OnApplicationFocus(focused);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in engine module: ") + e.what());
+        }
+    }
 }
 
 void Engine::SendApplicationQuit() {
@@ -586,6 +599,13 @@ void Engine::SendApplicationQuit() {
     for (auto& r : targets)
         if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled())
             GuardFast(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    for (size_t mi = 0; mi < modules_.size(); ++mi) {
+        try {
+            modules_[mi]->OnApplicationQuit();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in engine module: ") + e.what());
+        }
+    }
 }
 
 }  // namespace engine

@@ -35,6 +35,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // Destroys every scene and the persistent place, running their hooks; the destructor calls it too.
+    void Shutdown();
+
     static Engine& Current();
     static bool HasCurrent();
 
@@ -50,6 +53,13 @@ public:
     void SendApplicationQuit();
     void AddModule(EngineModule* module) { modules_.push_back(module); }
     void RemoveModule(EngineModule* module);
+    // The first added module of type T, or nullptr: how behaviours reach the subsystem they register with.
+    template <class T>
+    T* FindModule() const {
+        for (EngineModule* m : modules_)
+            if (auto* t = dynamic_cast<T*>(m)) return t;
+        return nullptr;
+    }
 
     TimeState& TimeData() { return time_; }
     const TimeState& TimeData() const { return time_; }

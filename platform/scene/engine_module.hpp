@@ -25,6 +25,9 @@ public:
     // Called when a scene finished unloading or an object is about to be destroyed, so modules drop
     // what they hold for it.
     virtual void OnSceneUnloaded(int /*buildIndex*/) {}
+    // Called after the behaviours' focus and quit hooks, so that what they saved can be made durable.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
 };
 
 }  // namespace engine

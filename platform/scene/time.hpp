@@ -20,6 +20,7 @@ struct TimeState {
     int maxPhysicsStepsPerFrame = 8;
     uint64_t frameCount = 0;
     bool inFixedStep = false;
+    int targetFrameRate = -1;  // frames per second the game asks the app shell for; -1 = the platform's default
     std::chrono::system_clock::time_point wallClockAtStart;
 };
 

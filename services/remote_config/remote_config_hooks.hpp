@@ -8,3 +8,7 @@
 // The returned hooks keep references to all three arguments, which must outlive the component.
 engine::RemoteConfigHooks MakeRemoteConfigHooks(engine::HttpClient& client, JSONUtils& reader,
                                                 engine::SdkLog& log);
+
+// The hooks the game runs with: fetches go through Fetcher::BlockingFetch (and so the SDK services' HTTP
+// client); the reader is kept by the hooks.
+engine::RemoteConfigHooks MakeFetcherRemoteConfigHooks(JSONUtils reader);

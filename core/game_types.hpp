@@ -1,0 +1,3 @@
+#pragma once
+// Registers the game's behaviour types with the engine's type registry, so content can place them.
+void RegisterGameTypes();

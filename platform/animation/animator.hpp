@@ -1,0 +1,147 @@
+#pragma once
+// Plays an animator controller on an object, in the engine's animation slot (after tweens, before
+// LateUpdate). Each frame: the state machines advance and take their transitions; the pose is written
+// (procedural motions on the bones found by name, clip curves on their transforms, blended across a
+// transition); then, for every layer with an IK pass, the object's behaviours get OnAnimatorIK(layer)
+// to set hand goals and a look-at point, and the hands reach their goals with a two-bone solve.
+//
+// Parameters are set by name or by id (AnimatorHash of the name, the same for every animator, so
+// callers may keep them as static ids). IK goal weights go back to zero every frame.
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/animator_controller.hpp"
+#include "platform/animation/human_bones.hpp"
+#include "platform/scene/behaviour.hpp"
+#include "platform/scene/scene_object.hpp"
+
+namespace engine {
+
+class AnimationModule;
+
+enum class AvatarIKGoal : uint8_t { LeftHand, RightHand };
+
+struct AnimatorStateInfo {
+    int32_t fullPathHash = 0;  // AnimatorHash("Layer.State")
+    int32_t shortNameHash = 0;
+    float normalizedTime = 0.0f;  // loops counted in the integer part
+    float length = 0.0f;
+    float speed = 1.0f;
+    bool IsName(std::string_view name) const {
+        int32_t h = AnimatorHash(name);
+        return h == fullPathHash || h == shortNameHash;
+    }
+};
+
+class Animator : public Behaviour {
+    ARENA_BEHAVIOUR(Animator, Behaviour)
+public:
+    AssetRef<AnimatorController> Controller;
+    float Speed = 1.0f;
+
+    static void Reflect(TypeBuilder<Animator>& t);
+    ~Animator() override;
+
+    static int32_t StringToHash(std::string_view name) { return AnimatorHash(name); }
+
+    void SetController(std::shared_ptr<AnimatorController> controller);
+
+    // Parameters. An unknown name or id, or one of another type, logs a warning once and does nothing.
+    void SetFloat(std::string_view name, float v) { SetFloat(AnimatorHash(name), v); }
+    void SetFloat(int32_t id, float v);
+    void SetInteger(std::string_view name, int32_t v) { SetInteger(AnimatorHash(name), v); }
+    void SetInteger(int32_t id, int32_t v);
+    void SetBool(std::string_view name, bool v) { SetBool(AnimatorHash(name), v); }
+    void SetBool(int32_t id, bool v);
+    void SetTrigger(std::string_view name) { SetTrigger(AnimatorHash(name)); }
+    void SetTrigger(int32_t id);
+    void ResetTrigger(std::string_view name) { ResetTrigger(AnimatorHash(name)); }
+    void ResetTrigger(int32_t id);
+    float GetFloat(std::string_view name) const { return GetFloat(AnimatorHash(name)); }
+    float GetFloat(int32_t id) const;
+    int32_t GetInteger(std::string_view name) const {
+        return static_cast<int32_t>(GetFloat(AnimatorHash(name)));
+    }
+    bool GetBool(std::string_view name) const { return GetFloat(AnimatorHash(name)) != 0.0f; }
+
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
+
+    // IK goals and look-at, for OnAnimatorIK.
+    void SetIKPosition(AvatarIKGoal goal, Vec3 position) { Goal(goal).position = position; }
+    void SetIKRotation(AvatarIKGoal goal, Quat rotation) { Goal(goal).rotation = rotation; }
+    void SetIKPositionWeight(AvatarIKGoal goal, float w) { Goal(goal).positionWeight = Clamp01(w); }
+    void SetIKRotationWeight(AvatarIKGoal goal, float w) { Goal(goal).rotationWeight = Clamp01(w); }
+    Vec3 GetIKPosition(AvatarIKGoal goal) const { return goals_[static_cast<size_t>(goal)].position; }
+    float GetIKPositionWeight(AvatarIKGoal goal) const {
+        return goals_[static_cast<size_t>(goal)].positionWeight;
+    }
+    float GetIKRotationWeight(AvatarIKGoal goal) const {
+        return goals_[static_cast<size_t>(goal)].rotationWeight;
+    }
+    void SetLookAtPosition(Vec3 p) { lookAt_ = p; }
+    void SetLookAtWeight(float w) { lookAtWeight_ = Clamp01(w); }
+
+    // The bone found under this object by its name, or nullptr.
+    SceneObject* GetBoneTransform(HumanBone bone) const { return bones_[static_cast<size_t>(bone)].Get(); }
+    // Looks the bones and the clip paths up again (after the hierarchy changed).
+    void Rebind();
+
+    // One frame: state machines, pose, IK pass. The module calls it with the frame's time.
+    void Evaluate(float deltaTime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationModule;
+    struct IKGoal {
+        Vec3 position;
+        Quat rotation;
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+    };
+    struct StatePlay {
+        int state = 0;
+        float time = 0.0f;  // seconds played, scaled by the state's speed
+    };
+    struct Layer {
+        StatePlay current;
+        StatePlay next;
+        bool inTransition = false;
+        float transitionTime = 0.0f;
+        float transitionDuration = 0.0f;
+    };
+
+    IKGoal& Goal(AvatarIKGoal g) { return goals_[static_cast<size_t>(g)]; }
+    void Build();
+    int Parameter(int32_t id, AnimatorParameterType type, bool forWrite) const;
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    void ConsumeTriggers(const AnimatorTransition& t);
+    float StateSpeed(const AnimatorStateData& s) const;
+    float Normalized(int layer, const StatePlay& p) const;
+    void StepLayer(int layer, float dt);
+    void WritePose();
+    void WriteClip(const StatePlay& p, const AnimatorLayerData& data, float weight);
+    void RunIKPass(int layer);
+    void SolveIK();
+
+    std::shared_ptr<AnimatorController> built_;
+    std::vector<float> values_;  // parameter values, in the controller's order
+    std::vector<Layer> layers_;
+    std::array<Ref<SceneObject>, kHumanBoneCount> bones_;
+    std::array<Quat, kHumanBoneCount> rest_;
+    std::vector<Ref<SceneObject>> clipTargets_;  // per clip curve, flattened over the clips
+    std::vector<size_t> clipStart_;
+    std::array<IKGoal, 2> goals_;
+    Vec3 lookAt_;
+    float lookAtWeight_ = 0.0f;
+    AnimationModule* module_ = nullptr;
+    mutable bool warned_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "platform/camera/camera_brain.hpp"
+
+#include "platform/camera/camera_module.hpp"
+#include "platform/scene/engine.hpp"
+
+namespace engine {
+namespace {
+
+float EaseInOut(float t) {
+    t = Clamp01(t);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
+
+void CameraBrain::Reflect(TypeBuilder<CameraBrain>& t) {
+    t.Field("BlendTime", &CameraBrain::BlendTime).Field("IgnoreTimeScale", &CameraBrain::IgnoreTimeScale);
+}
+
+void CameraBrain::LateUpdate() {
+    auto* cameras = Engine::Current().FindModule<CameraModule>();
+    VirtualCamera* best = cameras ? cameras->Best() : nullptr;
+    if (!best) return;  // nothing to show: the camera stays where it is
+    SceneObject& self = Obj();
+    if (best != live_.Get()) {
+        const bool first = live_.IsEmpty();
+        live_ = best;
+        from_ = {self.Position(), self.Rotation(), fieldOfView_};
+        elapsed_ = 0.0f;
+        blending_ = !first && BlendTime > 0.0f;  // the first camera is taken at once
+    }
+    CameraPose to = best->UpdatePose();
+    if (blending_) {
+        elapsed_ += IgnoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+        if (elapsed_ + 1e-5f >= BlendTime) blending_ = false;  // frame times summed in floats
+    }
+    if (blending_) {
+        float e = EaseInOut(elapsed_ / BlendTime);
+        self.SetPositionAndRotation(Vec3::LerpUnclamped(from_.position, to.position, e),
+                                    Quat::Slerp(from_.rotation, to.rotation, e));
+        fieldOfView_ = LerpUnclamped(from_.fieldOfView, to.fieldOfView, e);
+    } else {
+        self.SetPositionAndRotation(to.position, to.rotation);
+        fieldOfView_ = to.fieldOfView;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Scene queries over a WorldState: rays and sphere overlaps, filtered by layer mask and trigger flag.
+#include <optional>
+#include <vector>
+
+#include "platform/physics/detail/world_state.hpp"
+
+namespace engine::detail {
+
+std::optional<RaycastHit> Raycast(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
+                                  LayerMask mask, bool triggers);
+int RaycastAll(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
+               std::vector<RaycastHit>& out, LayerMask mask, bool triggers);
+// Fills `out` (when given) with each overlapping collider once; returns how many were found.
+int OverlapSphere(WorldState& w, Vec3 center, float radius, std::vector<ColliderId>* out, LayerMask mask,
+                  bool triggers);
+
+}  // namespace engine::detail

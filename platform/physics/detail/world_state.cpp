@@ -1,0 +1,508 @@
+#include "platform/physics/detail/world_state.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/physics/detail/bullet_math.hpp"
+
+namespace engine::detail {
+
+namespace {
+
+[[noreturn]] void BadHandle(const char* where, const char* what) {
+    throw PhysicsError(std::string(where) + ": " + what + " handle is none, stale, or from another world");
+}
+
+btVector3 FactorFor(std::uint32_t constraints, std::uint32_t xBit) {
+    return {(constraints & xBit) ? 0.0f : 1.0f, (constraints & (xBit << 1)) ? 0.0f : 1.0f,
+            (constraints & (xBit << 2)) ? 0.0f : 1.0f};
+}
+
+// Bodies slower than this (metres per second, radians per second) may fall asleep.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.15f;
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const PairRole* a = w_.RoleOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const PairRole* b = w_.RoleOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return false;
+    if (a->owner != kNone && a->owner == b->owner) return false;
+    if ((a->layers & b->meets) == 0) return false;
+    if (a->trigger || b->trigger) return a->mover || b->mover;
+    return a->dynamic || b->dynamic;
+}
+
+WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
+    world->setGravity(ToBt(gravity));
+    // Static objects are re-bounded when moved, not every step.
+    world->setForceUpdateAllAabbs(false);
+    world->getSolverInfo().m_numIterations = std::max(1, solverIterations);
+    current.reserve(256);
+    previous.reserve(256);
+    sweptPairs.reserve(64);
+    readd.reserve(64);
+    contacts.reserve(128);
+    triggers.reserve(64);
+    moved.reserve(128);
+}
+
+WorldState::~WorldState() {
+    // The library's world touches its objects on the way out; take them out while they still exist.
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = objects.size() - 1; i >= 0; --i) world->removeCollisionObject(objects[i]);
+}
+
+// ---- handles ------------------------------------------------------------------------------------
+
+std::uint32_t WorldState::BodySlot(BodyId id, const char* where) const {
+    if (!bodies.Alive(id.index, id.generation)) BadHandle(where, "body");
+    return id.index;
+}
+
+std::uint32_t WorldState::ColliderSlot(ColliderId id, const char* where) const {
+    if (!colliders.Alive(id.index, id.generation)) BadHandle(where, "collider");
+    return id.index;
+}
+
+std::uint32_t WorldState::ControllerSlot(ControllerId id, const char* where) const {
+    if (!controllers.Alive(id.index, id.generation)) BadHandle(where, "controller");
+    return id.index;
+}
+
+BodyId WorldState::BodyHandle(std::uint32_t slot) const {
+    return slot == kNone ? BodyId{} : BodyId{slot, bodies.Generation(slot)};
+}
+ColliderId WorldState::ColliderHandle(std::uint32_t slot) const {
+    return slot == kNone ? ColliderId{} : ColliderId{slot, colliders.Generation(slot)};
+}
+ControllerId WorldState::ControllerHandle(std::uint32_t slot) const {
+    return slot == kNone ? ControllerId{} : ControllerId{slot, controllers.Generation(slot)};
+}
+
+// ---- objects in the library's world ---------------------------------------------------------------
+
+void WorldState::AddObject(btCollisionObject* object) {
+    if (btRigidBody* rb = btRigidBody::upcast(object)) {
+        world->addRigidBody(rb, -1, -1);
+        if (rb->isKinematicObject()) rb->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        world->addCollisionObject(object, -1, -1);
+        object->forceActivationState(object->isStaticObject() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    }
+}
+
+void WorldState::RemoveObject(btCollisionObject* object) {
+    world->removeCollisionObject(object);
+}
+
+const PairRole* WorldState::RoleOf(const btCollisionObject* object) const {
+    int slot = object->getUserIndex2();
+    if (slot < 0) return nullptr;
+    auto s = static_cast<std::uint32_t>(slot);
+    switch (static_cast<ObjectKind>(object->getUserIndex())) {
+        case ObjectKind::Collider:
+            return colliders.Alive(s) ? &colliders[s].role : nullptr;
+        case ObjectKind::Body:
+            return bodies.Alive(s) ? &bodies[s].role : nullptr;
+    }
+    return nullptr;
+}
+
+std::uint32_t WorldState::ResolveCollider(const btCollisionObject* object, int child) const {
+    int slot = object->getUserIndex2();
+    if (slot < 0) return kNone;
+    auto s = static_cast<std::uint32_t>(slot);
+    switch (static_cast<ObjectKind>(object->getUserIndex())) {
+        case ObjectKind::Collider:
+            return colliders.Alive(s) ? s : kNone;
+        case ObjectKind::Body: {
+            if (!bodies.Alive(s)) return kNone;
+            const auto& children = bodies[s].children;
+            if (child >= 0 && static_cast<std::size_t>(child) < children.size()) return children[child];
+            return children.size() == 1 ? children[0] : kNone;
+        }
+    }
+    return kNone;
+}
+
+bool WorldState::QueryAccepts(std::uint32_t c, LayerMask mask, bool hitTriggers) const {
+    const ColliderRec& r = colliders[c];
+    return r.enabled && (mask & LayerBit(r.layer)) && (hitTriggers || !r.trigger);
+}
+
+bool WorldState::QueryMayAccept(const btCollisionObject* object, LayerMask mask, bool hitTriggers) const {
+    const PairRole* role = RoleOf(object);
+    return role && (role->layers & mask) && (hitTriggers || !role->trigger);
+}
+
+// ---- roles ------------------------------------------------------------------------------------------
+
+void WorldState::UpdateColliderRole(std::uint32_t slot) {
+    ColliderRec& c = colliders[slot];
+    PairRole& r = c.role;
+    r.layers = LayerBit(c.layer);
+    r.meets = matrix.Row(c.layer);
+    r.trigger = c.trigger;
+    r.mover = c.body != kNone || c.controller != kNone;
+    r.dynamic = c.body != kNone && !bodies[c.body].kinematic;
+    r.owner = c.body != kNone ? c.body : (c.controller != kNone ? (c.controller | kControllerOwner) : kNone);
+}
+
+void WorldState::UpdateBodyRole(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    LayerMask layers = 0;
+    for (std::uint32_t c : b.children) layers |= LayerBit(colliders[c].layer);
+    if (b.sweeping) layers = 0;
+    b.role.layers = layers;
+    b.role.meets = matrix.RowsOf(layers);
+    b.role.trigger = false;
+    b.role.mover = true;
+    b.role.dynamic = !b.kinematic;
+    b.role.owner = slot;
+}
+
+void WorldState::ReseatAll() {
+    for (std::uint32_t s = 0; s < bodies.Size(); ++s) {
+        if (!bodies.Alive(s)) continue;
+        UpdateBodyRole(s);
+        BodyRec& b = bodies[s];
+        if (b.inWorld) {
+            RemoveObject(b.rb.get());
+            AddObject(b.rb.get());
+        }
+    }
+    for (std::uint32_t s = 0; s < colliders.Size(); ++s) {
+        if (!colliders.Alive(s)) continue;
+        UpdateColliderRole(s);
+        ColliderRec& c = colliders[s];
+        if (c.object && c.inWorld) {
+            RemoveObject(c.object.get());
+            AddObject(c.object.get());
+        }
+    }
+}
+
+// ---- colliders --------------------------------------------------------------------------------------
+
+btTransform WorldState::ColliderWorldTransform(std::uint32_t slot) const {
+    const ColliderRec& c = colliders[slot];
+    btTransform local = ToBt(c.pose) * c.built.offset;
+    if (c.body != kNone) return bodies[c.body].rb->getWorldTransform() * local;
+    if (c.controller != kNone) {
+        btTransform at(btQuaternion::getIdentity(), ToBt(controllers[c.controller].position));
+        return at * local;
+    }
+    return local;
+}
+
+void WorldState::SeatCollider(std::uint32_t slot) {
+    ColliderRec& c = colliders[slot];
+    bool needsOwn = c.body == kNone || c.trigger;
+    if (!needsOwn && c.object) {
+        if (c.inWorld) RemoveObject(c.object.get());
+        c.inWorld = false;
+        c.object.reset();
+    }
+    UpdateColliderRole(slot);
+    if (!needsOwn) return;
+    if (!c.object) {
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionShape(c.built.shape.get());
+        c.object->setUserIndex(static_cast<int>(ObjectKind::Collider));
+        c.object->setUserIndex2(static_cast<int>(slot));
+    }
+    bool moves = c.body != kNone || c.controller != kNone;
+    int flags = moves ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    bool wasIn = c.inWorld;
+    // Flags decide how the library files the object, so change them only while it is out.
+    if (wasIn && c.object->getCollisionFlags() != flags) {
+        RemoveObject(c.object.get());
+        c.inWorld = false;
+    }
+    c.object->setCollisionFlags(flags);
+    c.object->setWorldTransform(ColliderWorldTransform(slot));
+    if (c.enabled && !c.inWorld) {
+        AddObject(c.object.get());
+        c.inWorld = true;
+    } else if (!c.enabled && c.inWorld) {
+        RemoveObject(c.object.get());
+        c.inWorld = false;
+    } else if (c.inWorld) {
+        world->updateSingleAabb(c.object.get());
+    }
+}
+
+std::uint32_t WorldState::AddCollider(const ColliderDesc& desc, std::uint32_t body,
+                                      std::uint32_t controller) {
+    const char* where = "PhysicsWorld::CreateCollider";
+    CheckLayer(desc.layer, where);
+    ValidatePose(desc.pose, where);
+    if (desc.shape == ColliderShape::Controller)
+        throw PhysicsError(std::string(where) + ": controller capsules are made by CreateController");
+    if (desc.shape == ColliderShape::TriangleMesh && (body != kNone || controller != kNone))
+        throw PhysicsError(std::string(where) +
+                           ": a triangle mesh collider must be static; give a moving object a convex mesh");
+    ColliderRec rec;
+    rec.built = BuildShape(desc, where);
+    rec.geometry = desc;
+    rec.geometry.points = {};
+    rec.geometry.indices = {};
+    rec.pose = desc.pose;
+    rec.pose.rotation = desc.pose.rotation.Normalized();
+    rec.body = body;
+    rec.controller = controller;
+    rec.enabled = desc.enabled;
+    rec.trigger = desc.trigger;
+    rec.layer = desc.layer;
+    rec.userData = desc.userData;
+    std::uint32_t slot = colliders.Insert(std::move(rec));
+    if (body != kNone) {
+        bodies[body].colliders.push_back(slot);
+        RebuildBody(body);
+    } else {
+        if (controller != kNone) controllers[controller].riders.push_back(slot);
+        SeatCollider(slot);
+    }
+    return slot;
+}
+
+void WorldState::ForgetPairsOf(std::uint32_t c) {
+    std::erase_if(previous, [c](const LivePair& p) { return p.a == c || p.b == c; });
+}
+
+void WorldState::RemoveCollider(std::uint32_t slot) {
+    ForgetPairsOf(slot);
+    ColliderRec& c = colliders[slot];
+    if (c.object && c.inWorld) RemoveObject(c.object.get());
+    c.inWorld = false;
+    std::uint32_t body = c.body;
+    if (c.controller != kNone && !c.isCapsule) std::erase(controllers[c.controller].riders, slot);
+    if (body != kNone) {
+        std::erase(bodies[body].colliders, slot);
+        // The compound still points at this collider's shape: rebuild it before the shape goes.
+        c.enabled = false;
+        RebuildBody(body);
+    }
+    colliders.Erase(slot);
+}
+
+// ---- bodies -----------------------------------------------------------------------------------------
+
+std::uint32_t WorldState::AddBody(const BodyDesc& d) {
+    const char* where = "PhysicsWorld::CreateBody";
+    ValidatePose(d.pose, where);
+    ValidateFloat(d.mass, "mass", where);
+    ValidateFloat(d.drag, "drag", where);
+    ValidateFloat(d.angularDrag, "angular drag", where);
+    if (d.mass <= 0)
+        throw PhysicsError(std::string(where) + ": mass " + std::to_string(d.mass) + " must be positive");
+    if (d.drag < 0 || d.angularDrag < 0)
+        throw PhysicsError(std::string(where) + ": drag must not be negative");
+    BodyRec rec;
+    rec.compound = std::make_unique<btCompoundShape>(false, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, rec.compound.get());
+    info.m_linearDamping = 0;
+    info.m_angularDamping = 0;
+    info.m_linearSleepingThreshold = kSleepLinear;
+    info.m_angularSleepingThreshold = kSleepAngular;
+    rec.rb = std::make_unique<btRigidBody>(info);
+    rec.rb->setFlags(rec.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    Pose pose{d.pose.position, d.pose.rotation.Normalized()};
+    rec.rb->setCenterOfMassTransform(ToBt(pose));
+    rec.mass = d.mass;
+    rec.drag = d.drag;
+    rec.angularDrag = d.angularDrag;
+    rec.kinematic = d.kinematic;
+    rec.useGravity = d.useGravity;
+    rec.constraints = d.constraints;
+    rec.sweptPath = d.sweptPath;
+    rec.userData = d.userData;
+    std::uint32_t slot = bodies.Insert(std::move(rec));
+    BodyRec& b = bodies[slot];
+    b.rb->setUserIndex(static_cast<int>(ObjectKind::Body));
+    b.rb->setUserIndex2(static_cast<int>(slot));
+    RebuildBody(slot);
+    if (!b.inWorld) {
+        AddObject(b.rb.get());
+        b.inWorld = true;
+    }
+    return slot;
+}
+
+void WorldState::RemoveBody(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    if (b.inWorld) RemoveObject(b.rb.get());
+    b.inWorld = false;
+    // Detach the colliders first so that removing them does not rebuild the body over and over.
+    std::vector<std::uint32_t> attached;
+    attached.swap(b.colliders);
+    b.rb->setCollisionShape(nullptr);
+    b.children.clear();
+    for (std::uint32_t c : attached) {
+        ForgetPairsOf(c);
+        ColliderRec& cr = colliders[c];
+        if (cr.object && cr.inWorld) RemoveObject(cr.object.get());
+        colliders.Erase(c);
+    }
+    std::erase(readd, slot);
+    bodies.Erase(slot);
+}
+
+void WorldState::RebuildBody(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    // A body that can no longer take its sweeps goes back to the solver.
+    if (b.sweeping && (b.kinematic || !b.sweptPath)) {
+        b.sweeping = false;
+        if (!b.kinematic) b.rb->forceActivationState(ACTIVE_TAG);
+    }
+    bool wasIn = b.inWorld;
+    if (wasIn) RemoveObject(b.rb.get());
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.colliders.size()));
+    b.children.clear();
+    for (std::uint32_t c : b.colliders) {
+        ColliderRec& cr = colliders[c];
+        cr.childIndex = -1;
+        if (cr.enabled && !cr.trigger) {
+            compound->addChildShape(ToBt(cr.pose) * cr.built.offset, cr.built.shape.get());
+            cr.childIndex = static_cast<int>(b.children.size());
+            b.children.push_back(c);
+        }
+    }
+    // A lone collider at the body's origin is given to the library as it is: pairs with a compound
+    // shape allocate whenever they form, pairs of plain shapes come from its pools.
+    bool bare = b.children.size() == 1 && compound->getChildTransform(0) == btTransform::getIdentity();
+    b.rb->setCollisionShape(bare ? compound->getChildShape(0) : compound.get());
+    b.compound = std::move(compound);
+    b.sweepRadius = 0;
+    if (b.children.size() == 1) {
+        btVector3 centre;
+        btScalar radius;
+        colliders[b.children[0]].built.shape->getBoundingSphere(centre, radius);
+        b.sweepRadius = radius;
+    }
+    ApplyMassProps(slot);
+    UpdateBodyRole(slot);
+    for (std::uint32_t c : b.colliders) SeatCollider(c);
+    if (wasIn) {
+        AddObject(b.rb.get());
+        b.inWorld = true;
+    }
+    if (b.sweeping) b.rb->forceActivationState(DISABLE_SIMULATION);
+}
+
+namespace {
+// Where a swept body's broadphase box waits while its sweeps move it, one spot per body so that parked
+// boxes never overlap. Setting the same box every step keeps the proxy among the moving ones, so the
+// broadphase does not file it away (and back) each shot.
+constexpr float kParkedAt = 1e6f;
+}  // namespace
+
+void WorldState::EnterSweep(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    b.sweeping = true;
+    UpdateBodyRole(slot);
+    broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(b.rb->getBroadphaseHandle(),
+                                                                                 dispatcher.get());
+    b.rb->forceActivationState(DISABLE_SIMULATION);
+    ParkSweeping(slot);
+}
+
+void WorldState::ParkSweeping(std::uint32_t slot) {
+    btVector3 at(kParkedAt + 4.0f * static_cast<float>(slot), kParkedAt, kParkedAt);
+    broadphase->setAabb(bodies[slot].rb->getBroadphaseHandle(), at, at + btVector3(1, 1, 1),
+                        dispatcher.get());
+}
+
+void WorldState::LeaveSweep(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    b.sweeping = false;
+    UpdateBodyRole(slot);
+    b.rb->forceActivationState(ACTIVE_TAG);
+    b.rb->activate(true);
+    // From its parking place the body jumps back, which makes the broadphase look for its pairs again
+    // now that it takes part.
+    ParkSweeping(slot);
+    world->updateSingleAabb(b.rb.get());
+}
+
+void WorldState::ApplyMassProps(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    btRigidBody& rb = *b.rb;
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) {
+        rb.setMassProps(0, btVector3(0, 0, 0));
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (b.children.empty()) {
+            // No shape to measure: a solid ball of radius 0.5.
+            float i = 0.1f * b.mass;
+            inertia.setValue(i, i, i);
+        } else if (b.children.size() == 1 && b.compound->getChildTransform(0).getOrigin().fuzzyZero()) {
+            b.compound->getChildShape(0)->calculateLocalInertia(b.mass, inertia);
+        } else {
+            b.compound->calculateLocalInertia(b.mass, inertia);
+        }
+        rb.setMassProps(b.mass, inertia);
+        rb.setCollisionFlags(flags);
+        if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    }
+    rb.setLinearFactor(FactorFor(b.constraints, kFreezePositionX));
+    rb.setAngularFactor(FactorFor(b.constraints, kFreezeRotationX));
+    rb.updateInertiaTensor();
+    // Bodies on a swept path that cannot take one (several colliders, or none) use the library's own
+    // continuous collision instead.
+    if (b.sweptPath && b.children.size() != 1 && !b.children.empty()) {
+        btVector3 centre;
+        btScalar radius;
+        b.compound->getBoundingSphere(centre, radius);
+        rb.setCcdMotionThreshold(radius);
+        rb.setCcdSweptSphereRadius(radius * 0.5f);
+    } else {
+        rb.setCcdMotionThreshold(0);
+    }
+    ApplyGravity(slot);
+}
+
+void WorldState::ApplyGravity(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    b.rb->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+void WorldState::SetBodyPose(std::uint32_t slot, const btTransform& t, bool teleport) {
+    BodyRec& b = bodies[slot];
+    if (teleport || !b.kinematic) {
+        b.rb->setCenterOfMassTransform(t);
+    } else {
+        // The library derives a kinematic body's velocity from the last step's pose to this one.
+        b.rb->setWorldTransform(t);
+    }
+    if (b.inWorld) world->updateSingleAabb(b.rb.get());
+    if (!b.kinematic) b.rb->activate(true);
+    SyncAttachedTriggers(slot);
+}
+
+void WorldState::SyncAttachedTriggers(std::uint32_t slot) {
+    for (std::uint32_t c : bodies[slot].colliders) {
+        ColliderRec& cr = colliders[c];
+        if (!cr.object) continue;
+        cr.object->setWorldTransform(ColliderWorldTransform(c));
+        if (cr.inWorld) world->updateSingleAabb(cr.object.get());
+    }
+}
+
+}  // namespace engine::detail

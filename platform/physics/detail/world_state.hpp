@@ -1,0 +1,198 @@
+#pragma once
+// The physics world's insides: the library's world, the records behind every handle, and the pieces of
+// the step (swept bodies, pair tracking), the queries and the character controllers. Only the physics
+// sources include this header.
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/collision_matrix.hpp"
+#include "platform/physics/detail/shapes.hpp"
+#include "platform/physics/detail/slot_pool.hpp"
+#include "platform/physics/physics_types.hpp"
+
+namespace engine::detail {
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// What a collision object of the library stands for (its user index); the slot is its user index 2.
+enum class ObjectKind : int { Collider = 1, Body = 2 };
+
+// How a collision object takes part in pair finding; kept on the record and refreshed at the step.
+struct PairRole {
+    LayerMask layers = 0;  // layers of the colliders in the object (several for a body's compound)
+    LayerMask meets = 0;   // layers those colliders meet
+    bool trigger = false;
+    bool mover = false;           // on a body (kinematic or not) or a controller
+    bool dynamic = false;         // on a body that is not kinematic
+    std::uint32_t owner = kNone;  // body slot, or controller slot | kControllerOwner: owners never self-meet
+};
+
+constexpr std::uint32_t kControllerOwner = 0x80000000u;
+
+struct ColliderRec {
+    ColliderDesc geometry;  // shape parameters (point lists dropped once built)
+    BuiltShape built;
+    std::unique_ptr<btCollisionObject> object;  // static colliders, triggers on bodies, controllers
+    Pose pose;                                  // relative to the body, or world when static
+    std::uint32_t body = kNone;
+    std::uint32_t controller = kNone;  // the controller it rides on (its capsule, or attached to it)
+    bool isCapsule = false;            // the controller's own capsule
+    bool enabled = true;
+    bool trigger = false;
+    int layer = 0;
+    std::uint64_t userData = 0;
+    int childIndex = -1;  // place in the body's compound while enabled and solid
+    bool inWorld = false;
+    PairRole role;
+};
+
+struct BodyRec {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<std::uint32_t> colliders;  // every attached collider
+    std::vector<std::uint32_t> children;   // compound child index -> collider slot
+    float mass = 1.0f, drag = 0.0f, angularDrag = 0.05f;
+    bool kinematic = false, useGravity = true;
+    std::uint32_t constraints = 0;
+    bool sweptPath = false;
+    bool sweptSpent = false;  // had its first swept hit: an ordinary body from then on
+    bool inWorld = false;
+    bool sweeping = false;  // moved by its own sweep: the solver and pair finding pass it by
+    bool readdAfterStep = false;
+    bool sweptThisStep = false;
+    float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
+    Vec3 constantForce;
+    Vec3 preStepVelocity;
+    std::uint64_t userData = 0;
+    PairRole role;
+};
+
+struct ControllerRec {
+    ControllerDesc desc;
+    std::uint32_t collider = kNone;
+    std::vector<std::uint32_t> riders;           // its capsule and the colliders attached to it
+    std::unique_ptr<btCapsuleShape> sweepShape;  // the true capsule, for moves
+    std::unique_ptr<btCollisionObject> probe;    // the true capsule, for overlap recovery
+    Vec3 position;
+    Vec3 lastStepPosition;
+    Vec3 velocity;
+    std::uint32_t flags = 0;
+    bool enabled = true;
+    std::vector<ControllerHit> hits;
+};
+
+// A pair of colliders found touching (or overlapping, for triggers) in one step.
+struct LivePair {
+    std::uint64_t key = 0;
+    std::uint32_t a = kNone, b = kNone;  // a < b
+    const btPersistentManifold* manifold = nullptr;
+    bool aIsBody0 = true;
+    bool trigger = false;
+    bool reported = false;  // begin already reported (by a swept hit)
+    bool operator<(const LivePair& o) const { return key < o.key; }
+};
+
+class WorldState;
+
+// Decides which broadphase pairs reach the narrow phase: layers, and who may meet whom.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const WorldState& w) : w_(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+private:
+    const WorldState& w_;
+};
+
+class WorldState {
+public:
+    WorldState(Vec3 gravity, int solverIterations);
+    ~WorldState();
+    WorldState(const WorldState&) = delete;
+    WorldState& operator=(const WorldState&) = delete;
+
+    // ---- records and handles ----
+    std::uint32_t BodySlot(BodyId id, const char* where) const;
+    std::uint32_t ColliderSlot(ColliderId id, const char* where) const;
+    std::uint32_t ControllerSlot(ControllerId id, const char* where) const;
+    BodyId BodyHandle(std::uint32_t slot) const;
+    ColliderId ColliderHandle(std::uint32_t slot) const;
+    ControllerId ControllerHandle(std::uint32_t slot) const;
+
+    std::uint32_t AddBody(const BodyDesc& desc);
+    void RemoveBody(std::uint32_t slot);
+    std::uint32_t AddCollider(const ColliderDesc& desc, std::uint32_t body, std::uint32_t controller);
+    void RemoveCollider(std::uint32_t slot);
+
+    // Rebuilds a body's compound and mass after its colliders changed, and puts it back in the world.
+    void RebuildBody(std::uint32_t slot);
+    void ApplyMassProps(std::uint32_t slot);
+    void ApplyGravity(std::uint32_t slot);
+    void SetBodyPose(std::uint32_t slot, const btTransform& t, bool teleport);
+    // Moves the body's triggers with it.
+    void SyncAttachedTriggers(std::uint32_t slot);
+    // Hands a swept body over to its own sweeps, and back to the solver. Neither takes it out of the
+    // library's world, which would cost allocations at every shot.
+    void EnterSweep(std::uint32_t slot);
+    void LeaveSweep(std::uint32_t slot);
+    void ParkSweeping(std::uint32_t slot);
+    btTransform ColliderWorldTransform(std::uint32_t slot) const;  // centre offset included
+    // Gives the collider its own library object when it needs one (static, trigger on a body, on a
+    // controller), seats it in or out of the world by its enabled flag, and refreshes its role.
+    void SeatCollider(std::uint32_t slot);
+    void UpdateColliderRole(std::uint32_t slot);
+    void UpdateBodyRole(std::uint32_t slot);
+    void ReseatAll();
+    void AddObject(btCollisionObject* object);
+    void RemoveObject(btCollisionObject* object);
+    void ForgetPairsOf(std::uint32_t collider);
+    void MarkDirty() { pairsDirty = true; }
+
+    // The collider behind a library object (and compound child), or kNone.
+    std::uint32_t ResolveCollider(const btCollisionObject* object, int child) const;
+    const PairRole* RoleOf(const btCollisionObject* object) const;
+    bool QueryAccepts(std::uint32_t collider, LayerMask mask, bool triggers) const;
+    bool QueryMayAccept(const btCollisionObject* object, LayerMask mask, bool triggers) const;
+
+    // ---- step ----
+    void Step(float dt);
+    void StepSweptBodies(float dt);
+    void CollectPairs();
+    void EmitEvents();
+    ContactEvent MakeContact(const LivePair* first, const LivePair* end, ContactEvent::Kind kind) const;
+    TriggerEvent MakeTrigger(const LivePair& p, TriggerEvent::Kind kind) const;
+    Vec3 VelocityOfCollider(std::uint32_t collider) const;
+
+    // ---- controllers ----
+    std::uint32_t AddController(const ControllerDesc& desc);
+    void RemoveController(std::uint32_t slot);
+    void ConfigureController(std::uint32_t slot, const ControllerDesc& desc);
+    std::uint32_t MoveController(std::uint32_t slot, Vec3 motion);
+    void PlaceController(std::uint32_t slot);
+
+    // ---- the library world (declaration order is destruction order, reversed) ----
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    PairFilter pairFilter{*this};
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    SlotPool<BodyRec> bodies;
+    SlotPool<ColliderRec> colliders;
+    SlotPool<ControllerRec> controllers;
+    CollisionMatrix matrix;
+    Vec3 gravity;
+    bool pairsDirty = false;  // layers or the matrix changed: pairs are filtered again at the next step
+    float lastDt = kDefaultFixedStep;
+
+    std::vector<LivePair> current, previous, sweptPairs;
+    std::vector<std::uint32_t> readd;
+    std::vector<ContactEvent> contacts;
+    std::vector<TriggerEvent> triggers;
+    std::vector<BodyPose> moved;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,294 @@
+#include "platform/physics/physics_module.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/log.hpp"
+#include "platform/physics/character_controller.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace engine {
+
+namespace {
+// The physics of the current engine: one of the engine's documented singletons.
+PhysicsModule* g_current = nullptr;
+
+template <class Erase>
+void EraseOne(std::vector<Erase*>& v, Erase* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+
+Pose WorldPose(const SceneObject& o) { return {o.Position(), o.Rotation()}; }
+
+// Calls `hook` on every behaviour of `object` that overrides it, guarded like any engine hook.
+template <class F>
+void Deliver(const Ref<SceneObject>& object, HookBit bit, const char* name, F&& hook) {
+    SceneObject* o = object.Get();
+    if (!o || !o->ActiveInHierarchy()) return;
+    for (size_t i = 0; i < o->BehaviourCount(); ++i) {
+        Behaviour* b = o->BehaviourAt(i);
+        if (!b->HasHook(bit)) continue;
+        try {
+            hook(*b);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in " + b->Type().name + "." + name + " on '" + o->Name() + "': " + e.what());
+        }
+        o = object.Get();  // the hook may have destroyed the object
+        if (!o || !o->ActiveInHierarchy()) return;
+    }
+}
+}  // namespace
+
+PhysicsModule::PhysicsModule(Engine& engine) : engine_(engine), previous_(g_current) {
+    g_current = this;
+    engine_.AddModule(this);
+}
+
+PhysicsModule::~PhysicsModule() {
+    engine_.RemoveModule(this);
+    for (Rigidbody* b : bodies_) b->id_ = {};
+    for (Collider* c : colliders_) c->id_ = {};
+    for (CharacterController* c : controllers_) c->controller_ = {};
+    g_current = previous_;
+}
+
+PhysicsModule* PhysicsModule::Current() { return g_current; }
+
+// ---------------------------------------------------------------------------------------------------
+// Registration.
+
+void PhysicsModule::Register(Rigidbody& b) {
+    SceneObject& o = b.Obj();
+    BodyDesc d;
+    d.pose = WorldPose(o);
+    d.mass = b.mass;
+    d.drag = b.drag;
+    d.angularDrag = b.angularDrag;
+    d.kinematic = b.isKinematic;
+    d.useGravity = b.useGravity;
+    d.sweptPath = b.sweptPath;
+    d.constraints = static_cast<uint32_t>(b.constraints);
+    d.userData = Pack(b);
+    b.id_ = world_.CreateBody(d);
+    b.syncedVersion_ = o.TransformVersion();
+    bodies_.push_back(&b);
+    // Colliders below that were static (or on an outer body) now belong to this body.
+    std::vector<Collider*> below;
+    o.GetComponentsInChildren<Collider>(below);
+    for (Collider* c : below)
+        if (c->id_ && !dynamic_cast<CharacterController*>(c) && c->AttachedRigidbody() == &b) c->Rebuild();
+}
+
+void PhysicsModule::Unregister(Rigidbody& b) {
+    if (!b.id_) return;
+    world_.RemoveBody(b.id_);  // takes its colliders along
+    b.id_ = {};
+    EraseOne(bodies_, &b);
+    for (Collider* c : std::vector<Collider*>(colliders_))
+        if (c->body_.Get() == &b) {
+            c->id_ = {};
+            c->Rebuild();
+        }
+}
+
+void PhysicsModule::Register(Collider& c) {
+    SceneObject& o = c.Obj();
+    ColliderDesc d = c.Describe(o.LossyScale());
+    d.trigger = c.isTrigger;
+    d.layer = o.Layer();
+    d.userData = Pack(c);
+    c.body_ = nullptr;
+    c.onController_ = false;
+    // The owner: the nearest body or controller on this object or above it.
+    for (SceneObject* p = &o; p; p = p->Parent()) {
+        if (auto* rb = p->GetComponent<Rigidbody>(); rb && rb->id_) {
+            Pose bodyPose = WorldPose(*p), own = WorldPose(o);
+            Quat inv = Quat::Inverse(bodyPose.rotation);
+            d.pose = {inv * (own.position - bodyPose.position), inv * own.rotation};
+            c.id_ = world_.CreateCollider(d, rb->id_);
+            c.body_ = rb;
+            break;
+        }
+        if (auto* cc = p->GetComponent<CharacterController>(); cc && cc != &c && cc->controller_) {
+            Vec3 offset = o.Position() - world_.Position(cc->controller_);
+            d.pose = {offset, o.Rotation()};
+            c.id_ = world_.CreateCollider(d, cc->controller_);
+            c.onController_ = true;
+            break;
+        }
+    }
+    if (!c.id_) {
+        d.pose = WorldPose(o);
+        c.id_ = world_.CreateCollider(d);
+    }
+    c.layer_ = o.Layer();
+    c.syncedVersion_ = o.TransformVersion();
+    colliders_.push_back(&c);
+}
+
+void PhysicsModule::Unregister(Collider& c) {
+    if (c.id_ && world_.Contains(c.id_)) world_.RemoveCollider(c.id_);
+    c.id_ = {};
+    c.body_ = nullptr;
+    EraseOne(colliders_, &c);
+}
+
+void PhysicsModule::Register(CharacterController& c) {
+    ControllerDesc d = c.DescribeController();
+    d.userData = Pack(c);
+    c.controller_ = world_.CreateController(d);
+    c.id_ = world_.ControllerCollider(c.controller_);
+    world_.SetUserData(c.id_, Pack(c));
+    c.controllerSyncedVersion_ = c.Obj().TransformVersion();
+    c.layer_ = c.Obj().Layer();
+    controllers_.push_back(&c);
+    std::vector<Collider*> below;
+    c.Obj().GetComponentsInChildren<Collider>(below);
+    for (Collider* other : below)
+        if (other != &c && other->id_ && !other->body_) other->Rebuild();
+}
+
+void PhysicsModule::Unregister(CharacterController& c) {
+    if (!c.controller_) return;
+    std::vector<Collider*> carried;
+    for (Collider* other : colliders_)
+        if (other->onController_ && other->Obj().IsChildOf(c.Obj())) carried.push_back(other);
+    for (Collider* other : carried) Unregister(*other);
+    world_.RemoveController(c.controller_);
+    c.controller_ = {};
+    c.id_ = {};
+    EraseOne(controllers_, &c);
+    for (Collider* other : carried) Register(*other);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The step.
+
+void PhysicsModule::SyncTransforms() {
+    for (Rigidbody* b : bodies_) {
+        SceneObject& o = b->Obj();
+        if (o.TransformVersion() == b->syncedVersion_) continue;
+        Pose p = WorldPose(o);
+        if (b->isKinematic) {
+            world_.MovePose(b->id_, p);
+        } else {
+            world_.SetPose(b->id_, p);
+        }
+        b->syncedVersion_ = o.TransformVersion();
+    }
+    for (CharacterController* c : controllers_) {
+        SceneObject& o = c->Obj();
+        if (o.Layer() != c->layer_) {
+            world_.SetLayer(c->id_, o.Layer());
+            c->layer_ = o.Layer();
+        }
+        if (o.TransformVersion() == c->controllerSyncedVersion_) continue;
+        world_.SetPosition(c->controller_, o.Position());
+        c->controllerSyncedVersion_ = o.TransformVersion();
+    }
+    for (Collider* c : colliders_) {
+        SceneObject& o = c->Obj();
+        if (o.Layer() != c->layer_) {
+            world_.SetLayer(c->id_, o.Layer());  // takes effect at the next step
+            c->layer_ = o.Layer();
+        }
+        if (o.TransformVersion() == c->syncedVersion_) continue;
+        c->syncedVersion_ = o.TransformVersion();
+        if (Rigidbody* rb = c->body_.Get()) {
+            if (&rb->Obj() == &o) continue;  // moves with its own body
+            Pose bodyPose = WorldPose(rb->Obj()), own = WorldPose(o);
+            Quat inv = Quat::Inverse(bodyPose.rotation);
+            world_.SetColliderPose(c->id_, {inv * (own.position - bodyPose.position), inv * own.rotation});
+        } else if (!c->onController_) {
+            world_.SetColliderPose(c->id_, WorldPose(o));
+        }
+    }
+}
+
+void PhysicsModule::OnPhysicsSyncIn() { SyncTransforms(); }
+
+void PhysicsModule::OnPhysicsSimulate(float dt) {
+    SyncTransforms();  // what the physics-step hooks moved
+    world_.Step(dt);
+    for (const BodyPose& moved : world_.MovedBodies()) {
+        Rigidbody* rb = Unpack<Rigidbody>(moved.userData);
+        if (!rb) continue;
+        rb->Obj().SetPositionAndRotation(moved.pose.position, moved.pose.rotation);
+        rb->syncedVersion_ = rb->Obj().TransformVersion();
+    }
+    DeliverContacts();
+    DeliverTriggers();
+}
+
+void PhysicsModule::DeliverContacts() {
+    auto contacts = world_.Contacts();
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        const ContactEvent e = contacts[i];
+        Ref<Collider> a = Unpack<Collider>(e.userDataA), b = Unpack<Collider>(e.userDataB);
+        if (!a || !b) continue;
+        bool begin = e.kind == ContactEvent::Kind::Begin;
+        auto side = [&](const Ref<Collider>& self, const Ref<Collider>& other, const ContactEvent& view) {
+            if (!self || !other) return;
+            Collision& c = scratch_;
+            c.collider = other.Get();
+            c.rigidbody = other->AttachedRigidbody();
+            c.gameObject = c.rigidbody ? &c.rigidbody->Obj() : &other->Obj();
+            c.relativeVelocity = view.relativeVelocity;
+            c.impulse = view.impulse;
+            c.normal = view.normal;
+            c.contacts.assign(view.points.begin(), view.points.begin() + view.pointCount);
+            Collision copy = c;  // handlers may trigger further contacts
+            Ref<SceneObject> own(&self->Obj());
+            Rigidbody* selfBody = self->AttachedRigidbody();
+            Ref<SceneObject> bodyObject(selfBody ? &selfBody->Obj() : nullptr);
+            HookBit bit = begin ? kHookCollisionEnter : kHookCollisionExit;
+            const char* name = begin ? "OnCollisionEnter" : "OnCollisionExit";
+            auto call = [&](Behaviour& x) {
+                if (begin) {
+                    x.OnCollisionEnter(copy);
+                } else {
+                    x.OnCollisionExit(copy);
+                }
+            };
+            Deliver(own, bit, name, call);
+            if (bodyObject && bodyObject.Get() != own.Get()) Deliver(bodyObject, bit, name, call);
+        };
+        side(a, b, e);
+        side(b, a, e.Flipped());
+    }
+}
+
+void PhysicsModule::DeliverTriggers() {
+    auto triggers = world_.Triggers();
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        const TriggerEvent e = triggers[i];
+        Ref<Collider> a = Unpack<Collider>(e.userDataA), b = Unpack<Collider>(e.userDataB);
+        if (!a || !b) continue;
+        bool enter = e.kind == TriggerEvent::Kind::Enter;
+        auto side = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+            if (!self || !other) return;
+            Ref<SceneObject> own(&self->Obj());
+            Rigidbody* selfBody = self->AttachedRigidbody();
+            Ref<SceneObject> bodyObject(selfBody ? &selfBody->Obj() : nullptr);
+            HookBit bit = enter ? kHookTriggerEnter : kHookTriggerExit;
+            const char* name = enter ? "OnTriggerEnter" : "OnTriggerExit";
+            auto call = [&](Behaviour& x) {
+                Collider* o = other.Get();
+                if (!o) return;
+                if (enter) {
+                    x.OnTriggerEnter(*o);
+                } else {
+                    x.OnTriggerExit(*o);
+                }
+            };
+            Deliver(own, bit, name, call);
+            if (bodyObject && bodyObject.Get() != own.Get()) Deliver(bodyObject, bit, name, call);
+        };
+        side(a, b);
+        side(b, a);
+    }
+}
+
+}  // namespace engine

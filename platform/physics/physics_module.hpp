@@ -1,0 +1,62 @@
+#pragma once
+// Ties the physics world to the scene graph: rigid bodies, colliders and character controllers register
+// here when enabled; each physics step it syncs moved transforms in, steps the world, writes dynamic
+// poses back and delivers contacts, triggers and controller hits to the behaviours on both sides.
+#include <memory>
+#include <vector>
+
+#include "platform/physics/collision.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/scene/engine.hpp"
+
+namespace engine {
+
+class PhysicsModule final : public EngineModule {
+public:
+    explicit PhysicsModule(Engine& engine);
+    ~PhysicsModule() override;
+
+    // The module of the current engine, or nullptr when physics is not running.
+    static PhysicsModule* Current();
+
+    PhysicsWorld& World() { return world_; }
+    void SetCollisionMatrix(const CollisionMatrix& matrix) { world_.SetCollisionMatrix(matrix); }
+
+    void OnPhysicsSyncIn() override;
+    void OnPhysicsSimulate(float dt) override;
+
+    // Brings every moved transform into the world now (queries call it so they see current poses).
+    void SyncTransforms();
+
+    // Behaviour ↔ world user data.
+    static uint64_t Pack(const Object& o) { return (uint64_t(o.Id().slot) << 32) | o.Id().generation; }
+    template <class T>
+    static T* Unpack(uint64_t data) {
+        return dynamic_cast<T*>(ObjectRegistry::Resolve({uint32_t(data >> 32), uint32_t(data)}));
+    }
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class CharacterController;
+
+    void Register(Rigidbody& b);
+    void Unregister(Rigidbody& b);
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(CharacterController& c);
+    void Unregister(CharacterController& c);
+
+    void DeliverContacts();
+    void DeliverTriggers();
+
+    Engine& engine_;
+    PhysicsWorld world_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<CharacterController*> controllers_;
+    Collision scratch_;
+    PhysicsModule* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// A rigid body on a scene object: the object's colliders, and those of its descendants that have no body
+// of their own, move with it. Dynamic bodies are moved by the simulation and write their pose back to the
+// transform after each step; kinematic bodies follow their transform.
+#include "platform/physics/physics_types.hpp"
+#include "platform/scene/behaviour.hpp"
+
+namespace engine {
+
+class Rigidbody final : public Behaviour {
+    ARENA_BEHAVIOUR(Rigidbody, Behaviour)
+public:
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    // Small fast bodies (bullets) move along a swept path of their own until their first hit.
+    bool sweptPath = false;
+    int32_t constraints = kFreezeNone;
+
+    static void Reflect(TypeBuilder<Rigidbody>& t);
+
+    Vec3 Velocity() const;
+    void SetVelocity(Vec3 v);
+    Vec3 AngularVelocity() const;
+    void SetAngularVelocity(Vec3 v);
+    void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode = ForceMode::Force);
+    void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    void SetConstantForce(Vec3 force);
+    void SetMass(float m);
+    void SetDrag(float d);
+    void SetKinematic(bool k);
+    void SetUseGravity(bool g);
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+    // Teleports the body (and its transform) without implied velocity.
+    void SetPosition(Vec3 p);
+    BodyId Handle() const { return id_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsModule;
+    friend class Collider;
+    void Rebuild();
+    BodyId id_;
+    uint32_t syncedVersion_ = ~0u;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "platform/runtime/engine_types.hpp"
+
+#include "platform/ai/behaviour_tree.hpp"
+#include "platform/animation/animator.hpp"
+#include "platform/animation/skinned_mesh_renderer.hpp"
+#include "platform/camera/camera_brain.hpp"
+#include "platform/camera/virtual_camera.hpp"
+#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/physics/character_controller.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/reflect/type_info.hpp"
+#include "platform/tween/tween_animation.hpp"
+#include "platform/ui/ui_types.hpp"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    for (const TypeInfo* t : {&TypeOf<Rigidbody>(), &TypeOf<BoxCollider>(), &TypeOf<SphereCollider>(),
+                              &TypeOf<CapsuleCollider>(), &TypeOf<MeshCollider>(), &TypeOf<CharacterController>(),
+                              &TypeOf<NavMeshAgent>(), &TypeOf<BehaviourTree>(), &TypeOf<Animator>(),
+                              &TypeOf<SkinnedMeshRenderer>(), &TypeOf<VirtualCamera>(), &TypeOf<CameraBrain>(),
+                              &TypeOf<TweenAnimation>()})
+        TypeRegistry::Add(*t);
+    RegisterUiTypes();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "platform/ui/graphic.hpp"
+
+#include "platform/scene/scene_object.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace engine {
+
+void Graphic::Reflect(TypeBuilder<Graphic>& t) {
+    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+}  // namespace engine

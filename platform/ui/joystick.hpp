@@ -1,0 +1,62 @@
+#pragma once
+// The on-screen joystick. Its own element is the touch area (give it a transparent image to catch the
+// pointer); a pointer that goes down there shows the background at its authored place and, while held,
+// drives the axes from the pointer's offset to the background's centre. The axes reach ±1 where the handle
+// reaches its range (half the background's size times handleRange); past it the direction keeps unit
+// length, and inside the dead zone (a fraction of that range) both axes are 0. Releasing hides the
+// background, recentres the handle and zeroes the axes.
+//
+// FixedJoystick is the variant the game uses; the background never moves.
+#include "platform/math/math.hpp"
+#include "platform/reflect/enum_traits.hpp"
+#include "platform/scene/behaviour.hpp"
+#include "platform/ui/pointer_event.hpp"
+
+namespace engine {
+
+class RectTransform;
+
+enum class JoystickAxes { Both = 0, Horizontal = 1, Vertical = 2 };
+
+class Joystick : public Behaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+    ARENA_BEHAVIOUR(Joystick, Behaviour)
+public:
+    static void Reflect(TypeBuilder<Joystick>& t);
+
+    Ref<RectTransform> background;
+    Ref<RectTransform> handle;
+    float handleRange = 1.0f;
+    float deadZone = 0.0f;
+    JoystickAxes axisOptions = JoystickAxes::Both;
+
+    float Horizontal() const { return input_.x; }
+    float Vertical() const { return input_.y; }
+    Vec2 Direction() const { return input_; }
+    bool IsHeld() const { return held_; }
+
+    // Shows or hides the whole joystick: always hides the background first (it shows again at the next
+    // press), then sets the joystick's own object active or not. This deliberately hides
+    // Behaviour::SetEnabled; call that through a Behaviour to switch the behaviour itself.
+    void SetEnabled(bool enabled);
+
+    void Start() override;
+    void OnDisable() override;
+    void OnPointerDown(PointerEventData& data) override;
+    void OnDrag(PointerEventData& data) override;
+    void OnPointerUp(PointerEventData& data) override;
+
+private:
+    void Track(Vec2 pixel);
+    void Recentre();
+
+    Vec2 input_;
+    bool held_ = false;
+};
+
+class FixedJoystick : public Joystick {
+    ARENA_BEHAVIOUR(FixedJoystick, Joystick)
+};
+
+}  // namespace engine
+
+ARENA_ENUM_NAMES(engine::JoystickAxes, {"Both", 0}, {"Horizontal", 1}, {"Vertical", 2});

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "platform/camera/camera_brain.hpp"
+#include "platform/camera/camera_module.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+class Cameras : public test::EngineFixture {
+protected:
+    CameraModule cameras{engine};
+    CameraBrain* brain = SceneObject::Create("Main Camera")->AddComponent<CameraBrain>();
+
+    VirtualCamera* Make(const char* name, int priority, Vec3 at) {
+        SceneObject* o = SceneObject::Create(name);
+        o->SetPosition(at);
+        auto* c = o->AddComponent<VirtualCamera>();
+        c->Priority = priority;
+        return c;
+    }
+};
+
+TEST_F(Cameras, HighestPriorityIsLiveAndTiesGoToTheLastEnabled) {
+    VirtualCamera* a = Make("a", 10, {0, 0, 0});
+    VirtualCamera* b = Make("b", 20, {5, 0, 0});
+    VirtualCamera* c = Make("c", 20, {9, 0, 0});
+    engine.Tick();
+    EXPECT_EQ(brain->ActiveVirtualCamera(), c);
+    EXPECT_EQ(brain->Obj().Position(), (Vec3{9, 0, 0}));  // the first camera is taken at once
+    c->Obj().SetActive(false);
+    EXPECT_EQ(cameras.Best(), b);
+    b->SetEnabled(false);
+    EXPECT_EQ(cameras.Best(), a);
+    b->SetEnabled(true);
+    c->Obj().SetActive(true);
+    EXPECT_EQ(cameras.Best(), c);  // enabled last among the twenties
+}
+
+TEST_F(Cameras, PriorityChangeBlendsEasedInAndOut) {
+    brain->BlendTime = 1.0f;
+    VirtualCamera* follow = Make("follow", 10, {0, 0, 0});
+    VirtualCamera* win = Make("win", 0, {10, 0, 0});
+    win->FieldOfView = 30.0f;
+    engine.Tick();
+    win->Priority = 11;
+    engine.RunFrames(15);  // a quarter of the way: an ease in-out is behind a straight line there
+    EXPECT_EQ(brain->ActiveVirtualCamera(), win);
+    EXPECT_TRUE(brain->IsBlending());
+    EXPECT_NEAR(brain->Obj().Position().x, 10.0f * (0.0625f * 3.0f - 2.0f * 0.015625f), 0.05f);
+    engine.RunFrames(15);
+    EXPECT_NEAR(brain->Obj().Position().x, 5.0f, 0.05f);
+    EXPECT_NEAR(brain->FieldOfView(), 45.0f, 0.1f);
+    engine.RunFrames(30);
+    EXPECT_FALSE(brain->IsBlending());
+    EXPECT_EQ(brain->Obj().Position(), (Vec3{10, 0, 0}));
+    (void)follow;
+}
+
+TEST_F(Cameras, BlendBackMidwayStartsFromWhereTheCameraStands) {
+    brain->BlendTime = 1.0f;
+    Make("a", 10, {0, 0, 0});
+    VirtualCamera* b = Make("b", 0, {10, 0, 0});
+    engine.Tick();
+    b->Priority = 20;
+    engine.RunFrames(30);
+    float midway = brain->Obj().Position().x;
+    b->Priority = 0;
+    engine.Tick();
+    EXPECT_NEAR(brain->Obj().Position().x, midway, 0.05f);  // no jump back
+    engine.RunFrames(60);
+    EXPECT_EQ(brain->Obj().Position(), Vec3::Zero());
+}
+
+TEST_F(Cameras, FollowOffsetAndLookAt) {
+    SceneObject* player = SceneObject::Create("player");
+    VirtualCamera* c = Make("follow", 10, {});
+    c->Follow = player;
+    c->FollowOffset = {0, 5, -5};
+    c->LookAt = player;
+    player->SetPosition({3, 0, 3});
+    engine.Tick();
+    EXPECT_EQ(brain->Obj().Position(), (Vec3{3, 5, -2}));
+    Vec3 forward = brain->Obj().Forward();
+    EXPECT_NEAR(forward.y, -0.7071f, 1e-3f);
+    EXPECT_NEAR(forward.z, 0.7071f, 1e-3f);
+    Destroy(player);
+    engine.RunFrames(2);  // targets gone: it holds its last placement
+    EXPECT_EQ(brain->Obj().Position(), (Vec3{3, 5, -2}));
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/character_controller.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/physics_module.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "support/engine_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+class ContactLog : public Behaviour {
+    ARENA_BEHAVIOUR(ContactLog, Behaviour)
+public:
+    std::vector<Collision> enters;
+    std::vector<std::string> triggers;
+    std::vector<ControllerColliderHit> hits;
+    void OnCollisionEnter(const Collision& c) override { enters.push_back(c); }
+    void OnTriggerEnter(Collider& other) override { triggers.push_back("enter " + other.Obj().Name()); }
+    void OnTriggerExit(Collider& other) override { triggers.push_back("exit " + other.Obj().Name()); }
+    void OnControllerColliderHit(const ControllerColliderHit& h) override { hits.push_back(h); }
+};
+
+class PhysicsBehaviours : public test::EngineFixture {
+protected:
+    PhysicsModule physics{engine};
+
+    SceneObject* Wall(Vec3 at, Vec3 size, const char* name = "wall") {
+        SceneObject* o = SceneObject::Create(name);
+        o->SetPosition(at);
+        o->AddComponent<BoxCollider>()->size = size;
+        // Fields set after OnEnable: rebuild so the shape is right.
+        DestroyImmediate(o->GetComponent<BoxCollider>());
+        auto* box = o->AddComponent<BoxCollider>();
+        (void)box;
+        return o;
+    }
+    template <class C>
+    C* Add(SceneObject* o, std::function<void(C&)> setup) {
+        // Configure before the component wakes: build on an inactive object, then activate.
+        bool was = o->ActiveSelf();
+        o->SetActive(false);
+        C* c = o->AddComponent<C>();
+        setup(*c);
+        o->SetActive(was);
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(PhysicsBehaviours, DynamicBodyFallsOntoFloorAndWritesItsPoseBack) {
+    SceneObject* floor = SceneObject::Create("floor");
+    Add<BoxCollider>(floor, [](BoxCollider& b) { b.size = {20, 1, 20}; });
+    floor->SetPosition({0, -0.5f, 0});
+    SceneObject* crate = SceneObject::Create("crate");
+    crate->SetPosition({0, 3, 0});
+    Add<BoxCollider>(crate, [](BoxCollider&) {});
+    Add<Rigidbody>(crate, [](Rigidbody&) {});
+    auto* log = crate->AddComponent<ContactLog>();
+    engine.RunFrames(120);
+    EXPECT_NEAR(crate->Position().y, 0.5f, 0.05f);
+    ASSERT_EQ(log->enters.size(), 1u);
+    EXPECT_EQ(log->enters[0].gameObject, floor);
+    EXPECT_GT(log->enters[0].impulse.y, 0.0f);  // the floor pushed the crate up
+}
+
+TEST_F(PhysicsBehaviours, FastBulletHitsThinWallWithTheContactSignsTheGameExpects) {
+    SceneObject* wall = SceneObject::Create("wall");
+    wall->SetPosition({0, 1, 10});
+    Add<BoxCollider>(wall, [](BoxCollider& b) { b.size = {4, 4, 0.3f}; });
+    SceneObject* bullet = SceneObject::Create("bullet");
+    bullet->SetPosition({0, 1, 0});
+    Add<SphereCollider>(bullet, [](SphereCollider& s) { s.radius = 0.1f; });
+    Rigidbody* body = Add<Rigidbody>(bullet, [](Rigidbody& r) {
+        r.useGravity = false;
+        r.sweptPath = true;
+    });
+    auto* log = bullet->AddComponent<ContactLog>();
+    body->SetVelocity({0, 0, 200});
+    engine.RunFrames(30);
+    ASSERT_EQ(log->enters.size(), 1u);
+    const Collision& c = log->enters[0];
+    EXPECT_EQ(c.gameObject, wall);
+    EXPECT_LT(c.relativeVelocity.z, -100.0f);  // points back against the bullet's travel
+    EXPECT_LT(c.impulse.z, 0.0f);              // so -impulse pushes along the travel
+    EXPECT_LT(bullet->Position().z, 10.0f);
+}
+
+TEST_F(PhysicsBehaviours, CollectorOnControllerMeetsAPickupMovedByItsTransform) {
+    SceneObject* hero = SceneObject::Create("hero");
+    Add<CharacterController>(hero, [](CharacterController&) {});
+    SceneObject* collector = hero->CreateChild("collector");
+    Add<SphereCollider>(collector, [](SphereCollider& s) {
+        s.radius = 1.0f;
+        s.isTrigger = true;
+    });
+    auto* log = collector->AddComponent<ContactLog>();
+    SceneObject* coin = SceneObject::Create("coin");
+    coin->SetPosition({5, 1, 0});
+    Add<SphereCollider>(coin, [](SphereCollider& s) {
+        s.radius = 0.2f;
+        s.isTrigger = true;
+    });
+    engine.RunFrames(5);
+    EXPECT_TRUE(log->triggers.empty());
+    coin->SetPosition({0.5f, 1, 0});  // flown in by code, like a tween
+    engine.RunFrames(5);
+    coin->SetPosition({8, 1, 0});
+    engine.RunFrames(5);
+    EXPECT_EQ(log->triggers, (std::vector<std::string>{"enter coin", "exit coin"}));
+}
+
+TEST_F(PhysicsBehaviours, ControllerSlidesAlongWallAndReportsTheHit) {
+    SceneObject* floor = SceneObject::Create("floor");
+    floor->SetPosition({0, -0.5f, 0});
+    Add<BoxCollider>(floor, [](BoxCollider& b) { b.size = {40, 1, 40}; });
+    SceneObject* wall = SceneObject::Create("wall");
+    wall->SetPosition({0, 1, 2});
+    Add<BoxCollider>(wall, [](BoxCollider& b) { b.size = {20, 2, 0.5f}; });
+    SceneObject* hero = SceneObject::Create("hero");
+    CharacterController* cc = Add<CharacterController>(hero, [](CharacterController&) {});
+    auto* log = hero->AddComponent<ContactLog>();
+    engine.Tick();
+    Vec3 diagonal = Vec3(1, 0, 1).Normalized() * 0.1f + Vec3(0, -0.05f, 0);
+    for (int i = 0; i < 60; ++i) cc->Move(diagonal);
+    EXPECT_LT(hero->Position().z, 2.0f - 0.25f - 0.45f);  // stopped by the wall
+    EXPECT_GT(hero->Position().x, 3.0f);                  // but slid along it
+    bool sawWall = false;
+    for (auto& h : log->hits)
+        if (h.gameObject == wall && h.moveDirection.z > 0.0f) sawWall = true;
+    EXPECT_TRUE(sawWall);
+}
+
+TEST_F(PhysicsBehaviours, QueriesSeeTransformsMovedByGameCodeAndHonourMasks) {
+    SceneObject* near = SceneObject::Create("near");
+    Add<BoxCollider>(near, [](BoxCollider&) {});
+    near->SetLayer(8);
+    SceneObject* far = SceneObject::Create("far");
+    Add<BoxCollider>(far, [](BoxCollider&) {});
+    near->SetPosition({0, 0, 5});
+    far->SetPosition({0, 0, 10});
+    auto hit = Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Obj(), near);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    auto masked = Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100.0f, ~LayerMask::Of(8).value);
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(&masked->collider->Obj(), far);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 10}, 1.0f).size(), 1u);
+    EXPECT_FALSE(Physics::CheckSphere({0, 5, 0}, 1.0f));
+}
+
+TEST_F(PhysicsBehaviours, DestroyedBodyLeavesTheWorld) {
+    SceneObject* crate = SceneObject::Create("crate");
+    Add<BoxCollider>(crate, [](BoxCollider&) {});
+    Add<Rigidbody>(crate, [](Rigidbody&) {});
+    crate->SetPosition({0, 0, 5});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100.0f));
+    DestroyImmediate(crate);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100.0f));
+    engine.RunFrames(3);
+}
