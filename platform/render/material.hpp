@@ -22,7 +22,7 @@ public:
     Material() = default;
     explicit Material(std::string shaderName, Color color = Color::White());
 
-    std::string shader = "Standard";
+    std::string shader;  // empty: "Standard"
     std::map<std::string, Color, std::less<>> colors;
     std::map<std::string, float, std::less<>> floats;
     std::shared_ptr<Texture> mainTexture;

@@ -18,6 +18,7 @@ constexpr ShaderInfo kError{"Error", RenderQueue::Opaque, BlendMode::Opaque, fal
 }  // namespace
 
 const ShaderInfo* FindShader(std::string_view name) {
+    if (name.empty()) return &kShaders[0];
     for (const ShaderInfo& s : kShaders)
         if (s.name == name) return &s;
     return nullptr;

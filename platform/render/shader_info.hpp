@@ -18,7 +18,7 @@ struct ShaderInfo {
     bool cull;  // back faces culled
 };
 
-// The table of built-in shaders; the first entry ("Standard") is the fallback for meshes.
+// The built-in shader of that name; an empty name is "Standard".
 const ShaderInfo* FindShader(std::string_view name);
 const ShaderInfo& ErrorShader();
 RenderQueue QueueOfShader(std::string_view name);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/reflect/type_info.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/render_types.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -71,6 +73,21 @@ TEST_F(CameraProjection, MainCameraIsTheTaggedOneElseTheFlaggedOne) {
     EXPECT_EQ(Camera::Main(), flagged);
     flagged->Obj().SetActive(false);
     EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+// Content names these behaviours; their fields must read back under the names content uses.
+TEST(RenderTypes, AreRegisteredWithTheirFields) {
+    RegisterRenderTypes();
+    for (auto [type, field] : {std::pair{"Camera", "FieldOfView"},
+                               {"MeshRenderer", "Material"},
+                               {"MeshRenderer", "Shape"},
+                               {"TextMesh", "Text"},
+                               {"ParticleSystem", "Bursts"},
+                               {"AudioSource", "Clip"}}) {
+        const TypeInfo* t = TypeRegistry::Find(type);
+        ASSERT_NE(t, nullptr) << type;
+        EXPECT_NE(t->FindField(field), nullptr) << type << "." << field;
+    }
 }
 
 }  // namespace

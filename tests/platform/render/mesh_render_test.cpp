@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/bone_palette_renderer.hpp"
 #include "platform/render/instanced_mesh_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/primitives.hpp"
-#include "platform/render/skinned_mesh_renderer.hpp"
 #include "tests/platform/render/render_fixture.hpp"
 
 using namespace engine;
@@ -100,7 +100,7 @@ TEST_F(MeshRendering, SkinnedMeshFollowsItsBonePalette) {
     auto mesh = MakeCube();
     mesh->skin.assign(mesh->vertices.size(), BoneWeights{{0, 0, 0, 0}, {1, 0, 0, 0}});
     mesh->MarkChanged();
-    auto* r = SceneObject::Create("Body")->AddComponent<SkinnedMeshRenderer>();
+    auto* r = SceneObject::Create("Body")->AddComponent<BonePaletteRenderer>();
     r->MeshAsset = AssetRef<Mesh>(mesh);
     r->SetSharedMaterial(std::make_shared<Material>("Unlit", Color::Green()));
     Mat4 moved = Mat4::Translate({3, 0, 0});

@@ -1,7 +1,7 @@
 #pragma once
-// Draws a skinned mesh posed by a bone palette given from outside (the animation layer): palette[i] takes
-// a point from the mesh's bind pose to this object's local space for bone i. Without a palette the mesh
-// draws in its bind pose.
+// Draws a skinned mesh on the GPU, posed by a bone palette given from outside (the animation layer's
+// skeleton): palette[i] takes a point from the mesh's bind pose to this object's local space for bone i.
+// Without a palette the mesh draws in its bind pose.
 #include <span>
 #include <vector>
 
@@ -9,8 +9,8 @@
 
 namespace engine {
 
-class SkinnedMeshRenderer : public MeshRenderer {
-    ARENA_BEHAVIOUR(SkinnedMeshRenderer, MeshRenderer)
+class BonePaletteRenderer : public MeshRenderer {
+    ARENA_BEHAVIOUR(BonePaletteRenderer, MeshRenderer)
 public:
     static constexpr size_t kMaxBones = 64;
 

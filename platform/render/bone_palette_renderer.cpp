@@ -1,4 +1,4 @@
-#include "platform/render/skinned_mesh_renderer.hpp"
+#include "platform/render/bone_palette_renderer.hpp"
 
 #include "platform/core/log.hpp"
 #include "platform/render/shader_info.hpp"
@@ -6,10 +6,10 @@
 
 namespace engine {
 
-void SkinnedMeshRenderer::SetBonePalette(std::span<const Mat4> palette) {
+void BonePaletteRenderer::SetBonePalette(std::span<const Mat4> palette) {
     if (palette.size() > kMaxBones) {
         if (!warnedTooMany_)
-            Log::Error("SkinnedMeshRenderer on '" + Obj().Name() + "': " + std::to_string(palette.size()) +
+            Log::Error("BonePaletteRenderer on '" + Obj().Name() + "': " + std::to_string(palette.size()) +
                        " bones, at most " + std::to_string(kMaxBones) + " are drawn");
         warnedTooMany_ = true;
         palette = palette.first(kMaxBones);
@@ -17,7 +17,7 @@ void SkinnedMeshRenderer::SetBonePalette(std::span<const Mat4> palette) {
     palette_.assign(palette.begin(), palette.end());
 }
 
-void SkinnedMeshRenderer::Collect(DrawList& list, const RenderView& view) {
+void BonePaletteRenderer::Collect(DrawList& list, const RenderView& view) {
     const std::shared_ptr<Mesh>* mesh = DrawMesh(view);
     if (!mesh) return;
     if (palette_.empty() || !(*mesh)->IsSkinned()) {
