@@ -11,6 +11,8 @@ packages=(
   # engine libraries
   libbullet-dev librecast-dev nlohmann-json3-dev libcurl4-openssl-dev
   libsdl2-dev libgles-dev libegl-dev
+  # font baking, image files and the packaged font
+  libstb-dev fonts-dejavu-core
   # headless pictures (offscreen GL) and the .NET interop check of the save files
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mono-mcs mono-runtime
   # local HTTP server for the remote-configuration tests

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's own simple asset kinds, until the systems that use them bring fuller ones: a material (a
-// shader name with named colour and float properties) and a sprite (a rectangle of a texture).
+// The engine's own simple asset kinds read from content: the renderer's material (a shader name with named
+// colour and float properties) and a sprite (a rectangle of a texture).
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,18 +8,11 @@
 #include "platform/math/math.hpp"
 #include "platform/reflect/asset.hpp"
 #include "platform/reflect/field_type.hpp"
+#include "platform/render/material.hpp"
 
 namespace engine {
 
 class AssetKindRegistry;
-
-class Material final : public Asset {
-public:
-    static constexpr std::string_view kAssetTypeName = "Material";
-    std::string shader;
-    std::map<std::string, Color, std::less<>> colors;
-    std::map<std::string, float, std::less<>> floats;
-};
 
 class Sprite final : public Asset {
 public:

@@ -1,0 +1,54 @@
+#pragma once
+// Plays clips from a scene object through the current audio system. Play() restarts the source's own
+// clip; PlayOneShot() starts a clip over whatever is playing. Changing pitch or volume through the
+// setters re-tunes everything the source has playing. A disabled source plays nothing (reported once),
+// and disabling one stops its sounds.
+#include <memory>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/reflect/asset.hpp"
+#include "platform/scene/behaviour.hpp"
+
+namespace engine {
+
+class AudioSource : public Behaviour {
+    ARENA_BEHAVIOUR(AudioSource, Behaviour)
+public:
+    static void Reflect(TypeBuilder<AudioSource>& t) {
+        t.Field("Clip", &AudioSource::Clip)
+            .Field("Volume", &AudioSource::Volume)
+            .Field("Pitch", &AudioSource::Pitch)
+            .Field("Loop", &AudioSource::Loop)
+            .Field("PlayOnAwake", &AudioSource::PlayOnAwake)
+            .Field("Mute", &AudioSource::Mute);
+    }
+
+    AssetRef<AudioClip> Clip;
+    float Volume = 1.0f;
+    float Pitch = 1.0f;
+    bool Loop = false;
+    bool PlayOnAwake = false;
+    bool Mute = false;
+
+    void SetPitch(float pitch);
+    void SetVolume(float volume);
+    void Play();
+    void Stop();
+    void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
+    void PlayOneShot(const AssetRef<AudioClip>& clip, float volumeScale = 1.0f) {
+        PlayOneShot(clip.Shared(), volumeScale);
+    }
+    // Anything of this source's still sounding (its clip or a one-shot).
+    bool IsPlaying() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    uint64_t Owner() const;
+    bool CanPlay();
+    uint32_t voice_ = 0;
+    bool warned_ = false;
+};
+
+}  // namespace engine

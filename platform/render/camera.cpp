@@ -1,0 +1,87 @@
+#include "platform/render/camera.hpp"
+
+#include <cmath>
+
+#include "platform/reflect/enum_traits.hpp"
+#include "platform/scene/engine.hpp"
+#include "platform/scene/scene_object.hpp"
+
+namespace engine {
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.Field("FieldOfView", &Camera::FieldOfView)
+        .Field("NearClip", &Camera::NearClip)
+        .Field("FarClip", &Camera::FarClip)
+        .Field("BackgroundColor", &Camera::BackgroundColor)
+        .Field("ClearFlags", &Camera::ClearFlags)
+        .Field("CullingMask", &Camera::CullingMask)
+        .Field("Depth", &Camera::Depth)
+        .Field("IsMain", &Camera::IsMain)
+        .Field("DrawsToScreen", &Camera::DrawsToScreen);
+}
+
+Camera* Camera::Main() {
+    return Engine::HasCurrent() ? Main(Engine::Current()) : nullptr;
+}
+
+Camera* Camera::Main(const Engine& engine) {
+    Camera* tagged = nullptr;
+    Camera* flagged = nullptr;
+    engine.VisitActive([&](SceneObject& o) {
+        if (tagged == nullptr && o.CompareTag("MainCamera"))
+            if (Camera* c = o.GetComponent<Camera>(); c && c->Enabled()) tagged = c;
+        if (flagged == nullptr)
+            if (Camera* c = o.GetComponent<Camera>(); c && c->Enabled() && c->IsMain) flagged = c;
+        return tagged == nullptr;
+    });
+    return tagged ? tagged : flagged;
+}
+
+void Camera::SetPixelSize(int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+}
+
+Mat4 Camera::ViewMatrix() const {
+    return Mat4::View(Obj().Position(), Obj().Rotation());
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    return Mat4::Perspective(FieldOfView, Aspect(), NearClip, FarClip);
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    Vec3 eye = Obj().Position();
+    Vec3 local = Quat::Inverse(Obj().Rotation()) * (world - eye);
+    float t = std::tan(FieldOfView * kDeg2Rad * 0.5f);
+    float depth = local.z;
+    // Points behind the camera come out mirrored, as a projection does; their depth is negative.
+    float d = std::fabs(depth) > 1e-7f ? depth : 1e-7f;
+    float nx = local.x / (d * t * Aspect());
+    float ny = local.y / (d * t);
+    return {nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, depth};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    Vec3 v = WorldToViewportPoint(world);
+    return {v.x * float(width_), v.y * float(height_), v.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+    float t = std::tan(FieldOfView * kDeg2Rad * 0.5f);
+    float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
+    Vec3 local{nx * t * Aspect() * viewport.z, ny * t * viewport.z, viewport.z};
+    return Obj().Position() + Obj().Rotation() * local;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint({screen.x / float(width_), screen.y / float(height_), screen.z});
+}
+
+ScreenRay Camera::ScreenPointToRay(Vec2 screen) const {
+    Vec3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, NearClip});
+    Vec3 eye = Obj().Position();
+    return {nearPoint, (nearPoint - eye).Normalized()};
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// A perspective camera on a scene object: looks along the object's forward (+z), up is the object's up.
+// Projects world points to screen pixels and back; this needs no GPU, so it works headless too. Screen
+// coordinates are pixels from the bottom-left corner, depth in world units along the camera's forward.
+//
+// The main camera is the enabled camera on the first active object tagged "MainCamera", or failing that
+// the first enabled camera with IsMain set.
+#include <cstdint>
+
+#include "platform/math/math.hpp"
+#include "platform/reflect/enum_traits.hpp"
+#include "platform/reflect/layer_mask.hpp"
+#include "platform/scene/behaviour.hpp"
+
+namespace engine {
+
+class Engine;
+
+struct ScreenRay {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+enum class CameraClear : int32_t { Color = 0, DepthOnly = 1, Nothing = 2 };
+
+}  // namespace engine
+
+ARENA_ENUM_NAMES(engine::CameraClear, {"Color", 0}, {"DepthOnly", 1}, {"Nothing", 2});
+
+namespace engine {
+
+class Camera : public Behaviour {
+    ARENA_BEHAVIOUR(Camera, Behaviour)
+public:
+    static void Reflect(TypeBuilder<Camera>& t);
+
+    float FieldOfView = 60.0f;  // vertical, degrees
+    float NearClip = 0.3f;
+    float FarClip = 1000.0f;
+    Color BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    CameraClear ClearFlags = CameraClear::Color;
+    LayerMask CullingMask = LayerMask::All();
+    int32_t Depth = 0;  // cameras draw in increasing depth
+    bool IsMain = false;
+    bool DrawsToScreen = true;  // false for cameras drawn only inside interface previews
+
+    static Camera* Main();
+    static Camera* Main(const Engine& engine);
+
+    // The size of what this camera draws into; the renderer keeps it in step with its target.
+    void SetPixelSize(int width, int height);
+    int PixelWidth() const { return width_; }
+    int PixelHeight() const { return height_; }
+    float Aspect() const { return height_ > 0 ? float(width_) / float(height_) : 1.0f; }
+
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+    Mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
+
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    // (x, y) pixels and z the distance in front of the camera.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    // Viewport coordinates run 0..1 across the screen.
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    ScreenRay ScreenPointToRay(Vec2 screen) const;
+
+private:
+    int width_ = 540;
+    int height_ = 960;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "platform/render/draw_list.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void DrawList::Clear() {
+    raw_.clear();
+    rawInstances_.clear();
+    order_.clear();
+    meshes_.clear();
+    packed_.clear();
+    dynamics_.clear();
+    dynamicVertices_.clear();
+    dynamicIndices_.clear();
+    steps_.clear();
+}
+
+void DrawList::AddMesh(const std::shared_ptr<Mesh>& mesh, const Material& material, uint32_t subMesh,
+                       const Mat4& model, RenderQueue queue) {
+    AddInstanced(mesh, material, subMesh, std::span<const Mat4>(&model, 1), queue);
+}
+
+void DrawList::AddInstanced(const std::shared_ptr<Mesh>& mesh, const Material& material, uint32_t subMesh,
+                            std::span<const Mat4> models, RenderQueue queue) {
+    if (!mesh || models.empty()) return;
+    MeshDraw d;
+    d.mesh = &mesh;
+    d.material = &material;
+    d.subMesh = subMesh;
+    d.firstInstance = static_cast<uint32_t>(rawInstances_.size());
+    d.instanceCount = static_cast<uint32_t>(models.size());
+    d.queue = queue;
+    d.sortDepth = DepthOf(models[0].GetPosition());
+    rawInstances_.insert(rawInstances_.end(), models.begin(), models.end());
+    raw_.push_back(d);
+}
+
+void DrawList::AddSkinned(const std::shared_ptr<Mesh>& mesh, const Material& material, uint32_t subMesh,
+                          const Mat4& model, std::span<const Mat4> bones, RenderQueue queue) {
+    AddMesh(mesh, material, subMesh, model, queue);
+    if (raw_.empty() || !mesh) return;
+    raw_.back().bones = bones.data();
+    raw_.back().boneCount = static_cast<uint32_t>(bones.size());
+}
+
+void DrawList::PushQuadIndices(uint32_t first) {
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) dynamicIndices_.push_back(first + k);
+}
+
+void DrawList::EndDynamic(const Material& material, uint32_t firstIndex, Vec3 centre,
+                          const std::shared_ptr<Texture>* texture) {
+    uint32_t count = static_cast<uint32_t>(dynamicIndices_.size()) - firstIndex;
+    if (count == 0) return;
+    dynamics_.push_back({&material, texture, firstIndex, count, DepthOf(centre)});
+}
+
+void DrawList::Finish() {
+    // Opaque meshes first, grouped by material then mesh so equal neighbours merge into one instanced
+    // draw; then everything transparent (meshes and dynamic geometry alike) from far to near.
+    // (std::sort with index tie-breaks rather than the stable algorithms, which allocate a buffer.)
+    order_.clear();
+    for (uint32_t i = 0; i < raw_.size(); ++i)
+        if (raw_[i].queue == RenderQueue::Opaque) order_.push_back(i);
+    auto opaqueCount = static_cast<std::ptrdiff_t>(order_.size());
+    for (uint32_t i = 0; i < raw_.size(); ++i)
+        if (raw_[i].queue != RenderQueue::Opaque) order_.push_back(i);
+    auto opaqueEnd = order_.begin() + opaqueCount;
+    std::sort(order_.begin(), opaqueEnd, [&](uint32_t a, uint32_t b) {
+        const MeshDraw &x = raw_[a], &y = raw_[b];
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh->get() != y.mesh->get()) return x.mesh->get() < y.mesh->get();
+        if (x.subMesh != y.subMesh) return x.subMesh < y.subMesh;
+        return a < b;
+    });
+    for (auto it = order_.begin(); it != opaqueEnd; ++it) {
+        const MeshDraw& d = raw_[*it];
+        bool merge = !meshes_.empty() && d.bones == nullptr && meshes_.back().bones == nullptr &&
+                     meshes_.back().material == d.material && meshes_.back().mesh->get() == d.mesh->get() &&
+                     meshes_.back().subMesh == d.subMesh;
+        if (!merge) {
+            MeshDraw batch = d;
+            batch.firstInstance = static_cast<uint32_t>(packed_.size());
+            batch.instanceCount = 0;
+            meshes_.push_back(batch);
+            steps_.push_back({false, static_cast<uint32_t>(meshes_.size() - 1)});
+        }
+        packed_.insert(packed_.end(), rawInstances_.begin() + d.firstInstance,
+                       rawInstances_.begin() + d.firstInstance + d.instanceCount);
+        meshes_.back().instanceCount += d.instanceCount;
+    }
+    size_t transparentStart = steps_.size();
+    for (auto it = opaqueEnd; it != order_.end(); ++it) {
+        MeshDraw d = raw_[*it];
+        uint32_t from = d.firstInstance;
+        d.firstInstance = static_cast<uint32_t>(packed_.size());
+        packed_.insert(packed_.end(), rawInstances_.begin() + from,
+                       rawInstances_.begin() + from + d.instanceCount);
+        meshes_.push_back(d);
+        steps_.push_back({false, static_cast<uint32_t>(meshes_.size() - 1)});
+    }
+    for (uint32_t i = 0; i < dynamics_.size(); ++i) steps_.push_back({true, i});
+    auto depth = [&](const DrawStep& s) {
+        return s.dynamic ? dynamics_[s.index].sortDepth : meshes_[s.index].sortDepth;
+    };
+    std::sort(steps_.begin() + static_cast<std::ptrdiff_t>(transparentStart), steps_.end(),
+              [&](const DrawStep& a, const DrawStep& b) {
+                  float da = depth(a), db = depth(b);
+                  if (da != db) return da > db;
+                  if (a.dynamic != b.dynamic) return b.dynamic;
+                  return a.index < b.index;
+              });
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// What a renderer needs to know about the camera it is drawing for (billboards face it, transparent
+// draws sort along it) and the shared fallbacks for renderers without a material, mesh or font.
+#include <memory>
+
+#include "platform/math/math.hpp"
+#include "platform/reflect/layer_mask.hpp"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class Font;
+
+struct RenderDefaults {
+    std::shared_ptr<Material> lit;        // meshes
+    std::shared_ptr<Material> sprite;     // sprites, lines, trails
+    std::shared_ptr<Material> particle;   // particles
+    std::shared_ptr<Material> text;       // 3D text
+    std::shared_ptr<Font> font;           // may be null when no font could be loaded
+    std::shared_ptr<Mesh> primitives[6];  // by PrimitiveType
+};
+
+struct RenderView {
+    const Camera* camera = nullptr;
+    Vec3 position;
+    Quat rotation;
+    Vec3 right{1, 0, 0};
+    Vec3 up{0, 1, 0};
+    Vec3 forward{0, 0, 1};
+    LayerMask cullingMask = LayerMask::All();
+    const RenderDefaults* defaults = nullptr;
+};
+
+}  // namespace engine

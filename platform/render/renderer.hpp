@@ -1,0 +1,37 @@
+#pragma once
+// Base of every behaviour that draws: holds the material shared with other renderers and, once a script
+// writes to it through GetMaterial(), this renderer's own copy. Each frame the render module asks every
+// active, enabled renderer to add its draws for the camera being drawn (Collect).
+#include <memory>
+
+#include "platform/reflect/asset.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/render_view.hpp"
+#include "platform/scene/behaviour.hpp"
+
+namespace engine {
+
+class Renderer : public Behaviour {
+    ARENA_BEHAVIOUR(Renderer, Behaviour)
+public:
+    static void Reflect(TypeBuilder<Renderer>& t) { t.Field("Material", &Renderer::SharedMaterial); }
+
+    AssetRef<Material> SharedMaterial;
+
+    // This renderer's own material, copied from the shared one on first use, so writes to it touch no other
+    // renderer.
+    Material& GetMaterial();
+    bool HasOwnMaterial() const { return own_ != nullptr; }
+    // Replaces the shared material and drops any own copy.
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // What draws: the own copy, else the shared material, else `fallback`.
+    const Material& DrawMaterial(const Material& fallback) const;
+
+    virtual void Collect(DrawList& /*list*/, const RenderView& /*view*/) {}
+
+private:
+    std::shared_ptr<Material> own_;
+};
+
+}  // namespace engine

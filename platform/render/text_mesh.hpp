@@ -1,0 +1,66 @@
+#pragma once
+// 3D text: a string laid out with the packaged font in its object's x-y plane, facing -z like a sprite,
+// with rich-text colour tags. One line is FontSize × CharacterSize / 10 world units tall; Anchor says
+// which point of the text block sits at the object's position.
+#include <string>
+#include <vector>
+
+#include "platform/reflect/enum_traits.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/text_layout.hpp"
+
+namespace engine {
+
+enum class TextAnchor : int32_t {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+}  // namespace engine
+
+ARENA_ENUM_NAMES(engine::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
+                 {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
+                 {"LowerCenter", 7}, {"LowerRight", 8});
+
+namespace engine {
+
+class TextMesh : public Renderer {
+    ARENA_BEHAVIOUR(TextMesh, Renderer)
+public:
+    static void Reflect(TypeBuilder<TextMesh>& t) {
+        t.Field("Text", &TextMesh::Text)
+            .Field("FontSize", &TextMesh::FontSize)
+            .Field("CharacterSize", &TextMesh::CharacterSize)
+            .Field("Color", &TextMesh::TextColor)
+            .Field("Anchor", &TextMesh::Anchor)
+            .Field("Alignment", &TextMesh::Alignment)
+            .Field("RichText", &TextMesh::RichText)
+            .Field("LineSpacing", &TextMesh::LineSpacing);
+    }
+
+    std::string Text;
+    float FontSize = 13.0f;
+    float CharacterSize = 1.0f;
+    Color TextColor = Color::White();
+    TextAnchor Anchor = TextAnchor::MiddleCenter;
+    TextAlign Alignment = TextAlign::Center;
+    bool RichText = true;
+    float LineSpacing = 1.0f;
+
+    void SetText(std::string text) { Text = std::move(text); }
+    void SetColor(Color c) { TextColor = c; }
+
+    void Collect(DrawList& list, const RenderView& view) override;
+
+private:
+    std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace engine

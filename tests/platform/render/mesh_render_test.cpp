@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/bone_palette_renderer.hpp"
+#include "platform/render/instanced_mesh_renderer.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/primitives.hpp"
+#include "tests/platform/render/render_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+class MeshRendering : public test::RenderFixture {
+protected:
+    MeshRenderer* AddCube(Vec3 at, Color color, std::string shader = "Unlit") {
+        auto* o = SceneObject::Create("Cube");
+        o->SetPosition(at);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->Shape = MeshShape::Cube;
+        r->SetSharedMaterial(std::make_shared<Material>(std::move(shader), color));
+        return r;
+    }
+};
+
+TEST_F(MeshRendering, RedCubeAtTheCentreOnBlack) {
+    AddCamera();
+    AddCube({0, 0, 0}, Color::Red(), "Standard");
+    test::Picture pic = Render();
+    EXPECT_TRUE(test::IsReddish(pic.At(48, 48)));
+    EXPECT_TRUE(test::Near(pic.At(2, 2), {0, 0, 0}));
+    EXPECT_TRUE(test::Near(pic.At(93, 93), {0, 0, 0}));
+    // A unit cube 10 units away under a 60° field of view spans about a tenth of the height.
+    int red = pic.Count(test::IsReddish);
+    EXPECT_GT(red, 60);
+    EXPECT_LT(red, 300);
+}
+
+TEST_F(MeshRendering, UnknownShaderDrawsMagentaAndIsReportedOnce) {
+    AddCamera();
+    AddCube({0, 0, 0}, Color::Red(), "NoSuchShader");
+    Render();
+    test::Picture pic = Render();
+    EXPECT_TRUE(test::Near(pic.At(48, 48), {255, 0, 255}));
+    int reports = 0;
+    for (const auto& line : log.Lines()) reports += line.text.find("NoSuchShader") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(MeshRendering, OwnMaterialOnFirstWriteLeavesTheSharedOneAlone) {
+    AddCamera();
+    MeshRenderer* left = AddCube({2, 0, 0}, Color::Red());
+    MeshRenderer* right = AddCube({-2, 0, 0}, Color::Red());
+    right->SetSharedMaterial(left->SharedMaterial.Shared());
+    EXPECT_FALSE(left->HasOwnMaterial());
+    left->GetMaterial().SetMainColor(Color::Green());
+    EXPECT_EQ(right->SharedMaterial->color(), Color::Red());
+    test::Picture pic = Render();
+    // x = +2 is on the right of a camera looking down +z.
+    Vec3 l = Camera::Main()->WorldToScreenPoint({2, 0, 0}),
+         r = Camera::Main()->WorldToScreenPoint({-2, 0, 0});
+    EXPECT_TRUE(test::Near(pic.At(int(l.x), int(l.y)), {0, 255, 0}));
+    EXPECT_TRUE(test::Near(pic.At(int(r.x), int(r.y)), {255, 0, 0}));
+    EXPECT_GT(l.x, r.x);
+}
+
+TEST_F(MeshRendering, HitFlashOverlayCoversTheSurfaceByItsAlpha) {
+    AddCamera();
+    MeshRenderer* cube = AddCube({0, 0, 0}, Color::Black(), "Standard");
+    cube->GetMaterial().SetColor("_Color2", {1, 1, 1, 0.0f});
+    EXPECT_TRUE(test::Near(Render().At(48, 48), {0, 0, 0}));
+    cube->GetMaterial().SetColor("_Color2", {1, 1, 1, 0.75f});
+    EXPECT_TRUE(test::Near(Render().At(48, 48), {191, 191, 191}, 3));
+}
+
+TEST_F(MeshRendering, ManyRenderersOfOneMeshAndMaterialShareOneInstancedDraw) {
+    Camera* cam = AddCamera({0, 0, -30});
+    auto material = std::make_shared<Material>("Unlit", Color::Blue());
+    for (int i = 0; i < 20; ++i) {
+        MeshRenderer* r = AddCube({float(i % 5) * 2 - 4, float(i / 5) * 2 - 3, 0}, Color::Blue());
+        r->SetSharedMaterial(material);
+    }
+    auto* grass = SceneObject::Create("Grass")->AddComponent<InstancedMeshRenderer>();
+    grass->MeshAsset = AssetRef<Mesh>(MakeCube());
+    grass->SetSharedMaterial(material);
+    std::vector<Mat4> blades;
+    for (int i = 0; i < 500; ++i)
+        blades.push_back(Mat4::TRS({float(i % 25) - 12, -8, float(i / 25)}, {}, {0.2f, 0.2f, 0.2f}));
+    grass->SetMatrices(blades);
+
+    const DrawList& list = module.BuildDrawList(*cam);
+    ASSERT_EQ(list.DrawCount(), 2u);  // the primitive cube batch and the grass mesh
+    EXPECT_EQ(list.InstanceCount(), 520u);
+    test::Picture pic = Render();
+    Vec3 p = cam->WorldToScreenPoint({0, 1, 0});
+    EXPECT_TRUE(test::Near(pic.At(int(p.x), int(p.y)), {0, 0, 255}));
+}
+
+TEST_F(MeshRendering, SkinnedMeshFollowsItsBonePalette) {
+    Camera* cam = AddCamera();
+    auto mesh = MakeCube();
+    mesh->skin.assign(mesh->vertices.size(), BoneWeights{{0, 0, 0, 0}, {1, 0, 0, 0}});
+    mesh->MarkChanged();
+    auto* r = SceneObject::Create("Body")->AddComponent<BonePaletteRenderer>();
+    r->MeshAsset = AssetRef<Mesh>(mesh);
+    r->SetSharedMaterial(std::make_shared<Material>("Unlit", Color::Green()));
+    Mat4 moved = Mat4::Translate({3, 0, 0});
+    r->SetBonePalette(std::span<const Mat4>(&moved, 1));
+    test::Picture pic = Render();
+    Vec3 at = cam->WorldToScreenPoint({3, 0, 0});
+    EXPECT_TRUE(test::Near(pic.At(int(at.x), int(at.y)), {0, 255, 0}));
+    EXPECT_TRUE(test::Near(pic.At(48, 48), {0, 0, 0}));
+}
+
+TEST_F(MeshRendering, BrokenMeshIsReportedAndSkipped) {
+    AddCamera();
+    auto mesh = MakeCube();
+    mesh->name = "Broken";
+    mesh->indices.push_back(9999);
+    mesh->indices.push_back(0);
+    mesh->indices.push_back(1);
+    mesh->MarkChanged();
+    auto* r = SceneObject::Create("Bad")->AddComponent<MeshRenderer>();
+    r->MeshAsset = AssetRef<Mesh>(mesh);
+    test::Picture pic = Render();
+    EXPECT_TRUE(test::Near(pic.At(48, 48), {0, 0, 0}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "mesh 'Broken': index 36 is 9999"));
+}
+
+}  // namespace
