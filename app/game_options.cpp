@@ -39,6 +39,20 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
                 error = "--seed takes a whole number, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--size") {
+            const std::string* v = value("--size");
+            if (!v) return std::nullopt;
+            auto x = v->find('x');
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) ||
+                !ParseNumber(v->substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+                o.height > 8192) {
+                error = "--size takes WIDTHxHEIGHT in pixels (16 to 8192 each), not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--content") {
             const std::string* v = value("--content");
             if (!v) return std::nullopt;

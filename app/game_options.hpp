@@ -13,6 +13,8 @@ struct GameOptions {
     int frames = -1;  // -1: until the game quits
     uint64_t seed = 1;
     std::string contentDir;  // empty: found next to the executable or above the working folder
+    std::string screenshot;  // non-empty: render the game after `frames` frames to this PNG and exit
+    int width = 540, height = 960;
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

@@ -1,33 +1,15 @@
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 
-#include "app/game_options.hpp"
-#include "app/registration.hpp"
+#include "app/game_session.hpp"
 #include "app/tools.hpp"
-#include "platform/content/asset_kinds.hpp"
-#include "platform/content/content_check.hpp"
-#include "platform/content/content_library.hpp"
-#include "platform/content/content_root.hpp"
-#include "platform/content/content_startup.hpp"
-#include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/random.hpp"
-#include "platform/runtime/runtime.hpp"
 
 namespace app {
 
 namespace {
-
 volatile std::sig_atomic_t g_quitRequested = 0;
 void OnSignal(int) { g_quitRequested = 1; }
-
-void PrintErrors(const engine::ContentErrors& errors) {
-    std::fputs(errors.ToString().c_str(), stderr);
-    std::fprintf(stderr, "arena: the content has %zu error%s; nothing was started\n", errors.Size(),
-                 errors.Size() == 1 ? "" : "s");
-}
-
 }  // namespace
 
 int RunGame(const Args& args) {
@@ -37,45 +19,15 @@ int RunGame(const Args& args) {
         std::fprintf(stderr, "arena: %s\n", error.c_str());
         return 2;
     }
-    if (!options->headless) {
-        std::fprintf(stderr, "arena: the window build is not part of this build yet; run with --headless\n");
-        return 2;
-    }
+    if (!options->screenshot.empty()) return RunScreenshot(*options);
+    if (!options->headless) return RunWindow(*options);
 
-    std::filesystem::path root = options->contentDir;
-    if (root.empty()) {
-        auto found = engine::FindContentRoot(engine::ExecutableDir(), std::filesystem::current_path());
-        if (!found) {
-            std::fprintf(stderr,
-                         "arena: no content folder (content/build.json) next to the executable or above the "
-                         "working folder; give one with --content DIR\n");
-            return 1;
-        }
-        root = *found;
-    }
-
-    engine::AssetKindRegistry kinds;
-    RegisterContentTypes(kinds);
-    engine::ContentLibrary library(root, kinds);
-    engine::ResourceCatalogue catalogue(library);
-    engine::ResourcesScope resources(catalogue);
-    // Every scene of the build list, with everything it references, is checked before anything runs.
-    engine::ContentErrors errors = engine::CheckBuild(library).errors;
-    if (!errors.Empty()) {
-        PrintErrors(errors);
-        return 1;
-    }
-
+    auto session = GameSession::Create(*options, {}, std::make_unique<engine::SimulatedClock>());
+    if (!session) return 1;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    engine::Random::Seed(options->seed);
-    engine::Runtime runtime(std::make_unique<engine::SimulatedClock>());
-    engine::Engine& engine = runtime.GetEngine();
-    if (!engine::InstallBuildList(library, engine.Scenes(), errors)) {
-        PrintErrors(errors);
-        return 1;
-    }
-    engine.Boot();
+    engine::Engine& engine = session->GetEngine();
+    session->Boot();
     // A window gains focus once it is up; the headless run says the same after the boot scene starts.
     engine.SendApplicationFocus(true);
     for (int frame = 0; (options->frames < 0 || frame < options->frames) && !g_quitRequested; ++frame)

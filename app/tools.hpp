@@ -7,8 +7,14 @@ namespace app {
 
 using Args = std::vector<std::string>;
 
-// arena [--headless] [--frames N] [--seed S]
+struct GameOptions;
+
+// arena [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot FILE [--size WxH]]
 int RunGame(const Args& args);
+// The game in a window (the mouse is the finger).
+int RunWindow(const GameOptions& options);
+// The game drawn offscreen after N frames into a PNG.
+int RunScreenshot(const GameOptions& options);
 // arena content check|dump ...
 int RunContentTool(const Args& args);
 // arena save show|set|reset ...

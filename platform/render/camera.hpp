@@ -5,6 +5,7 @@
 //
 // The main camera is the enabled camera on the first active object tagged "MainCamera", or failing that
 // the first enabled camera with IsMain set.
+#include "platform/math/screen_ray.hpp"
 #include <cstdint>
 
 #include "platform/math/math.hpp"
@@ -16,11 +17,6 @@ namespace engine {
 
 class Engine;
 
-struct ScreenRay {
-    Vec3 origin;
-    Vec3 direction;  // unit length
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 enum class CameraClear : int32_t { Color = 0, DepthOnly = 1, Nothing = 2 };
 

@@ -10,6 +10,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/type_info.hpp"
+#include "platform/render/render_types.hpp"
 #include "platform/tween/tween_animation.hpp"
 #include "platform/ui/ui_types.hpp"
 
@@ -23,6 +24,7 @@ void RegisterEngineTypes() {
                               &TypeOf<TweenAnimation>()})
         TypeRegistry::Add(*t);
     RegisterUiTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-Runtime::Runtime(std::unique_ptr<Clock> clock)
+Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
     : engine_(std::move(clock)),
       events_(input_),
       physics_(engine_),
@@ -13,10 +13,16 @@ Runtime::Runtime(std::unique_ptr<Clock> clock)
       cameras_(engine_) {
     engine_.AddModule(&input_);
     engine_.AddModule(&events_);
+    audio_ = options.audioDevice ? AudioSystem::CreateWithDevice() : std::make_unique<AudioSystem>();
+    engine_.AddModule(audio_.get());
+    if (options.renderModule) render_ = std::make_unique<RenderModule>(engine_);
 }
 
 Runtime::~Runtime() {
     engine_.Shutdown();
+    render_.reset();
+    engine_.RemoveModule(audio_.get());
+    audio_.reset();
     engine_.RemoveModule(&events_);
     engine_.RemoveModule(&input_);
 }

@@ -6,19 +6,31 @@
 
 #include "platform/ai/behaviour_tree_module.hpp"
 #include "platform/animation/animation_module.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/camera/camera_module.hpp"
 #include "platform/input/input_module.hpp"
 #include "platform/navigation/navigation_module.hpp"
 #include "platform/physics/physics_module.hpp"
+#include "platform/render/render_module.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "platform/ui/event_system.hpp"
 
 namespace engine {
 
+struct RuntimeOptions {
+    // A render module of the runtime's own, for the headless build and screenshots (its immediate-mode
+    // UI hooks run without drawing). A window brings its own instead.
+    bool renderModule = true;
+    // Sound through the SDL audio device (falls back to silence); otherwise a silent mixer that still
+    // records what was played.
+    bool audioDevice = false;
+};
+
 class Runtime {
 public:
-    explicit Runtime(std::unique_ptr<Clock> clock = std::make_unique<SimulatedClock>());
+    explicit Runtime(std::unique_ptr<Clock> clock = std::make_unique<SimulatedClock>(),
+                     RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -32,6 +44,9 @@ public:
     TweenManager& Tweens() { return tweens_; }
     AnimationModule& Animation() { return animation_; }
     CameraModule& Cameras() { return cameras_; }
+    AudioSystem& Audio() { return *audio_; }
+    // Null when a window brings its own.
+    RenderModule* Render() { return render_.get(); }
 
 private:
     Engine engine_;
@@ -43,6 +58,8 @@ private:
     TweenManager tweens_;
     AnimationModule animation_;
     CameraModule cameras_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<RenderModule> render_;
 };
 
 }  // namespace engine

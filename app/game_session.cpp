@@ -1,0 +1,61 @@
+#include "app/game_session.hpp"
+
+#include <cstdio>
+
+#include "app/registration.hpp"
+#include "platform/content/content_check.hpp"
+#include "platform/content/content_root.hpp"
+#include "platform/content/content_startup.hpp"
+#include "platform/core/random.hpp"
+
+namespace app {
+
+namespace {
+void PrintErrors(const engine::ContentErrors& errors) {
+    std::fputs(errors.ToString().c_str(), stderr);
+    std::fprintf(stderr, "arena: the content has %zu error%s; nothing was started\n", errors.Size(),
+                 errors.Size() == 1 ? "" : "s");
+}
+}  // namespace
+
+std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options, engine::RuntimeOptions runtime,
+                                                 std::unique_ptr<engine::Clock> clock) {
+    std::filesystem::path root = options.contentDir;
+    if (root.empty()) {
+        auto found = engine::FindContentRoot(engine::ExecutableDir(), std::filesystem::current_path());
+        if (!found) {
+            std::fprintf(stderr,
+                         "arena: no content folder (content/build.json) next to the executable or above the "
+                         "working folder; give one with --content DIR\n");
+            return nullptr;
+        }
+        root = *found;
+    }
+    std::unique_ptr<GameSession> s(new GameSession());
+    RegisterContentTypes(s->kinds_);
+    s->library_ = std::make_unique<engine::ContentLibrary>(root, s->kinds_);
+    // Every scene of the build list, with everything it references, is checked before anything runs.
+    engine::ContentErrors errors = engine::CheckBuild(*s->library_).errors;
+    if (!errors.Empty()) {
+        PrintErrors(errors);
+        return nullptr;
+    }
+    s->catalogue_ = std::make_unique<engine::ResourceCatalogue>(*s->library_);
+    s->resources_ = std::make_unique<engine::ResourcesScope>(*s->catalogue_);
+    engine::Random::Seed(options.seed);
+    s->runtime_ = std::make_unique<engine::Runtime>(std::move(clock), runtime);
+    if (!engine::InstallBuildList(*s->library_, s->GetEngine().Scenes(), errors)) {
+        PrintErrors(errors);
+        return nullptr;
+    }
+    return s;
+}
+
+GameSession::~GameSession() {
+    runtime_.reset();  // scenes go before the content they came from
+    resources_.reset();
+}
+
+void GameSession::Boot() { GetEngine().Boot(); }
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#include <cstdio>
+
+#include "app/game_session.hpp"
+#include "app/tools.hpp"
+#include "platform/render/screenshot.hpp"
+#include "platform/runtime/ui_render_bridge.hpp"
+
+namespace app {
+
+int RunScreenshot(const GameOptions& options) {
+    auto session = GameSession::Create(options, {}, std::make_unique<engine::SimulatedClock>());
+    if (!session) return 1;
+    engine::Runtime& runtime = session->GetRuntime();
+    engine::Engine& engine = session->GetEngine();
+    runtime.Input().GetScreen().SetSize(options.width, options.height);
+    runtime.Render()->SetScreenSize(options.width, options.height);
+    engine::UiRenderBridge ui(runtime.Events(), *runtime.Render());
+    session->Boot();
+    engine.SendApplicationFocus(true);
+    int frames = options.frames < 0 ? 1 : options.frames;
+    for (int i = 0; i < frames; ++i) engine.Tick();
+    std::string error;
+    if (!engine::RenderScreenshot(engine, options.width, options.height, options.screenshot, &error)) {
+        std::fprintf(stderr, "arena: screenshot failed: %s\n", error.c_str());
+        return 1;
+    }
+    engine.SendApplicationQuit();
+    std::fprintf(stderr, "arena: wrote %s (%dx%d after %d frames)\n", options.screenshot.c_str(), options.width,
+                 options.height, frames);
+    return 0;
+}
+
+}  // namespace app

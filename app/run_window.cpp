@@ -1,0 +1,62 @@
+#include <cstdio>
+
+#include "app/game_session.hpp"
+#include "app/tools.hpp"
+#include "platform/app/window_app.hpp"
+#include "platform/runtime/ui_render_bridge.hpp"
+
+namespace app {
+
+namespace {
+
+// The window's mouse and fingers become the engine's pointer; the screen follows the drawable size.
+void FeedInput(engine::InputModule& input, const engine::PointerEvent& e) {
+    engine::PointerInput& pointer = input.Pointer();
+    if (e.pointerId == 0) {
+        if (e.phase == engine::PointerEvent::Phase::Move) {
+            pointer.InjectMouseMove(e.position);
+        } else {
+            pointer.InjectMouseButton(0, e.phase == engine::PointerEvent::Phase::Down, e.position);
+        }
+        return;
+    }
+    engine::TouchPhase phase = e.phase == engine::PointerEvent::Phase::Down  ? engine::TouchPhase::Began
+                               : e.phase == engine::PointerEvent::Phase::Up ? engine::TouchPhase::Ended
+                                                                             : engine::TouchPhase::Moved;
+    pointer.InjectTouch(e.pointerId - 1, phase, e.position);
+}
+
+}  // namespace
+
+int RunWindow(const GameOptions& options) {
+    engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.renderModule = false;  // the window brings its own
+    runtimeOptions.audioDevice = true;
+    auto session = GameSession::Create(options, runtimeOptions, std::make_unique<engine::RealClock>());
+    if (!session) return 1;
+    engine::Engine& engine = session->GetEngine();
+    engine::Runtime& runtime = session->GetRuntime();
+
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    std::string error;
+    auto window = engine::WindowApp::Create(engine, windowOptions, error);
+    if (!window) {
+        std::fprintf(stderr, "arena: %s\n", error.c_str());
+        return 1;
+    }
+    engine::InputModule& input = runtime.Input();
+    window->SetPointerHandler([&input](const engine::PointerEvent& e) { FeedInput(input, e); });
+    engine::UiRenderBridge ui(runtime.Events(), window->Render());
+
+    session->Boot();
+    int frames = 0;
+    while ((options.frames < 0 || frames < options.frames) && window->Frame()) {
+        input.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
+        ++frames;
+    }
+    return 0;
+}
+
+}  // namespace app
