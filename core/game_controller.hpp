@@ -75,12 +75,15 @@ public:
 
 private:
     void SaveGame();
+    // SaveGame with a mode already found (the played level's, while its scene is being unloaded).
+    void SaveGameWith(BaseGameMode* mode);
+    void SetMoneyWith(int value, BaseGameMode* mode);
     void LoadGame();
     void BeforeStartGame();
     void OnSelectGun(std::shared_ptr<PlayerGunDefinition> gun);
     void NextLevel(bool shown);
     void Revive(bool shown);
-    void RestartLevel(bool shown);
+    void RestartLevel();
     void SetJoystickEnabled(bool enabled);
     void SetGameOverFxActive(bool active);
     static BaseGameMode* FindGameMode();

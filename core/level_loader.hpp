@@ -12,6 +12,8 @@
 
 // One authored level: the build index of its scene, and whether it repeats once the list is exhausted.
 struct SceneWrapper {
+    static constexpr std::string_view kRecordName = "SceneWrapper";
+
     std::int32_t scene = 0;
     bool cycle = false;
 

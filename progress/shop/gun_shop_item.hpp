@@ -49,6 +49,7 @@ public:
     // Wired to the buy button's click.
     void ButtonBuyPressed();
 
+    void Awake() override;
     void OnPointerClick(engine::PointerEventData& data) override;
     void OnPointerDown(engine::PointerEventData& data) override;
     void OnPointerUp(engine::PointerEventData& data) override;
@@ -57,4 +58,5 @@ private:
     std::shared_ptr<PlayerGunDefinition> gunDefinition;
     bool isLocked = false;
     engine::Ref<engine::SceneObject> item;
+    engine::Color previewTint = engine::Color::White();
 };
