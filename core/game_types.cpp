@@ -14,7 +14,16 @@
 #include "combat/popups/promote_fx.hpp"
 #include "combat/skins/player_skin.hpp"
 #include "combat/skins/player_skin_controller.hpp"
+#include "core/base_game_mode.hpp"
+#include "core/button_calls.hpp"
+#include "core/game_controller.hpp"
+#include "core/level_loader.hpp"
+#include "core/practice_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
+#include "progress/shop/gun_shop.hpp"
+#include "progress/shop/gun_shop_item.hpp"
+#include "world/spawn.hpp"
+#include "world/spawn_area.hpp"
 
 void RegisterGameTypes() {
     // The game's behaviours are added here as each subsystem lands.
@@ -32,4 +41,13 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(TokenCollectible::StaticType());
     engine::TypeRegistry::Add(Collector::StaticType());
     engine::TypeRegistry::Add(PowerUp::StaticType());
+    engine::TypeRegistry::Add(GameController::StaticType());
+    engine::TypeRegistry::Add(LevelLoader::StaticType());
+    engine::TypeRegistry::Add(BaseGameMode::StaticType());
+    engine::TypeRegistry::Add(PracticeGameMode::StaticType());
+    engine::TypeRegistry::Add(ButtonCalls::StaticType());
+    engine::TypeRegistry::Add(Spawn::StaticType());
+    engine::TypeRegistry::Add(SpawnArea::StaticType());
+    engine::TypeRegistry::Add(GunShop::StaticType());
+    engine::TypeRegistry::Add(GunShopItem::StaticType());
 }
