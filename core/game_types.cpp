@@ -20,8 +20,11 @@
 #include "core/level_loader.hpp"
 #include "core/practice_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
+#include "progress/save/save_manager.hpp"
 #include "progress/shop/gun_shop.hpp"
 #include "progress/shop/gun_shop_item.hpp"
+#include "services/analytics/analytics.hpp"
+#include "services/core/core_controller.hpp"
 #include "world/spawn.hpp"
 #include "world/spawn_area.hpp"
 
@@ -50,4 +53,7 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(SpawnArea::StaticType());
     engine::TypeRegistry::Add(GunShop::StaticType());
     engine::TypeRegistry::Add(GunShopItem::StaticType());
+    engine::TypeRegistry::Add(SaveManager::StaticType());
+    engine::TypeRegistry::Add(Analytics::StaticType());
+    engine::TypeRegistry::Add(CoreController::StaticType());
 }
