@@ -23,7 +23,9 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t g_quitRequested = 0;
-void OnSignal(int) { g_quitRequested = 1; }
+void OnSignal(int) {
+    g_quitRequested = 1;
+}
 
 void PrintErrors(const engine::ContentErrors& errors) {
     std::fputs(errors.ToString().c_str(), stderr);
@@ -84,7 +86,8 @@ int RunGame(const Args& args) {
         if (options->eventsPath != "-") {
             eventsFile.reset(std::fopen(options->eventsPath.c_str(), "w"));
             if (!eventsFile) {
-                std::fprintf(stderr, "arena: cannot write the events file '%s'\n", options->eventsPath.c_str());
+                std::fprintf(stderr, "arena: cannot write the events file '%s'\n",
+                             options->eventsPath.c_str());
                 return 1;
             }
             out = eventsFile.get();

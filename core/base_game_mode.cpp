@@ -1,8 +1,8 @@
 #include "core/base_game_mode.hpp"
 
+#include "combat/guns/gun.hpp"
 #include "combat/pickups/collectible.hpp"
 #include "combat/pickups/collector.hpp"
-#include "combat/guns/gun.hpp"
 #include "combat/pickups/money_collectible.hpp"
 #include "combat/player.hpp"
 #include "core/flow_ui.hpp"
@@ -25,9 +25,13 @@ constexpr float kDropFlightSeconds = 0.6f;
 
 }  // namespace
 
-void BaseGameMode::Reflect(engine::TypeBuilder<BaseGameMode>& t) { t.Field("WallMask", &BaseGameMode::WallMask); }
+void BaseGameMode::Reflect(engine::TypeBuilder<BaseGameMode>& t) {
+    t.Field("WallMask", &BaseGameMode::WallMask);
+}
 
-void BaseGameMode::Init() { tutorialShown = false; }
+void BaseGameMode::Init() {
+    tutorialShown = false;
+}
 
 void BaseGameMode::OnUIGunSelected(std::shared_ptr<PlayerGunDefinition> gun) {
     userPlayerGunDefinition = std::move(gun);
@@ -58,7 +62,9 @@ engine::FrameRoutine BaseGameMode::FirstTouch() {
     }
 }
 
-void BaseGameMode::BeginGame() { OnGameBegin.Raise(); }
+void BaseGameMode::BeginGame() {
+    OnGameBegin.Raise();
+}
 
 void BaseGameMode::GameOver(bool win) {
     OnGameOver.Raise(LeaderPlayer.Get(), win);
@@ -72,9 +78,13 @@ void BaseGameMode::GameOver(bool win) {
     StartRoutine(ProcessGameOver(win));
 }
 
-engine::FrameRoutine BaseGameMode::ProcessGameOver(bool win) { co_await OnProcessGameOver(win); }
+engine::FrameRoutine BaseGameMode::ProcessGameOver(bool win) {
+    co_await OnProcessGameOver(win);
+}
 
-void BaseGameMode::ReviveGame() { OnGameRevive.Raise(); }
+void BaseGameMode::ReviveGame() {
+    OnGameRevive.Raise();
+}
 
 void BaseGameMode::OnMoneyAmountChanged(Player* player, int) {
     if (player && UserPlayer == player) GameController::Instance().SetMoney(player->Money);
@@ -85,7 +95,9 @@ void BaseGameMode::OnPlayerDead(Player*) {}
 void BaseGameMode::OnPlayerMakeKill(Player*, Gun*, Player*) {}
 void BaseGameMode::OnPlayerShoot(Player*, Gun*, Player*) {}
 
-engine::FrameRoutine BaseGameMode::OnProcessGameOver(bool) { co_return; }
+engine::FrameRoutine BaseGameMode::OnProcessGameOver(bool) {
+    co_return;
+}
 
 void BaseGameMode::OnNextLevel() {}
 void BaseGameMode::OnRestartLevel() {}

@@ -8,7 +8,10 @@ void ButtonCalls::Reflect(engine::TypeBuilder<ButtonCalls>& t) {
 }
 
 void ButtonCalls::Awake() {
-    if (auto* button = Obj().GetComponent<engine::Button>()) button->OnClick.Subscribe(this, &ButtonCalls::Click);
+    if (auto* button = Obj().GetComponent<engine::Button>())
+        button->OnClick.Subscribe(this, &ButtonCalls::Click);
 }
 
-void ButtonCalls::Click() { onClick.Invoke(); }
+void ButtonCalls::Click() {
+    onClick.Invoke();
+}

@@ -10,11 +10,21 @@ void AppendEscaped(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
@@ -41,7 +51,9 @@ FlowRecord::FlowRecord(engine::Engine& engine, Sink sink) : engine_(engine), sin
     engine_.AddModule(this);
 }
 
-FlowRecord::~FlowRecord() { engine_.RemoveModule(this); }
+FlowRecord::~FlowRecord() {
+    engine_.RemoveModule(this);
+}
 
 FlowRecord* FlowRecord::Find() {
     if (!engine::Engine::HasCurrent()) return nullptr;
@@ -91,7 +103,9 @@ void FlowRecord::OnSceneUnloaded(int buildIndex) {
 
 // --- Line ---
 
-FlowRecord::Line::Line(Line&& other) noexcept : owner_(other.owner_) { other.owner_ = nullptr; }
+FlowRecord::Line::Line(Line&& other) noexcept : owner_(other.owner_) {
+    other.owner_ = nullptr;
+}
 
 FlowRecord::Line::~Line() {
     if (owner_) owner_->Finish();

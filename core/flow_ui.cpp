@@ -35,11 +35,17 @@ void SetStartScreenActive(bool active) {
     FlowRecord::NoteIfRecording(active ? "start_screen_shown" : "start_screen_hidden");
 }
 
-void SetLevel(int shownLevel) { TessalManager::Instance().Progress().SetLevel(shownLevel); }
+void SetLevel(int shownLevel) {
+    TessalManager::Instance().Progress().SetLevel(shownLevel);
+}
 
-void SetMoney(int money, bool bump) { TessalManager::Instance().Monies().SetValue(static_cast<float>(money), bump); }
+void SetMoney(int money, bool bump) {
+    TessalManager::Instance().Monies().SetValue(static_cast<float>(money), bump);
+}
 
-void HideLevelResultScreen() { TessalManager::Instance().HideLevelResultScreen(); }
+void HideLevelResultScreen() {
+    TessalManager::Instance().HideLevelResultScreen();
+}
 
 void ShowLevelCompletedScreen(int level, int collectedMoney) {
     TessalManager& ui = TessalManager::Instance();
@@ -58,8 +64,12 @@ void ShowLevelFailedScreen(int level) {
     if (auto* screen = ui.FailScreen()) line.Str("level_text", TextOf(screen->LevelText));
 }
 
-void ShowTutorial(KelvaneTessal::Core::TutorialType type) { TessalManager::Instance().ShowTutorial(type); }
+void ShowTutorial(KelvaneTessal::Core::TutorialType type) {
+    TessalManager::Instance().ShowTutorial(type);
+}
 
-void HideTutorial() { TessalManager::Instance().HideTutorial(); }
+void HideTutorial() {
+    TessalManager::Instance().HideTutorial();
+}
 
 }  // namespace flow_ui

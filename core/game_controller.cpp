@@ -19,7 +19,9 @@
 
 namespace {
 
-SaveData* Record() { return SaveManager::Instance().Get<SaveData>(); }
+SaveData* Record() {
+    return SaveManager::Instance().Get<SaveData>();
+}
 
 void NoteButton(std::string_view screen, std::string_view button) {
     FlowRecord::NoteIfRecording("button_pressed").Str("screen", screen).Str("button", button);
@@ -55,7 +57,9 @@ void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
         .Operation("Debug_ShowInterstitial", &GameController::Debug_ShowInterstitial);
 }
 
-BaseGameMode* GameController::FindGameMode() { return engine::FindObjectOfType<BaseGameMode>(); }
+BaseGameMode* GameController::FindGameMode() {
+    return engine::FindObjectOfType<BaseGameMode>();
+}
 
 void GameController::Awake() {
     Joystick = engine::FindObjectOfType<engine::Joystick>();
@@ -87,7 +91,9 @@ void GameController::LoadGame() {
     unlockedSkinsIDs = &record->UnlockedSkinsID;
 }
 
-void GameController::SaveGame() { SaveGameWith(FindGameMode()); }
+void GameController::SaveGame() {
+    SaveGameWith(FindGameMode());
+}
 
 void GameController::SaveGameWith(BaseGameMode* mode) {
     if (!mode || !mode->UserPlayer) return;
@@ -143,8 +149,10 @@ void GameController::OnGameOver(Player* winner, bool win) {
     {
         auto line = FlowRecord::NoteIfRecording("game_over");
         line.Bool("win", win);
-        if (winner) line.Str("leader", winner->Obj().Name());
-        else line.Null("leader");
+        if (winner)
+            line.Str("leader", winner->Obj().Name());
+        else
+            line.Null("leader");
     }
     if (win) {
         Analytics::Instance().LevelCompleted(currentLevel);
@@ -291,4 +299,6 @@ void GameController::OnApplicationFocus(bool focused) {
     if (!focused) SaveGame();
 }
 
-void GameController::OnApplicationQuit() { SaveGame(); }
+void GameController::OnApplicationQuit() {
+    SaveGame();
+}

@@ -41,9 +41,13 @@ engine::FrameRoutine LevelLoader::LoadLevel(int level) {
     co_await engine::NextFrame{};
 }
 
-void LevelLoader::Restart() { StartRoutine(LoadLevel(loadedLevel)); }
+void LevelLoader::Restart() {
+    StartRoutine(LoadLevel(loadedLevel));
+}
 
-void LevelLoader::LoadLevelByIndex(int index) { StartRoutine(LoadLevel(index)); }
+void LevelLoader::LoadLevelByIndex(int index) {
+    StartRoutine(LoadLevel(index));
+}
 
 void LevelLoader::UnloadActiveLevels() {
     engine::SceneManager& scenes = engine::Engine::Current().Scenes();
@@ -60,6 +64,7 @@ void LevelLoader::UnloadActiveLevels() {
 }
 
 engine::FrameRoutine LevelLoader::LoadLevelAdditive(int sceneIndex) {
-    std::shared_ptr<engine::AsyncOperation> op = engine::Engine::Current().Scenes().LoadSceneAsync(sceneIndex);
+    std::shared_ptr<engine::AsyncOperation> op =
+        engine::Engine::Current().Scenes().LoadSceneAsync(sceneIndex);
     while (!op->isDone) co_await engine::NextFrame{};
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "combat/pickups/collectible.hpp"
 #include "combat/guns/gun.hpp"
+#include "combat/pickups/collectible.hpp"
 #include "combat/player.hpp"
 #include "core/flow_record.hpp"
 #include "core/flow_ui.hpp"
@@ -25,7 +25,8 @@ std::vector<Spawn*> ShuffledSpawns() {
     std::vector<std::pair<float, Spawn*>> keyed;
     keyed.reserve(all.size());
     for (Spawn* s : all) keyed.emplace_back(engine::Random::Value(), s);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i) all[i] = keyed[i].second;
     return all;
 }
@@ -83,7 +84,8 @@ void PracticeGameMode::InitPlayers() {
         if (player == UserPlayer) {
             if (equipped) player->PickupGun(equipped.get());
         } else if (!Guns.empty()) {
-            player->PickupGun(Guns[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Guns.size())))].Get());
+            player->PickupGun(
+                Guns[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Guns.size())))].Get());
         }
     }
 }
@@ -100,9 +102,10 @@ void PracticeGameMode::ReviveGame() {
         if (player) player->OnReviveGame();
     std::vector<Spawn*> points = engine::FindObjectsOfType<Spawn>();
     if (UserPlayer && !points.empty())
-        UserPlayer->Respawn(points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))]
-                                ->Obj()
-                                .Position());
+        UserPlayer->Respawn(
+            points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))]
+                ->Obj()
+                .Position());
 }
 
 void PracticeGameMode::OnMoneyAmountChanged(Player* player, int amount) {
@@ -112,7 +115,8 @@ void PracticeGameMode::OnMoneyAmountChanged(Player* player, int amount) {
 
 void PracticeGameMode::OnPlayerDead(Player* player) {
     if (!player) return;
-    SpawnCollectibles(MoneyPrefab, player->Obj().Position() + engine::Vec3{0.0f, 1.0f, 0.0f}, MoneyPacksPerKill);
+    SpawnCollectibles(MoneyPrefab, player->Obj().Position() + engine::Vec3{0.0f, 1.0f, 0.0f},
+                      MoneyPacksPerKill);
 }
 
 void PracticeGameMode::OnPlayerMakeKill(Player*, Gun*, Player* victim) {

@@ -17,7 +17,9 @@ void GunShop::Reflect(engine::TypeBuilder<GunShop>& t) {
         .Operation("OnItemChanged", &GunShop::OnItemChanged);
 }
 
-engine::SnapScrollView* GunShop::SnapView() const { return snapView.Get(); }
+engine::SnapScrollView* GunShop::SnapView() const {
+    return snapView.Get();
+}
 
 void GunShop::Awake() {
     std::shared_ptr<PlayerGunDefinition> equipped;
@@ -88,4 +90,6 @@ void GunShop::OnFramePressed(GunShopItem* item) {
     }
 }
 
-void GunShop::OnPanelChanged(int) { OnItemChanged(); }
+void GunShop::OnPanelChanged(int) {
+    OnItemChanged();
+}

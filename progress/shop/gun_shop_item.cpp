@@ -24,9 +24,13 @@ void GunShopItem::Awake() {
             button->OnClick.Subscribe(this, &GunShopItem::ButtonBuyPressed);
 }
 
-engine::SceneObject* GunShopItem::Item() const { return item.Get(); }
+engine::SceneObject* GunShopItem::Item() const {
+    return item.Get();
+}
 
-engine::Color GunShopItem::PreviewTint() const { return previewTint; }
+engine::Color GunShopItem::PreviewTint() const {
+    return previewTint;
+}
 
 void GunShopItem::UpdateGun(std::shared_ptr<PlayerGunDefinition> gun) {
     if (item) engine::Destroy(item.Get());
@@ -47,7 +51,8 @@ void GunShopItem::SetLock(bool _isLocked) {
     // the same gun as they are.
     previewTint = _isLocked ? kLockedTint : engine::Color::White();
     if (gunsParent)
-        if (auto* preview = gunsParent->GetComponentInParent<engine::ModelPreview>()) preview->SetColor(previewTint);
+        if (auto* preview = gunsParent->GetComponentInParent<engine::ModelPreview>())
+            preview->SetColor(previewTint);
 }
 
 void GunShopItem::OnMoneyCountChanged(int money) {
@@ -60,9 +65,13 @@ void GunShopItem::OnMoneyCountChanged(int money) {
     group->SetInteractable(affordable);
 }
 
-void GunShopItem::ButtonBuyPressed() { OnButtonBuyPressed.Raise(this); }
+void GunShopItem::ButtonBuyPressed() {
+    OnButtonBuyPressed.Raise(this);
+}
 
-void GunShopItem::OnPointerClick(engine::PointerEventData&) { OnFramePressed.Raise(this); }
+void GunShopItem::OnPointerClick(engine::PointerEventData&) {
+    OnFramePressed.Raise(this);
+}
 
 void GunShopItem::OnPointerDown(engine::PointerEventData&) {}
 
