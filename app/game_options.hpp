@@ -15,6 +15,8 @@ struct GameOptions {
     std::string contentDir;  // empty: found next to the executable or above the working folder
     std::string screenshot;  // non-empty: render the game after `frames` frames to this PNG and exit
     int width = 540, height = 960;
+    std::string dataDir;     // empty: the platform's persistent data folder
+    std::string eventsPath;  // empty: no flow record; "-": standard output
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

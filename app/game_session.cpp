@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "app/registration.hpp"
+#include "core/flow_record.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/content_root.hpp"
 #include "platform/content/content_startup.hpp"
 #include "platform/core/random.hpp"
+#include "services/game_startup.hpp"
 
 namespace app {
 
@@ -44,6 +46,30 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options, eng
     s->resources_ = std::make_unique<engine::ResourcesScope>(*s->catalogue_);
     engine::Random::Seed(options.seed);
     s->runtime_ = std::make_unique<engine::Runtime>(std::move(clock), runtime);
+    engine::Engine& engine = s->GetEngine();
+
+    // The flow's record goes to a file or to standard output, one line per moment, flushed as it goes so
+    // a run cut short keeps what it wrote.
+    if (!options.eventsPath.empty()) {
+        std::FILE* out = stdout;
+        if (options.eventsPath != "-") {
+            s->eventsFile_.reset(std::fopen(options.eventsPath.c_str(), "w"));
+            if (!s->eventsFile_) {
+                std::fprintf(stderr, "arena: cannot write the events file '%s'\n", options.eventsPath.c_str());
+                return nullptr;
+            }
+            out = s->eventsFile_.get();
+        }
+        s->record_ = std::make_unique<FlowRecord>(engine, [out](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fputc('\n', out);
+            std::fflush(out);
+        });
+    }
+    engine::SdkServicesSettings sdkSettings;
+    if (!options.dataDir.empty()) sdkSettings.dataFolder = options.dataDir;
+    s->services_ = std::make_unique<engine::SdkServices>(engine, std::move(sdkSettings));
+    RegisterGameStartup(engine);
     if (!engine::InstallBuildList(*s->library_, s->GetEngine().Scenes(), errors)) {
         PrintErrors(errors);
         return nullptr;
@@ -52,7 +78,12 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options, eng
 }
 
 GameSession::~GameSession() {
-    runtime_.reset();  // scenes go before the content they came from
+    // Scenes go first, while the record and the services they report to still exist; then those; then
+    // the engine, and the content the scenes came from last.
+    if (runtime_) GetEngine().Shutdown();
+    record_.reset();
+    services_.reset();
+    runtime_.reset();
     resources_.reset();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // One run of the game, whatever shows it (window, headless, screenshot): the content, checked before
-// anything starts, the resource catalogue, and the runtime with the build list installed.
+// anything starts, the resource catalogue, the runtime with the build list installed, the SDK services
+// with the data folder, the game's start-up hooks and, when asked for, the flow's record.
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +12,9 @@
 #include "platform/content/content_library.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/sdk/sdk_services.hpp"
+
+class FlowRecord;
 
 namespace app {
 
@@ -19,6 +24,8 @@ public:
     static std::unique_ptr<GameSession> Create(const GameOptions& options, engine::RuntimeOptions runtime,
                                                std::unique_ptr<engine::Clock> clock);
     ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
 
     engine::Runtime& GetRuntime() { return *runtime_; }
     engine::Engine& GetEngine() { return runtime_->GetEngine(); }
@@ -32,6 +39,9 @@ private:
     std::unique_ptr<engine::ResourceCatalogue> catalogue_;
     std::unique_ptr<engine::ResourcesScope> resources_;
     std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::SdkServices> services_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> eventsFile_{nullptr, &std::fclose};
+    std::unique_ptr<FlowRecord> record_;
 };
 
 }  // namespace app

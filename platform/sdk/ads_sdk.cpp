@@ -36,7 +36,16 @@ void AdsSdk::ShowRewardedVideo() {
     }
     ++rewardedShows_;
     showing_ = true;
-    switch (settings_.rewardedOutcome) {
+    if (presenter_) {
+        presented_ = Showing::Rewarded;
+        presenter_->PresentRewarded();
+        return;
+    }
+    ScheduleRewarded(settings_.rewardedOutcome);
+}
+
+void AdsSdk::ScheduleRewarded(RewardedOutcome outcome) {
+    switch (outcome) {
         case RewardedOutcome::WatchedToEnd:
             Schedule(EventKind::RewardedEnded, false);
             Schedule(EventKind::Rewarded, false);
@@ -56,6 +65,24 @@ void AdsSdk::ShowRewardedVideo() {
     }
 }
 
+void AdsSdk::FinishRewarded(RewardedOutcome outcome) {
+    if (presented_ != Showing::Rewarded) {
+        log_->Warning("Ads: a rewarded video was finished but none is on screen; ignored");
+        return;
+    }
+    presented_ = Showing::None;
+    ScheduleRewarded(outcome);
+}
+
+void AdsSdk::FinishInterstitial() {
+    if (presented_ != Showing::Interstitial) {
+        log_->Warning("Ads: an interstitial was finished but none is on screen; ignored");
+        return;
+    }
+    presented_ = Showing::None;
+    Schedule(EventKind::InterstitialClosed, true);
+}
+
 void AdsSdk::ShowInterstitial() {
     if (showing_) {
         log_->Warning("Ads: interstitial requested while an ad is showing; ignored");
@@ -67,6 +94,11 @@ void AdsSdk::ShowInterstitial() {
     }
     ++interstitialShows_;
     showing_ = true;
+    if (presenter_) {
+        presented_ = Showing::Interstitial;
+        presenter_->PresentInterstitial();
+        return;
+    }
     Schedule(EventKind::InterstitialClosed, true);
 }
 

@@ -36,6 +36,16 @@ struct AdsSdkSettings {
     AdsReward reward{"DefaultRewardedVideo", "Virtual Item", 1};
 };
 
+// Something on screen that plays the ads in place of the settings deciding their outcome (the window's
+// simulated ad screen). It is told of each ad that starts showing and answers later, when the ad is over,
+// through FinishRewarded or FinishInterstitial; the SDK then raises the events as it would have.
+class AdsPresenter {
+public:
+    virtual ~AdsPresenter() = default;
+    virtual void PresentRewarded() = 0;
+    virtual void PresentInterstitial() = 0;
+};
+
 class AdsSdk {
 public:
     AdsSdk(AdsSdkSettings settings, SdkLog& log);
@@ -47,6 +57,15 @@ public:
     // rewarded video (show-failed).
     void ShowRewardedVideo();
     void ShowInterstitial();
+
+    // Hands the ads that start showing to `presenter` (null: back to the settings). The presenter must
+    // unset itself before it goes away.
+    void SetPresenter(AdsPresenter* presenter) { presenter_ = presenter; }
+    AdsPresenter* Presenter() const { return presenter_; }
+    // How the presented ad ended; its events follow in a later Update. Ignored with a warning when no ad
+    // of that kind is showing.
+    void FinishRewarded(RewardedOutcome outcome);
+    void FinishInterstitial();
 
     // Advances one frame and raises the events that are due, in the order they were scheduled.
     void Update();
@@ -72,7 +91,10 @@ private:
         std::string_view reason;  // show-failed only; one of the fixed texts
     };
 
+    enum class Showing { None, Rewarded, Interstitial };
+
     void Schedule(EventKind kind, bool endsShow, std::string_view reason = {});
+    void ScheduleRewarded(RewardedOutcome outcome);
     void Raise(const Pending& event);
 
     AdsSdkSettings settings_;
@@ -80,6 +102,8 @@ private:
     std::vector<Pending> pending_;
     std::int64_t frame_ = 0;
     bool showing_ = false;
+    Showing presented_ = Showing::None;  // the ad a presenter is playing
+    AdsPresenter* presenter_ = nullptr;
     int rewardedShows_ = 0;
     int interstitialShows_ = 0;
 

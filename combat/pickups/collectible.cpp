@@ -1,0 +1,83 @@
+#include "combat/pickups/collectible.hpp"
+
+#include <algorithm>
+
+#include "combat/control/user_player_controller.hpp"
+#include "combat/pickups/collector.hpp"
+#include "combat/pickups/power_up.hpp"
+#include "platform/scene/engine.hpp"
+#include "platform/tween/tween_manager.hpp"
+#include "services/core/core_controller.hpp"
+
+void Collectible::Reflect(engine::TypeBuilder<Collectible>& t) {
+    t.Field("id", &Collectible::id)
+        .Field("collectMethod", &Collectible::collectMethod)
+        .Field("OffsetY", &Collectible::OffsetY)
+        .Field("Curve", &Collectible::Curve);
+}
+
+void Collectible::Awake() {
+    Obj().SetTag(std::string(CollectibleTag));
+    startScale = Obj().LocalScale();
+}
+
+void Collectible::OnEnable() {
+    SpawnTime = engine::Time::timeSinceLevelLoad();
+}
+
+void Collectible::OnCollectAction(Collector& /*collector*/) {}
+
+bool Collectible::OnBeforeCollect(Collector& /*target*/) {
+    return true;
+}
+
+void Collectible::Collect(Collector& target) {
+    if (Used || !OnBeforeCollect(target)) return;
+    Used = true;
+    if (PowerUp* idle = Obj().GetComponentInChildren<PowerUp>()) idle->SetEnabled(false);
+    switch (collectMethod) {
+        case CollectMethod::WorldToUI:
+            WorldToUI(target);
+            break;
+        case CollectMethod::JumpToPlayer:
+            JumpToCollector(target);
+            break;
+    }
+    OnCollectAction(target);
+    if (target.GetComponent<UserPlayerController>()) CoreController::Vibrate(engine::HapticKind::LightImpact);
+}
+
+void Collectible::WorldToUI(Collector& /*target*/) {
+    engine::Destroy(&Obj());
+}
+
+void Collectible::JumpToCollector(Collector& collector) {
+    jumpTarget = &collector.Obj();
+    Obj().LookAt(collector.Obj().Position());
+    Obj().Rotate(engine::Vec3{0.0f, 90.0f, 0.0f}, engine::Space::Self);
+    if (auto* tweens = engine::Engine::Current().FindModule<engine::TweenManager>()) {
+        tweens->PunchScale(Obj(), engine::Vec3{0.5f, 0.5f, 0.5f}, 0.4f, 10, 1.0f);
+        tweens->ShakeRotation(Obj(), 0.4f, engine::Vec3{90.0f, 90.0f, 90.0f}, 10, 90.0f, true);
+    }
+}
+
+void Collectible::Move(engine::SceneObject& from, const engine::SceneObject& to, float duration) {
+    const engine::Vec3 aim = to.Position() + engine::Vec3{0.0f, OffsetY, 0.0f};
+    from.SetPosition(engine::Vec3::LerpUnclamped(from.Position(), aim, Curve.Evaluate(normalizedTime)));
+    if (normalizedTime < 1.0f) normalizedTime += engine::Time::deltaTime() / duration;
+}
+
+void Collectible::Update() {
+    if (jumpTarget.IsEmpty()) return;
+    engine::SceneObject* target = jumpTarget.Get();
+    if (!target) {
+        // The collector went with its level; the effect was applied at collection.
+        engine::Destroy(&Obj());
+        return;
+    }
+    if (engine::Time::timeSinceLevelLoad() - SpawnTime < notCollectibleTime) return;
+    Move(Obj(), *target, kJumpDuration);
+    const float shrink = std::min(1.0f, normalizedTime * normalizedTime * normalizedTime);
+    Obj().SetLocalScale(engine::Vec3::Lerp(startScale, engine::Vec3::Zero(), shrink));
+    if (normalizedTime >= 1.0f) engine::Destroy(&Obj());
+}

@@ -1,0 +1,251 @@
+#include "combat/player.hpp"
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/scene/engine.hpp"
+#include "platform/tween/tween_manager.hpp"
+
+void Player::Reflect(engine::TypeBuilder<Player>& t) {
+    t.Field("Money", &Player::Money)
+        .Field("Tokens", &Player::Tokens)
+        .Field("DefaultSkin", &Player::DefaultSkin)
+        .Field("DefaultGun", &Player::DefaultGun)
+        .Field("Speed", &Player::Speed)
+        .Field("Health", &Player::Health)
+        .Field("ProjectorContainer", &Player::ProjectorContainer)
+        .Field("DamagePopupPrefab", &Player::DamagePopupPrefab)
+        .Field("PromoFX", &Player::PromoFX)
+        .Field("RespawnFX", &Player::RespawnFX)
+        .Field("RayObstacleMask", &Player::RayObstacleMask)
+        .Field("PushPower", &Player::PushPower)
+        .Field("LookSpeed", &Player::LookSpeed)
+        .Field("PuffFx", &Player::PuffFx)
+        .Field("AimOffset", &Player::AimOffset)
+        .Field("HitFx", &Player::HitFx);
+}
+
+// --- creation ---
+
+void Player::Awake() {
+    SetHealth(Health);
+    startScale = Obj().LocalScale();
+    prevPosition = Obj().Position();
+    characterController = GetComponent<engine::CharacterController>();
+    collector = GetComponent<Collector>();
+    skinController = GetComponent<Skins::PlayerSkinController>();
+    if (skinController && !skinController->HasSkin()) skinController->SetSkin(DefaultSkin.Get());
+    if (!ActiveGun) PickupGun(DefaultGun.Get());
+}
+
+void Player::Start() {}
+
+// --- derived values ---
+
+std::string Player::GetSkinID() const {
+    return skinController ? skinController->SkinId : std::string();
+}
+
+std::string Player::GetGunID() const {
+    if (const Gun* gun = ActiveGun.Get()) return gun->Id;
+    if (const PlayerGunDefinition* def = DefaultGun.Get()) return def->id;
+    return {};
+}
+
+// --- health ---
+
+void Player::SetHealth(float health) {
+    CurrentHealth = std::clamp(health, 0.0f, Health);
+}
+
+void Player::Hit(float damage, Gun* murderGun, Bullet* /*bullet*/, engine::Vec3 dir) {
+    if (IsDead) return;
+    ShowPopup(-damage);
+    SetHealth(std::max(0.0f, CurrentHealth - damage));
+    if (CurrentHealth <= 0.0f) {
+        Die();
+        // After the victim's own OnDead: the match rules have seen the death before the kill is credited.
+        if (murderGun) {
+            if (Player* killer = murderGun->OwnerPlayer.Get()) killer->_OnMakeKill(this, murderGun);
+        }
+    }
+    if (!UserControlled() && murderGun) {
+        // dir points back against the bullet's travel, so the bot is thrown away from the shooter.
+        if (auto* agent = GetComponent<engine::NavMeshAgent>())
+            agent->Warp(Obj().Position() + dir * -murderGun->KnockBackPower);
+    }
+    FlashHit();
+}
+
+void Player::Die() {
+    if (IsDead) return;
+    if (const engine::ObjectTemplate* puff = PuffFx.Get())
+        engine::Instantiate(*puff, Obj().Position(), puff->Root().LocalRotation());
+    if (Collector* c = collector.Get()) c->Obj().SetActive(false);
+    IsDead = true;
+    OnDead.Raise(this);
+    Obj().SetActive(false);
+}
+
+void Player::Heal(float amount) {
+    SetHealth(CurrentHealth + amount);
+    ShowPopup(amount);
+}
+
+void Player::ShowPopup(float value) {
+    if (!DamagePopupPrefab) return;
+    const engine::Quat rotation = DamagePopupPrefab.Get()->Root().LocalRotation();
+    if (DamagePopup* popup =
+            engine::Instantiate(DamagePopupPrefab, Obj().Position() + kPopupOffset, rotation))
+        popup->Show(value, false, false);
+}
+
+void Player::FlashHit() {
+    Skins::PlayerSkin* skin = skinController ? skinController->Skin.Get() : nullptr;
+    if (!skin || !skin->BodyMaterial()) return;
+    const std::shared_ptr<Skins::SkinMaterial>& material = skin->BodyMaterial();
+    auto* tweens = engine::Engine::Current().FindModule<engine::TweenManager>();
+    if (tweens) tweens->Kill(static_cast<const engine::TweenTarget*>(material.get()));
+    material->SetColor(Skins::PlayerSkin::kHitFlashProperty, kHitFlashColor);
+    if (tweens) {
+        std::shared_ptr<engine::TweenTarget> target = material;
+        tweens
+            ->TweenColor(target, Skins::PlayerSkin::kHitFlashProperty, engine::Color{1.0f, 1.0f, 1.0f, 0.0f},
+                         kHitFlashSeconds)
+            .SetEase(engine::Ease::OutCubic);
+    }
+}
+
+// --- money and tokens ---
+
+void Player::SetMoneyAmount(int32_t amount) {
+    Money = amount;
+    OnMoneyAmountChanged.Raise(this, amount);
+}
+
+void Player::SetTokensAmount(int32_t amount) {
+    Tokens = amount;
+    OnTokensAmountChanged.Raise(this);
+}
+
+// --- gun, promotion, skin ---
+
+void Player::PickupGun(const PlayerGunDefinition* playerGunDefinition) {
+    if (Gun* held = ActiveGun.Get()) engine::Destroy(&held->Obj());
+    ActiveGun = nullptr;
+    if (!playerGunDefinition || !playerGunDefinition->GunPrefab) {
+        engine::Log::Error("Player '" + Obj().Name() + "': " +
+                           (playerGunDefinition ? "gun '" + playerGunDefinition->id + "' has no GunPrefab"
+                                                : std::string("no gun definition to take up")));
+        return;
+    }
+    engine::SceneObject* made = engine::Instantiate(*playerGunDefinition->GunPrefab.Get(), &Obj());
+    Gun* gun = made->GetComponent<Gun>();
+    if (!gun) {
+        engine::Log::Error("Player '" + Obj().Name() + "': the template of gun '" + playerGunDefinition->id +
+                           "' holds no Gun on its root");
+        engine::Destroy(made);
+        return;
+    }
+    ActiveGun = gun;
+    gun->Id = playerGunDefinition->id;
+    gun->FriendlyName = playerGunDefinition->friendlyName;
+    gun->OwnerPlayer = this;
+    GunSpeedMul = gun->PlayerSpeedMul;
+    lookDirection = Obj().Forward();
+    LookAtPosition = Obj().Position() + lookDirection * gun->ShootDistance;
+}
+
+void Player::Promote() {
+    if (PromoteFx* old = promoFXCache.Get()) engine::Destroy(&old->Obj());
+    promoFXCache = nullptr;
+    PromoteFx* fx = engine::Instantiate(PromoFX, &Obj());
+    if (!fx) return;
+    promoFXCache = fx;
+    if (const Gun* gun = ActiveGun.Get()) fx->SetWeapon(gun->FriendlyName);
+}
+
+void Player::SetSkin(const Skins::PlayerSkinDefinition* skin) {
+    if (Skins::PlayerSkinController* c = skinController.Get()) c->SetSkin(skin);
+}
+
+// --- match ---
+
+void Player::Activate() {
+    isActive = true;
+    OnActivate.Raise(this);
+    enemies.clear();
+    for (Player* other : engine::FindObjectsOfType<Player>())
+        if (other != this) enemies.emplace_back(other);
+}
+
+void Player::OnGameOver() {
+    gameOver = true;
+    if (Skins::PlayerSkin* skin = skinController ? skinController->Skin.Get() : nullptr) skin->PlayeIdle();
+}
+
+void Player::OnReviveGame() {
+    gameOver = false;
+}
+
+void Player::Dance() {
+    if (Skins::PlayerSkin* skin = skinController ? skinController->Skin.Get() : nullptr) skin->PlayDance();
+}
+
+void Player::OnLeaderPositionChanged(int32_t /*position*/) {}
+
+void Player::OnLeaderPositionChanged(bool isLeader) {
+    if (Skins::PlayerSkin* skin = skinController ? skinController->Skin.Get() : nullptr)
+        skin->SetCrownActive(isLeader);
+}
+
+void Player::OnShootAction(Gun* gun, Player* enemy) {
+    OnShoot.Raise(this, gun, enemy);
+}
+
+void Player::DamageDelivered(Player* enemy) {
+    OnDamageDelivered.Raise(enemy);
+}
+
+void Player::_OnMakeKill(Player* killedEnemy, Gun* gun) {
+    OnMakeKill.Raise(this, gun, killedEnemy);
+}
+
+// --- respawn ---
+
+void Player::Respawn(engine::Vec3 position) {
+    // Set first, so the teleport does not show up as ground speed in the next frame.
+    prevPosition = position;
+    Obj().SetPosition(position);
+    Reset();
+    PlaySpawnFX();
+}
+
+void Player::RespawnAt(engine::Vec3 position) {
+    PlaySpawnFX();
+    if (UserControlled()) {
+        Obj().SetPosition(position);
+    } else if (auto* agent = GetComponent<engine::NavMeshAgent>()) {
+        if (!agent->Warp(position)) Obj().SetPosition(position);
+    } else {
+        Obj().SetPosition(position);
+    }
+}
+
+void Player::Reset() {
+    if (PromoteFx* fx = promoFXCache.Get()) engine::Destroy(&fx->Obj());
+    promoFXCache = nullptr;
+    if (Collector* c = collector.Get()) c->Obj().SetActive(true);
+    Obj().SetActive(true);
+    IsDead = false;
+    SetHealth(Health);
+    Obj().SetLocalScale(startScale);
+    if (Skins::PlayerSkin* skin = skinController ? skinController->Skin.Get() : nullptr) skin->Reset();
+    lookDirection = Obj().Forward();
+    StopAllRoutines();
+}
+
+void Player::PlaySpawnFX() {
+    if (const engine::ObjectTemplate* fx = RespawnFX.Get()) engine::Instantiate(*fx, &Obj());
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The one character class of the game: the user's character and every bot are a Player, told apart only
+// by the controller on the same object (a character controller for the user, a navigation agent for a
+// bot). It holds the character's state in a match: health, damage, healing and death, respawn,
+// activation, money and tokens, the held gun, promotion, the skin, and the reactions to game over and
+// revive; the match rules follow every character through its events.
+//
+// A lethal hit raises the victim's OnDead before the killer's OnMakeKill.
+#include <cstdint>
+#include <vector>
+
+#include "combat/guns/gun.hpp"
+#include "combat/pickups/collector.hpp"
+#include "combat/popups/damage_popup.hpp"
+#include "combat/popups/promote_fx.hpp"
+#include "combat/skins/player_skin_controller.hpp"
+#include "platform/core/event.hpp"
+#include "platform/physics/character_controller.hpp"
+#include "platform/reflect/layer_mask.hpp"
+#include "platform/scene/behaviour.hpp"
+#include "platform/scene/object_template.hpp"
+#include "progress/items/player_gun_definition.hpp"
+#include "progress/items/player_skin_definition.hpp"
+
+class Bullet;
+
+class Player : public engine::Behaviour {
+    ARENA_BEHAVIOUR(Player, engine::Behaviour)
+public:
+    static void Reflect(engine::TypeBuilder<Player>& t);
+
+    // The hit flash: the skin's "_Color2" jumps to this and fades to clear over kHitFlashSeconds.
+    static constexpr engine::Color kHitFlashColor{1.0f, 1.0f, 1.0f, 0.75f};
+    static constexpr float kHitFlashSeconds = 0.3f;
+    // Popups appear this far above the character's position.
+    static constexpr engine::Vec3 kPopupOffset{0.0f, 1.0f, 0.0f};
+
+    engine::Event<Player*> OnTokensAmountChanged;
+    engine::Event<Player*> OnActivate;
+    engine::Event<Player*, int32_t> OnMoneyAmountChanged;
+    engine::Event<Player*> OnDead;
+    // (shooter, gun, target)
+    engine::Event<Player*, Gun*, Player*> OnShoot;
+    // (killer, gun, victim)
+    engine::Event<Player*, Gun*, Player*> OnMakeKill;
+    // The damaged enemy, not the shooter.
+    engine::Event<Player*> OnDamageDelivered;
+
+    int32_t Money = 0;
+    int32_t Tokens = 0;
+    engine::AssetRef<Skins::PlayerSkinDefinition> DefaultSkin;
+    engine::AssetRef<PlayerGunDefinition> DefaultGun;
+    float Speed = 1.0f;
+    float Health = 100.0f;
+    float CurrentHealth = 0.0f;
+    engine::Ref<engine::SceneObject> ProjectorContainer;
+    engine::TemplateRef<DamagePopup> DamagePopupPrefab;
+    engine::TemplateRef<PromoteFx> PromoFX;
+    engine::AssetRef<engine::ObjectTemplate> RespawnFX;
+    engine::LayerMask RayObstacleMask;
+    float PushPower = 2.0f;
+    float LookSpeed = 0.0f;
+    engine::AssetRef<engine::ObjectTemplate> PuffFx;
+    bool IsDead = false;
+    engine::Vec3 WalkDirection;
+    engine::Ref<Gun> ActiveGun;
+    engine::Ref<Player> TargetEnemy;
+    engine::Vec3 LookAtPosition;
+    engine::Vec3 AimOffset{0.0f, 1.0f, 0.0f};
+    float GunSpeedMul = 0.0f;
+    engine::AssetRef<engine::ObjectTemplate> HitFx;
+
+    // --- derived values ---
+    bool UserControlled() const { return static_cast<bool>(characterController); }
+    float GetHealthPercentage() const { return CurrentHealth / Health; }
+    bool CanHeal() const { return CurrentHealth < Health; }
+    std::string GetSkinID() const;
+    // The held gun's key, or the default gun's while none is held.
+    std::string GetGunID() const;
+    bool IsActive() const { return isActive; }
+    bool IsGameOver() const { return gameOver; }
+    const std::vector<engine::Ref<Player>>& Enemies() const { return enemies; }
+    Collector* GetCollector() const { return collector.Get(); }
+    Skins::PlayerSkinController* SkinController() const { return skinController.Get(); }
+    PromoteFx* PromotionEffect() const { return promoFXCache.Get(); }
+
+    // --- operations ---
+    void Hit(float damage, Gun* murderGun, Bullet* bullet, engine::Vec3 dir);
+    void Die();
+    void Heal(float amount);
+    void SetHealth(float health);
+    void SetMoneyAmount(int32_t amount);
+    void SetTokensAmount(int32_t amount);
+    void PickupGun(const PlayerGunDefinition* playerGunDefinition);
+    void Promote();
+    void SetSkin(const Skins::PlayerSkinDefinition* skin);
+    void Activate();
+    void Respawn(engine::Vec3 position);
+    void RespawnAt(engine::Vec3 position);
+    void Reset();
+    void PlaySpawnFX();
+    void OnGameOver();
+    void OnReviveGame();
+    void Dance();
+    void OnLeaderPositionChanged(int32_t position);
+    void OnLeaderPositionChanged(bool isLeader);
+    void OnShootAction(Gun* gun, Player* enemy);
+    void DamageDelivered(Player* enemy);
+    void _OnMakeKill(Player* killedEnemy, Gun* gun);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ShowPopup(float value);
+    void FlashHit();
+
+    std::vector<engine::Ref<Player>> enemies;
+    engine::Vec3 lookDirection;
+    engine::Vec3 startScale;
+    engine::Ref<Collector> collector;
+    engine::Ref<engine::CharacterController> characterController;
+    engine::Vec3 prevPosition;
+    engine::Vec3 deltaPosition;
+    float animationSpeed = 0.0f;
+    engine::Ref<Skins::PlayerSkinController> skinController;
+    bool gameOver = false;
+    engine::Ref<PromoteFx> promoFXCache;
+    bool isActive = false;
+};

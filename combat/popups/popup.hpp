@@ -1,0 +1,27 @@
+#pragma once
+// A floating text spawned at a place in the world: it hops up from where it appeared and removes itself
+// a little after landing. It keeps the text and colour it shows; the text renderer draws them.
+#include <string>
+
+#include "platform/math/color.hpp"
+#include "platform/scene/behaviour.hpp"
+
+class Popup : public engine::Behaviour {
+    ARENA_BEHAVIOUR(Popup, engine::Behaviour)
+public:
+    static void Reflect(engine::TypeBuilder<Popup>& t);
+
+    float ExtraY = 2.0f;
+    float Duration = 0.5f;
+    float FloatDuration = 2.0f;
+    float JumpPower = 3.0f;
+
+    void SetText(std::string text) { text_ = std::move(text); }
+    void SetColor(engine::Color color) { color_ = color; }
+    const std::string& Text() const { return text_; }
+    engine::Color TextColor() const { return color_; }
+
+private:
+    std::string text_;
+    engine::Color color_ = engine::Color::White();
+};
