@@ -15,11 +15,15 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
     engine_.AddModule(&events_);
     audio_ = options.audioDevice ? AudioSystem::CreateWithDevice() : std::make_unique<AudioSystem>();
     engine_.AddModule(audio_.get());
-    if (options.renderModule) render_ = std::make_unique<RenderModule>(engine_);
+    if (options.renderModule) {
+        render_ = std::make_unique<RenderModule>(engine_);
+        engine_.AddModule(render_.get());
+    }
 }
 
 Runtime::~Runtime() {
     engine_.Shutdown();
+    if (render_) engine_.RemoveModule(render_.get());
     render_.reset();
     engine_.RemoveModule(audio_.get());
     audio_.reset();
