@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include "core/game_types.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/resource_catalogue.hpp"
+#include "platform/runtime/engine_types.hpp"
 #include "progress/items/item_asset_kinds.hpp"
 #include "progress/items/item_data.hpp"
 #include "progress/items/player_gun_definition.hpp"
@@ -21,6 +23,9 @@ using namespace engine;
 namespace {
 
 TEST(ItemDefinitions, RepositoryContentPassesTheCheck) {
+    // As the game registers them: the content places engine and game behaviours.
+    RegisterEngineTypes();
+    RegisterGameTypes();
     AssetKindRegistry kinds;
     RegisterItemAssetKinds(kinds);
     ContentLibrary library(std::filesystem::path(ARENA_SOURCE_DIR) / "content", kinds);
