@@ -15,9 +15,54 @@
 #include "combat/skins/player_skin.hpp"
 #include "combat/skins/player_skin_controller.hpp"
 #include "platform/reflect/type_info.hpp"
+#include "ui/ads/simulated_ad_screen.hpp"
+#include "ui/announcer.hpp"
+#include "ui/hud/crosshair.hpp"
+#include "ui/hud/health_bar.hpp"
+#include "ui/hud/in_game_ui.hpp"
+#include "ui/hud/reload_bar.hpp"
+#include "ui/hud/staged_progress.hpp"
+#include "ui/kit/demo_helper.hpp"
+#include "ui/kit/loading_screen.hpp"
+#include "ui/kit/multi_image_progressbar.hpp"
+#include "ui/kit/safe_area.hpp"
+#include "ui/kit/tessal_manager.hpp"
+#include "ui/screens/screen_manager.hpp"
 
 void RegisterGameTypes() {
     // The game's behaviours are added here as each subsystem lands.
+    using namespace KelvaneTessal::Core;
+    using engine::TypeOf;
+    using engine::TypeRegistry;
+
+    // UI kit
+    TypeRegistry::Add(TypeOf<TessalManager>());
+    TypeRegistry::Add(TypeOf<KelvaneTessal::Core::ScreenBase>());
+    TypeRegistry::Add(TypeOf<ScreenSuccess>());
+    TypeRegistry::Add(TypeOf<ScreenFail>());
+    TypeRegistry::Add(TypeOf<ScreenTutorialSlide>());
+    TypeRegistry::Add(TypeOf<ScreenTutorialSwerve>());
+    TypeRegistry::Add(TypeOf<ScreenTutorialSwipe>());
+    TypeRegistry::Add(TypeOf<SafeArea>());
+    TypeRegistry::Add(TypeOf<LoadingScreen>());
+    TypeRegistry::Add(TypeOf<SimpleMessage>());
+    TypeRegistry::Add(TypeOf<DemoHelper>());
+    TypeRegistry::Add(TypeOf<Bumpable>());
+    TypeRegistry::Add(TypeOf<CoinCounter>());
+    TypeRegistry::Add(TypeOf<ProgressbarBase>());
+    TypeRegistry::Add(TypeOf<MultiImageProgressbar>());
+    TypeRegistry::Add(TypeOf<LevelProgress>());
+    // Queued screens, announcer, HUD, the simulated ad screen
+    TypeRegistry::Add(TypeOf<::ScreenBase>());
+    TypeRegistry::Add(TypeOf<ScreenManager>());
+    TypeRegistry::Add(TypeOf<Announcer>());
+    TypeRegistry::Add(TypeOf<HealthBar>());
+    TypeRegistry::Add(TypeOf<ReloadBar>());
+    TypeRegistry::Add(TypeOf<Crosshair>());
+    TypeRegistry::Add(TypeOf<StagedProgress>());
+    TypeRegistry::Add(TypeOf<InGameUI>());
+    TypeRegistry::Add(TypeOf<SimulatedAdScreen>());
+    // Characters and pickups
     engine::TypeRegistry::Add(Player::StaticType());
     engine::TypeRegistry::Add(Gun::StaticType());
     engine::TypeRegistry::Add(UserPlayerController::StaticType());

@@ -48,7 +48,8 @@ private:
     void WriteCountdown();
 
     std::weak_ptr<engine::AdsSdk> sdk_;
-    bool attached_ = false;  // given an SDK by Attach: do not look for the services'
+    bool attached_ = false;
+    bool subscribed_ = false;  // given an SDK by Attach: do not look for the services'
     Kind kind_ = Kind::None;
     float secondsLeft_ = 0.0f;
     int shownSeconds_ = -1;

@@ -77,7 +77,7 @@ public:
     engine::AssetRef<engine::Material> confettiMaterial;
 #endif
     engine::Ref<engine::SceneObject> loadingScreen;
-    engine::Ref<engine::Behaviour> unlockScreen;  // kept with the layout; nothing here reads it
+    engine::Ref<engine::SceneObject> unlockScreen;  // the unlock screen, kept with the layout; nothing here reads it
     engine::Ref<engine::SceneObject> startScreen;
     engine::WiredEvent onNextLevelEvent;
     engine::WiredEvent onRestartLevelEvent;

@@ -12,6 +12,8 @@ class ScreenBase : public engine::Behaviour {
 public:
     static void Reflect(engine::TypeBuilder<ScreenBase>& t);
 
+    ScreenBase();
+
     // Raised after the screen became active / inactive.
     engine::Event<> OnShow;
     engine::Event<> OnHide;

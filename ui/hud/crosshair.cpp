@@ -1,0 +1,49 @@
+#include "ui/hud/crosshair.hpp"
+
+#include <vector>
+
+#include "platform/tween/tween_manager.hpp"
+#include "platform/ui/ui_tweens.hpp"
+
+void Crosshair::Reflect(engine::TypeBuilder<Crosshair>& t) {
+    t.Field("HitMarker", &Crosshair::HitMarker)
+        .Field("HitSprite", &Crosshair::HitSprite)
+        .Field("BumpScale", &Crosshair::BumpScale)
+        .Operation("Blink", &Crosshair::Blink)
+        .Operation("Hit", &Crosshair::Hit);
+}
+
+void Crosshair::Start() {
+    sprite = GetComponent<engine::Image>();
+    HitMarker->SetActive(false);
+    startScale = sprite->Obj().LocalScale().x;
+    HitSprite->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+}
+
+void Crosshair::Blink() {
+    engine::TweenManager& tweens = engine::TweenManager::Get();
+    engine::SceneObject& shape = sprite->Obj();
+    tweens.Kill(&shape);
+    shape.SetLocalScale({BumpScale, BumpScale, BumpScale});
+    tweens.Scale(shape, startScale, 0.14f).SetEase(engine::Ease::InCubic);
+
+    tweens.Kill(HitSprite.Get());
+    HitSprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    engine::TweenGraphicColor(tweens, *HitSprite, {1.0f, 1.0f, 1.0f, 0.0f}, 0.2f);
+}
+
+void Crosshair::Hit() {
+    engine::TweenManager& tweens = engine::TweenManager::Get();
+    HitMarker->SetActive(true);
+    std::vector<engine::Image*> markers;
+    HitMarker->GetComponentsInChildren(markers);
+    for (engine::Image* marker : markers) {
+        engine::SceneObject& o = marker->Obj();
+        tweens.Kill(&o);
+        tweens.Kill(marker);
+        marker->SetColor(engine::Color::White());
+        o.SetLocalScale({1.0f, 1.0f, 1.0f});
+        tweens.ScaleAxis(o, engine::Axis::X, 2.0f, 0.14f).SetEase(engine::Ease::InOutBack);
+        engine::FadeGraphic(tweens, *marker, 0.0f, 0.07f).SetDelay(0.1f);
+    }
+}

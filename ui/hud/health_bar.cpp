@@ -1,0 +1,41 @@
+#include "ui/hud/health_bar.hpp"
+
+#include <algorithm>
+
+#include "platform/math/mathf.hpp"
+#include "platform/scene/time.hpp"
+
+void HealthBar::Reflect(engine::TypeBuilder<HealthBar>& t) {
+    t.Field("ValueProgress", &HealthBar::ValueProgress)
+        .Field("ValueProgressBg", &HealthBar::ValueProgressBg)
+        .Field("ValueText", &HealthBar::ValueText)
+        .Field("Canvas", &HealthBar::Canvas)
+        .Field("HideAfterSec", &HealthBar::HideAfterSec)
+        .Field("RunSpeed", &HealthBar::RunSpeed)
+        .Field("RunWhiteSpeed", &HealthBar::RunWhiteSpeed)
+        .Field("MinHideValue", &HealthBar::MinHideValue)
+        .Field("RunDelay", &HealthBar::RunDelay);
+}
+
+void HealthBar::SetValue(float v) {
+    value = std::clamp(v, 0.0f, 1.0f);
+    runTimeLeft = RunDelay;
+    timeToHideLeft = HideAfterSec;
+}
+
+namespace {
+float Approach(float from, float to, float t) {
+    return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
+}
+}  // namespace
+
+void HealthBar::Update() {
+    const float dt = engine::Time::deltaTime();
+    Canvas->SetActive(true);
+    ValueProgress->SetFillAmount(Approach(ValueProgress->FillAmount(), value, dt * RunSpeed));
+    // The back bar holds after a change, so the lost part stays visible for a moment.
+    if (runTimeLeft <= 0.0f)
+        ValueProgressBg->SetFillAmount(Approach(ValueProgressBg->FillAmount(), value, dt * RunWhiteSpeed));
+    timeToHideLeft -= dt;
+    runTimeLeft -= dt;
+}

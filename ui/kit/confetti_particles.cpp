@@ -1,0 +1,49 @@
+#include "ui/kit/confetti_particles.hpp"
+
+#include <vector>
+
+#include "platform/scene/engine.hpp"
+
+#if ARENA_KIT_HAS_PARTICLES
+#include "platform/render/camera.hpp"
+#include "platform/render/particle_system.hpp"
+#endif
+
+namespace KelvaneTessal::Core::particles {
+
+#if ARENA_KIT_HAS_PARTICLES
+
+engine::Behaviour* FindFirst(const engine::SceneObject& root) {
+    return root.GetComponentInChildren<engine::ParticleSystem>(true);
+}
+
+void Play(engine::Behaviour& system) {
+    static_cast<engine::ParticleSystem&>(system).Play();
+}
+
+void SetMaterial(const engine::SceneObject& object, const engine::AssetRef<engine::Material>& material) {
+    std::vector<engine::ParticleSystem*> systems;
+    object.GetComponentsInChildren(systems);
+    for (engine::ParticleSystem* s : systems) s->SetSharedMaterial(material.Shared());
+}
+
+engine::SceneObject* MainCameraObject() {
+    engine::Camera* camera = engine::Camera::Main();
+    return camera ? &camera->Obj() : nullptr;
+}
+
+#else
+
+engine::Behaviour* FindFirst(const engine::SceneObject&) {
+    return nullptr;
+}
+
+void Play(engine::Behaviour&) {}
+
+engine::SceneObject* MainCameraObject() {
+    return engine::Engine::Current().FindWithTag("MainCamera");
+}
+
+#endif
+
+}  // namespace KelvaneTessal::Core::particles
