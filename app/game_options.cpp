@@ -43,6 +43,22 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
             const std::string* v = value("--content");
             if (!v) return std::nullopt;
             o.contentDir = *v;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder, not an empty string";
+                return std::nullopt;
+            }
+            o.dataDir = *v;
+        } else if (a == "--events") {
+            const std::string* v = value("--events");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--events takes a file name or - for standard output";
+                return std::nullopt;
+            }
+            o.eventsPath = *v;
         } else {
             error = "unknown argument '" + a + "' (see arena --help)";
             return std::nullopt;

@@ -1,5 +1,5 @@
 // arena: the game's executable.
-//   arena --headless [--frames N] [--seed S]   plays on the simulated clock without a window
+//   arena --headless [--frames N] [--seed S] [--data-dir D] [--events FILE|-]   plays on the simulated clock without a window
 //   arena content check|dump ...               content tools
 //   arena save show|set|reset ...              save-file tools for testers
 #include <cstdio>
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "save") return app::RunSaveTool(app::Args(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf(
-            "usage: arena [--headless] [--frames N] [--seed S]\n"
+            "usage: arena [--headless] [--frames N] [--seed S] [--data-dir D] [--events FILE|-]\n"
             "       arena content check [--content DIR]\n"
             "       arena content dump SCENE [--content DIR]\n"
             "       arena save show [--data-dir D] | show --file F | set FIELD=VALUE... | reset\n");

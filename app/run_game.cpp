@@ -5,6 +5,7 @@
 #include "app/game_options.hpp"
 #include "app/registration.hpp"
 #include "app/tools.hpp"
+#include "core/flow_record.hpp"
 #include "platform/content/asset_kinds.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/content_library.hpp"
@@ -14,6 +15,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "platform/sdk/sdk_services.hpp"
+#include "services/game_startup.hpp"
 
 namespace app {
 
@@ -71,6 +74,32 @@ int RunGame(const Args& args) {
     engine::Random::Seed(options->seed);
     engine::Runtime runtime(std::make_unique<engine::SimulatedClock>());
     engine::Engine& engine = runtime.GetEngine();
+
+    // The flow's record goes to a file or to standard output, one line per moment, flushed as it goes so
+    // a run cut short keeps what it wrote.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> eventsFile(nullptr, &std::fclose);
+    std::unique_ptr<FlowRecord> record;
+    if (!options->eventsPath.empty()) {
+        std::FILE* out = stdout;
+        if (options->eventsPath != "-") {
+            eventsFile.reset(std::fopen(options->eventsPath.c_str(), "w"));
+            if (!eventsFile) {
+                std::fprintf(stderr, "arena: cannot write the events file '%s'\n", options->eventsPath.c_str());
+                return 1;
+            }
+            out = eventsFile.get();
+        }
+        record = std::make_unique<FlowRecord>(engine, [out](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fputc('\n', out);
+            std::fflush(out);
+        });
+    }
+
+    engine::SdkServicesSettings sdkSettings;
+    if (!options->dataDir.empty()) sdkSettings.dataFolder = options->dataDir;
+    engine::SdkServices services(engine, std::move(sdkSettings));
+    RegisterGameStartup(engine);
     if (!engine::InstallBuildList(library, engine.Scenes(), errors)) {
         PrintErrors(errors);
         return 1;
@@ -83,6 +112,8 @@ int RunGame(const Args& args) {
     engine.SendApplicationQuit();
     engine::Log::Debug("Ran " + std::to_string(engine.TimeData().frameCount) + " frames of '" +
                        (engine.Scenes().ActiveScene() ? engine.Scenes().ActiveScene()->Path() : "") + "'");
+    // Scenes go before the record and the services they report to.
+    engine.Shutdown();
     return 0;
 }
 

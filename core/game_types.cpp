@@ -14,7 +14,17 @@
 #include "combat/popups/promote_fx.hpp"
 #include "combat/skins/player_skin.hpp"
 #include "combat/skins/player_skin_controller.hpp"
+#include "core/base_game_mode.hpp"
+#include "core/button_calls.hpp"
+#include "core/game_controller.hpp"
+#include "core/level_loader.hpp"
+#include "core/practice_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
+#include "progress/save/save_manager.hpp"
+#include "progress/shop/gun_shop.hpp"
+#include "progress/shop/gun_shop_item.hpp"
+#include "services/analytics/analytics.hpp"
+#include "services/core/core_controller.hpp"
 #include "ui/ads/simulated_ad_screen.hpp"
 #include "ui/announcer.hpp"
 #include "ui/hud/crosshair.hpp"
@@ -28,9 +38,37 @@
 #include "ui/kit/safe_area.hpp"
 #include "ui/kit/tessal_manager.hpp"
 #include "ui/screens/screen_manager.hpp"
+#include "world/spawn.hpp"
+#include "world/spawn_area.hpp"
 
 void RegisterGameTypes() {
     // The game's behaviours are added here as each subsystem lands.
+    engine::TypeRegistry::Add(Player::StaticType());
+    engine::TypeRegistry::Add(Gun::StaticType());
+    engine::TypeRegistry::Add(UserPlayerController::StaticType());
+    engine::TypeRegistry::Add(Skins::PlayerSkinController::StaticType());
+    engine::TypeRegistry::Add(Skins::PlayerSkin::StaticType());
+    engine::TypeRegistry::Add(Popup::StaticType());
+    engine::TypeRegistry::Add(DamagePopup::StaticType());
+    engine::TypeRegistry::Add(PromoteFx::StaticType());
+    engine::TypeRegistry::Add(Collectible::StaticType());
+    engine::TypeRegistry::Add(MoneyCollectible::StaticType());
+    engine::TypeRegistry::Add(HealthCollectible::StaticType());
+    engine::TypeRegistry::Add(TokenCollectible::StaticType());
+    engine::TypeRegistry::Add(Collector::StaticType());
+    engine::TypeRegistry::Add(PowerUp::StaticType());
+    engine::TypeRegistry::Add(GameController::StaticType());
+    engine::TypeRegistry::Add(LevelLoader::StaticType());
+    engine::TypeRegistry::Add(BaseGameMode::StaticType());
+    engine::TypeRegistry::Add(PracticeGameMode::StaticType());
+    engine::TypeRegistry::Add(ButtonCalls::StaticType());
+    engine::TypeRegistry::Add(Spawn::StaticType());
+    engine::TypeRegistry::Add(SpawnArea::StaticType());
+    engine::TypeRegistry::Add(GunShop::StaticType());
+    engine::TypeRegistry::Add(GunShopItem::StaticType());
+    engine::TypeRegistry::Add(SaveManager::StaticType());
+    engine::TypeRegistry::Add(Analytics::StaticType());
+    engine::TypeRegistry::Add(CoreController::StaticType());
     using namespace KelvaneTessal::Core;
     using engine::TypeOf;
     using engine::TypeRegistry;
@@ -62,19 +100,4 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<StagedProgress>());
     TypeRegistry::Add(TypeOf<InGameUI>());
     TypeRegistry::Add(TypeOf<SimulatedAdScreen>());
-    // Characters and pickups
-    engine::TypeRegistry::Add(Player::StaticType());
-    engine::TypeRegistry::Add(Gun::StaticType());
-    engine::TypeRegistry::Add(UserPlayerController::StaticType());
-    engine::TypeRegistry::Add(Skins::PlayerSkinController::StaticType());
-    engine::TypeRegistry::Add(Skins::PlayerSkin::StaticType());
-    engine::TypeRegistry::Add(Popup::StaticType());
-    engine::TypeRegistry::Add(DamagePopup::StaticType());
-    engine::TypeRegistry::Add(PromoteFx::StaticType());
-    engine::TypeRegistry::Add(Collectible::StaticType());
-    engine::TypeRegistry::Add(MoneyCollectible::StaticType());
-    engine::TypeRegistry::Add(HealthCollectible::StaticType());
-    engine::TypeRegistry::Add(TokenCollectible::StaticType());
-    engine::TypeRegistry::Add(Collector::StaticType());
-    engine::TypeRegistry::Add(PowerUp::StaticType());
 }

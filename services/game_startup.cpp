@@ -1,5 +1,8 @@
 #include "services/game_startup.hpp"
 
+#include "core/base_game_mode.hpp"
+#include "core/game_controller.hpp"
+#include "core/level_loader.hpp"
 #include "platform/sdk/sdk_services.hpp"
 #include "progress/save/save_manager.hpp"
 #include "services/ads/rewarded.hpp"
@@ -7,6 +10,7 @@
 #include "services/core/core_controller.hpp"
 #include "services/remote_config/json_utils.hpp"
 #include "services/remote_config/remote_config_hooks.hpp"
+#include "ui/kit/tessal_manager.hpp"
 
 namespace {
 
@@ -14,8 +18,12 @@ void ClearGameStatics() {
     SaveManager::Init();
     Analytics::Init();
     CoreController::Init();
-    // GAME STATICS TO CLEAR: GameController, LevelLoader, CameraManager, SlowMotionController and
-    // Announcer (their Singleton<T>::Init), then BaseGameMode::Init, join here as those classes land.
+    GameController::Init();
+    LevelLoader::Init();
+    KelvaneTessal::Core::TessalManager::Init();
+    // GAME STATICS TO CLEAR: CameraManager, SlowMotionController and Announcer (their Singleton<T>::Init)
+    // join here as those classes land; BaseGameMode::Init comes last.
+    BaseGameMode::Init();
 }
 
 void FetchRemoteConfiguration() {

@@ -1,0 +1,129 @@
+#include "core/base_game_mode.hpp"
+
+#include "combat/pickups/collectible.hpp"
+#include "combat/pickups/collector.hpp"
+#include "combat/guns/gun.hpp"
+#include "combat/pickups/money_collectible.hpp"
+#include "combat/player.hpp"
+#include "core/flow_ui.hpp"
+#include "core/game_controller.hpp"
+#include "platform/core/random.hpp"
+#include "platform/input/input_module.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/scene/engine.hpp"
+#include "platform/tween/tween_manager.hpp"
+#include "progress/items/player_gun_definition.hpp"
+#include "world/spawn.hpp"
+
+namespace {
+
+// Pickups land at this world height, whatever the height they were dropped from.
+constexpr float kLandingHeight = 0.2f;
+constexpr float kDropRadius = 3.0f;
+constexpr float kLandingClearance = 0.5f;
+constexpr float kDropFlightSeconds = 0.6f;
+
+}  // namespace
+
+void BaseGameMode::Reflect(engine::TypeBuilder<BaseGameMode>& t) { t.Field("WallMask", &BaseGameMode::WallMask); }
+
+void BaseGameMode::Init() { tutorialShown = false; }
+
+void BaseGameMode::OnUIGunSelected(std::shared_ptr<PlayerGunDefinition> gun) {
+    userPlayerGunDefinition = std::move(gun);
+    if (UserPlayer && userPlayerGunDefinition) UserPlayer->PickupGun(userPlayerGunDefinition.get());
+}
+
+void BaseGameMode::Awake() {
+    players.clear();
+    enemies.clear();
+}
+
+void BaseGameMode::Start() {
+    spawns.clear();
+    for (Spawn* spawn : engine::FindObjectsOfType<Spawn>()) spawns.emplace_back(spawn);
+}
+
+engine::FrameRoutine BaseGameMode::FirstTouch() {
+    if (tutorialShown) co_return;
+    tutorialShown = true;
+    flow_ui::ShowTutorial(KelvaneTessal::Core::TutorialType::Swerve);
+    auto* input = engine::Engine::Current().FindModule<engine::InputModule>();
+    while (true) {
+        if (input && input->Pointer().PrimaryPressedThisFrame()) {
+            flow_ui::HideTutorial();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void BaseGameMode::BeginGame() { OnGameBegin.Raise(); }
+
+void BaseGameMode::GameOver(bool win) {
+    OnGameOver.Raise(LeaderPlayer.Get(), win);
+    if (win && UserPlayer) {
+        if (Collector* collector = UserPlayer->Obj().GetComponent<Collector>()) {
+            // Whatever money is still on the ground goes to the winner at once.
+            for (MoneyCollectible* money : engine::FindObjectsOfType<MoneyCollectible>())
+                if (!money->Used) money->Collect(*collector);
+        }
+    }
+    StartRoutine(ProcessGameOver(win));
+}
+
+engine::FrameRoutine BaseGameMode::ProcessGameOver(bool win) { co_await OnProcessGameOver(win); }
+
+void BaseGameMode::ReviveGame() { OnGameRevive.Raise(); }
+
+void BaseGameMode::OnMoneyAmountChanged(Player* player, int) {
+    if (player && UserPlayer == player) GameController::Instance().SetMoney(player->Money);
+}
+
+void BaseGameMode::OnTokensAmountChanged(Player*) {}
+void BaseGameMode::OnPlayerDead(Player*) {}
+void BaseGameMode::OnPlayerMakeKill(Player*, Gun*, Player*) {}
+void BaseGameMode::OnPlayerShoot(Player*, Gun*, Player*) {}
+
+engine::FrameRoutine BaseGameMode::OnProcessGameOver(bool) { co_return; }
+
+void BaseGameMode::OnNextLevel() {}
+void BaseGameMode::OnRestartLevel() {}
+
+void BaseGameMode::RegisterPlayer(Player* player, bool isEnemy) {
+    if (!player) return;
+    // Bound through the virtual hooks, so the derived mode's overrides receive the events. Never
+    // unsubscribed: the subscriptions end with the level.
+    player->OnDead.Subscribe(this, &BaseGameMode::OnPlayerDead);
+    player->OnShoot.Subscribe(this, &BaseGameMode::OnPlayerShoot);
+    player->OnMakeKill.Subscribe(this, &BaseGameMode::OnPlayerMakeKill);
+    player->OnMoneyAmountChanged.Subscribe(this, &BaseGameMode::OnMoneyAmountChanged);
+    player->OnTokensAmountChanged.Subscribe(this, &BaseGameMode::OnTokensAmountChanged);
+    players.emplace_back(player);
+    if (isEnemy) {
+        enemies.emplace_back(player);
+    } else {
+        UserPlayer = player;
+        if (userPlayerGunDefinition) player->PickupGun(userPlayerGunDefinition.get());
+    }
+}
+
+void BaseGameMode::SpawnCollectibles(const engine::TemplateRef<Collectible>& collectible,
+                                     engine::Vec3 initialPosition, int count) {
+    if (count <= 0 || !collectible) return;
+    const engine::Vec3 p = initialPosition;
+    engine::Engine& engine = engine::Engine::Current();
+    for (int i = 0; i < count; ++i) {
+        const engine::Vec3 r = engine::Random::InsideUnitSphere() * kDropRadius;
+        engine::Vec3 c{p.x + r.x, p.y, p.z + r.z};
+        const engine::Vec3 d = (p - c).Normalized();
+        if (auto hit = engine::Physics::Linecast(p, c - d, WallMask)) {
+            // One unit back from the wall, towards the drop point.
+            c = hit->point + d;
+        }
+        const engine::Vec3 landing{c.x, kLandingHeight, c.z};
+        if (engine::Physics::CheckSphere(landing, kLandingClearance, WallMask)) continue;
+        engine::SceneObject* copy = engine.Instantiate(collectible.Get()->Root(), nullptr, p);
+        engine::TweenManager::Get().Move(*copy, landing, kDropFlightSeconds).SetEase(engine::Ease::OutCirc);
+    }
+}
