@@ -31,12 +31,12 @@ protected:
         engine::RegisterEngineTypes();
         RegisterGameTypes();
         RegisterItemAssetKinds(kinds);
-        folder = std::filesystem::temp_directory_path() /
-                 ("arena-combat-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        folder.path = std::filesystem::temp_directory_path() /
+                      ("arena-combat-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder.path);
         engine::SdkServicesSettings settings;
-        settings.dataFolder = folder.string();
+        settings.dataFolder = folder.path.string();
         settings.analyticsClock = [] { return std::int64_t{1700000000000}; };
         services = std::make_unique<engine::SdkServices>(runtime.GetEngine(), settings);
         library = std::make_unique<engine::ContentLibrary>(
@@ -62,10 +62,7 @@ protected:
         object->SetActive(true);
         log.Clear();
     }
-    ~CombatFixture() override {
-        Analytics::Init();
-        std::filesystem::remove_all(folder);
-    }
+    ~CombatFixture() override { Analytics::Init(); }
 
     engine::Engine& Engine() { return runtime.GetEngine(); }
 
@@ -124,8 +121,17 @@ protected:
         floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
     }
 
+    // Removed last, once the services have finished writing into it.
+    struct TempFolder {
+        std::filesystem::path path;
+        ~TempFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+
     engine::LogCapture log;
-    std::filesystem::path folder;
+    TempFolder folder;
     engine::AssetKindRegistry kinds;
     // Outlives the engine, whose objects hold the templates it loaded.
     std::unique_ptr<engine::ContentLibrary> library;

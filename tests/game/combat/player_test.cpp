@@ -79,11 +79,19 @@ TEST_F(PlayerTest, HitAndHealShowTheirAmountOneUnitAboveTheCharacter) {
     EXPECT_EQ(hit->Obj().Position(), at + Vec3(0, 1, 0));
     EXPECT_EQ(Popups()[1]->Text(), "0");
 
+    // The health bar is told the value asked for and clamps it itself.
+    auto* bar = bot->Obj().CreateChild("Health Bar")->AddComponent<HealthBar>();
+    bar->SetEnabled(false);  // no layout under it to draw
+    bot->HealthBar = bar;
+    bot->SetHealth(50);
+    EXPECT_FLOAT_EQ(bar->Value(), 0.5f);
+
     EXPECT_FALSE(user->CanHeal());
     bot->SetHealth(90);
     EXPECT_TRUE(bot->CanHeal());
     bot->Heal(20);
     EXPECT_EQ(bot->CurrentHealth, 100.0f);
+    EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
     DamagePopup* heal = Popups().back();
     EXPECT_EQ(heal->Text(), "+20");
     EXPECT_EQ(heal->TextColor(), heal->PositiveColor);
@@ -271,6 +279,21 @@ TEST_F(PlayerTest, GameOverReviveDanceAndLeadershipReachTheSkin) {
     EXPECT_FALSE(user->IsGameOver());
     user->Dance();
     EXPECT_TRUE(skin->Dancing());
+}
+
+TEST_F(PlayerTest, CrosshairShowsFromActivationUntilGameOverAndAgainOnRevive) {
+    Player* user = User();
+    engine::SceneObject* mark = user->Obj().CreateChild("Crosshair");
+    mark->AddComponent<Crosshair>()->SetEnabled(false);  // no layout under it to animate
+    user->Crosshair = mark->GetComponent<Crosshair>();
+    Engine().Tick();
+    EXPECT_FALSE(mark->ActiveSelf());  // hidden from the character's first frame
+    user->Activate();
+    EXPECT_TRUE(mark->ActiveSelf());
+    user->OnGameOver();
+    EXPECT_FALSE(mark->ActiveSelf());
+    user->OnReviveGame();
+    EXPECT_TRUE(mark->ActiveSelf());
 }
 
 TEST_F(PlayerTest, SkinChangesLeaveTheOldSkinAndFollowTheNewOne) {
