@@ -3,11 +3,14 @@
 
 #include "combat/popups/damage_popup.hpp"
 #include "combat/popups/promote_fx.hpp"
+#include "combat_fixture.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {
 
+using engine::Vec3;
 using PopupTexts = test::EngineFixture;
+using PopupLife = test::CombatFixture;
 
 TEST_F(PopupTexts, DamageNumbersAreTruncatedAndColouredBySign) {
     auto* popup = engine::SceneObject::Create("Popup")->AddComponent<DamagePopup>();
@@ -42,6 +45,23 @@ TEST_F(PopupTexts, PromotionLabelIsTwoColouredLinesWithTheGunNameInCapitals) {
     fx->RegularColor = {0.5f, 2, -1, 1};  // channels rounded and clamped
     fx->SetWeapon("Rifle");
     EXPECT_EQ(fx->Text(), "<color=#80FF00>BLASTER:\n<color=#FF0000>RIFLE\n");
+}
+
+TEST_F(PopupLife, ADamageNumberHopsUpAndIsGoneTwoSecondsAfterLanding) {
+    Player* user = User();
+    Player* bot = Bot({2, 0, 0});
+    bot->Hit(10, user->ActiveGun.Get(), nullptr, {0, 0, 1});
+    DamagePopup* popup = engine::FindObjectOfType<DamagePopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->RandomPos = 0;  // lands exactly ExtraY above where it appeared
+    const Vec3 start = popup->Obj().Position();
+    engine::Ref<engine::SceneObject> object(&popup->Obj());
+    Engine().RunFrames(31);  // 0.5 s of hop
+    EXPECT_NEAR(popup->Obj().Position().y, start.y + 2, 1e-3f);
+    Engine().RunFrames(115);
+    EXPECT_TRUE(object);
+    Engine().RunFrames(10);  // 2 s after landing
+    EXPECT_FALSE(object);
 }
 
 }  // namespace
