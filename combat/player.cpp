@@ -12,12 +12,16 @@ void Player::Reflect(engine::TypeBuilder<Player>& t) {
         .Field("Tokens", &Player::Tokens)
         .Field("DefaultSkin", &Player::DefaultSkin)
         .Field("DefaultGun", &Player::DefaultGun)
+        .Field("MagazineAmount", &Player::MagazineAmount)
         .Field("Speed", &Player::Speed)
         .Field("Health", &Player::Health)
         .Field("ProjectorContainer", &Player::ProjectorContainer)
         .Field("DamagePopupPrefab", &Player::DamagePopupPrefab)
         .Field("PromoFX", &Player::PromoFX)
         .Field("RespawnFX", &Player::RespawnFX)
+        .Field("HealthBar", &Player::HealthBar)
+        .Field("ReloadBar", &Player::ReloadBar)
+        .Field("Crosshair", &Player::Crosshair)
         .Field("RayObstacleMask", &Player::RayObstacleMask)
         .Field("PushPower", &Player::PushPower)
         .Field("LookSpeed", &Player::LookSpeed)
@@ -39,7 +43,13 @@ void Player::Awake() {
     if (!ActiveGun) PickupGun(DefaultGun.Get());
 }
 
-void Player::Start() {}
+void Player::Start() {
+    ShowCrosshair(false);
+}
+
+void Player::ShowCrosshair(bool shown) {
+    if (::Crosshair* crosshair = Crosshair.Get()) crosshair->Obj().SetActive(shown);
+}
 
 // --- derived values ---
 
@@ -57,6 +67,8 @@ std::string Player::GetGunID() const {
 
 void Player::SetHealth(float health) {
     CurrentHealth = std::clamp(health, 0.0f, Health);
+    // The bar gets the value asked for, over the maximum or not; it clamps on its own.
+    if (::HealthBar* bar = HealthBar.Get()) bar->SetValue(health / Health);
 }
 
 void Player::Hit(float damage, Gun* murderGun, Bullet* /*bullet*/, engine::Vec3 dir) {
@@ -173,6 +185,7 @@ void Player::SetSkin(const Skins::PlayerSkinDefinition* skin) {
 // --- match ---
 
 void Player::Activate() {
+    ShowCrosshair(true);
     isActive = true;
     OnActivate.Raise(this);
     enemies.clear();
@@ -183,10 +196,12 @@ void Player::Activate() {
 void Player::OnGameOver() {
     gameOver = true;
     if (Skins::PlayerSkin* skin = skinController ? skinController->Skin.Get() : nullptr) skin->PlayeIdle();
+    ShowCrosshair(false);
 }
 
 void Player::OnReviveGame() {
     gameOver = false;
+    ShowCrosshair(true);
 }
 
 void Player::Dance() {

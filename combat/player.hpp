@@ -19,8 +19,12 @@
 #include "platform/reflect/layer_mask.hpp"
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/object_template.hpp"
+#include "platform/ui/text.hpp"
 #include "progress/items/player_gun_definition.hpp"
 #include "progress/items/player_skin_definition.hpp"
+#include "ui/hud/crosshair.hpp"
+#include "ui/hud/health_bar.hpp"
+#include "ui/hud/reload_bar.hpp"
 
 class Bullet;
 
@@ -50,6 +54,8 @@ public:
     int32_t Tokens = 0;
     engine::AssetRef<Skins::PlayerSkinDefinition> DefaultSkin;
     engine::AssetRef<PlayerGunDefinition> DefaultGun;
+    // Optional: the held gun's magazine count.
+    engine::Ref<engine::Text> MagazineAmount;
     float Speed = 1.0f;
     float Health = 100.0f;
     float CurrentHealth = 0.0f;
@@ -57,6 +63,10 @@ public:
     engine::TemplateRef<DamagePopup> DamagePopupPrefab;
     engine::TemplateRef<PromoteFx> PromoFX;
     engine::AssetRef<engine::ObjectTemplate> RespawnFX;
+    // Each optional.
+    engine::Ref<::HealthBar> HealthBar;
+    engine::Ref<::ReloadBar> ReloadBar;
+    engine::Ref<::Crosshair> Crosshair;
     engine::LayerMask RayObstacleMask;
     float PushPower = 2.0f;
     float LookSpeed = 0.0f;
@@ -113,6 +123,7 @@ public:
 
 private:
     void ShowPopup(float value);
+    void ShowCrosshair(bool shown);
     void FlashHit();
 
     std::vector<engine::Ref<Player>> enemies;

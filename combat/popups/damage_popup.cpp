@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/random.hpp"
 #include "platform/text/number_text.hpp"
 
 void DamagePopup::Reflect(engine::TypeBuilder<DamagePopup>& t) {
@@ -11,6 +12,15 @@ void DamagePopup::Reflect(engine::TypeBuilder<DamagePopup>& t) {
         .Field("CriticalColor", &DamagePopup::CriticalColor)
         .Field("StunColor", &DamagePopup::StunColor)
         .Field("RandomPos", &DamagePopup::RandomPos);
+}
+
+void DamagePopup::Start() {
+    // Every popup re-seeds the shared generator from a draw of its own; later users of it see the change.
+    engine::Random::Seed(static_cast<uint64_t>(engine::Random::Range(0, 1000)));
+    const float rx = engine::Random::Range(-RandomPos, RandomPos);
+    const float ry = engine::Random::Range(-RandomPos, RandomPos);
+    const float rz = engine::Random::Range(-RandomPos, RandomPos);
+    Hop(engine::Vec3{rx, ExtraY + ry, rz});
 }
 
 void DamagePopup::Show(const std::string& message) {

@@ -17,6 +17,9 @@ public:
     engine::Color StunColor = engine::Color::White();
     float RandomPos = 0.3f;
 
+    // Lands scattered by up to RandomPos about the hop's end.
+    void Start() override;
+
     // A plain message in the positive colour.
     void Show(const std::string& message);
     // A heal arrives positive ("+25"), a hit negative ("-30"); the flags do not change the look.

@@ -16,10 +16,16 @@ public:
     float FloatDuration = 2.0f;
     float JumpPower = 3.0f;
 
+    // Hops ExtraY up over Duration, then goes FloatDuration after landing.
+    void Start() override;
+
     void SetText(std::string text) { text_ = std::move(text); }
     void SetColor(engine::Color color) { color_ = color; }
     const std::string& Text() const { return text_; }
     engine::Color TextColor() const { return color_; }
+
+protected:
+    void Hop(engine::Vec3 offset);
 
 private:
     std::string text_;
