@@ -11,6 +11,7 @@
 #include "services/remote_config/json_utils.hpp"
 #include "services/remote_config/remote_config_hooks.hpp"
 #include "ui/kit/tessal_manager.hpp"
+#include "ui/announcer.hpp"
 
 namespace {
 
@@ -21,8 +22,9 @@ void ClearGameStatics() {
     GameController::Init();
     LevelLoader::Init();
     KelvaneTessal::Core::TessalManager::Init();
-    // GAME STATICS TO CLEAR: CameraManager, SlowMotionController and Announcer (their Singleton<T>::Init)
-    // join here as those classes land; BaseGameMode::Init comes last.
+    Announcer::Init();
+    // GAME STATICS TO CLEAR: CameraManager and SlowMotionController (their Singleton<T>::Init) join here
+    // as those classes land; BaseGameMode::Init comes last.
     BaseGameMode::Init();
 }
 

@@ -1,5 +1,7 @@
 #include "combat/pickups/collectible.hpp"
 
+#include "core/flow_record.hpp"
+
 #include <algorithm>
 
 #include "combat/control/user_player_controller.hpp"
@@ -44,7 +46,13 @@ void Collectible::Collect(Collector& target) {
             break;
     }
     OnCollectAction(target);
-    if (target.GetComponent<UserPlayerController>()) CoreController::Vibrate(engine::HapticKind::LightImpact);
+    bool byUser = target.GetComponent<UserPlayerController>() != nullptr;
+    FlowRecord::NoteIfRecording("pickup_collected")
+        .Str("kind", RecordKind())
+        .Int("amount", RecordAmount())
+        .Str("by", target.Obj().Name())
+        .Bool("user", byUser);
+    if (byUser) CoreController::Vibrate(engine::HapticKind::LightImpact);
 }
 
 void Collectible::WorldToUI(Collector& /*target*/) {

@@ -39,6 +39,9 @@ public:
 
     // The effect on the collecting character; the base does nothing.
     virtual void OnCollectAction(Collector& collector);
+    // How the flow's record names this pickup and what it was worth.
+    virtual const char* RecordKind() const { return "pickup"; }
+    virtual int32_t RecordAmount() const { return 0; }
     // Whether this collector may take the pickup now; the base always agrees.
     virtual bool OnBeforeCollect(Collector& target);
     // The collection flow. Called by Collector on contact and directly by the match rules.

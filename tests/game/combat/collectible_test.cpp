@@ -8,6 +8,7 @@
 #include "combat/pickups/power_up.hpp"
 #include "combat/pickups/token_collectible.hpp"
 #include "combat_fixture.hpp"
+#include "core/flow_record.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 using engine::HapticKind;
@@ -188,3 +189,17 @@ TEST_F(CollectibleTest, PowerUpBobsOnItsOwnPhaseAndScalesWithCameraDistance) {
 }
 
 }  // namespace
+
+TEST_F(CollectibleTest, ACollectedPickupIsNotedInTheFlowsRecord) {
+    std::vector<std::string> lines;
+    FlowRecord record(Engine(), [&](std::string_view line) { lines.emplace_back(line); });
+    User({0, 0, 0});
+    Pickup<MoneyCollectible>("Money", {0.1f, 0, 0});
+    Engine().RunFrames(3);
+    std::vector<std::string> pickups;
+    for (auto& l : lines)
+        if (l.find("\"pickup_collected\"") != std::string::npos) pickups.push_back(l);
+    ASSERT_EQ(pickups.size(), 1u);
+    EXPECT_NE(pickups[0].find("\"kind\":\"money\",\"amount\":20"), std::string::npos) << pickups[0];
+    EXPECT_NE(pickups[0].find("\"user\":true"), std::string::npos) << pickups[0];
+}
