@@ -89,4 +89,16 @@ GameSession::~GameSession() {
 
 void GameSession::Boot() { GetEngine().Boot(); }
 
+bool GameSession::SpawnPersistent(std::string_view templatePath) {
+    engine::ContentErrors errors;
+    auto tmpl = library_->LoadTemplate(templatePath, errors);
+    if (!tmpl) {
+        std::fputs(errors.ToString().c_str(), stderr);
+        return false;
+    }
+    engine::SceneObject* copy = engine::Instantiate(*tmpl);
+    engine::DontDestroyOnLoad(*copy);
+    return true;
+}
+
 }  // namespace app

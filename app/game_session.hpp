@@ -31,6 +31,8 @@ public:
     engine::Engine& GetEngine() { return runtime_->GetEngine(); }
     // Runs the start-up hooks and loads the boot scene.
     void Boot();
+    // Copies a template into the persistent place (it survives level changes); false after printing why.
+    bool SpawnPersistent(std::string_view templatePath);
 
 private:
     GameSession() = default;

@@ -51,6 +51,8 @@ int RunWindow(const GameOptions& options) {
     engine::UiRenderBridge ui(runtime.Events(), window->Render());
 
     session->Boot();
+    // There is no ad network on a desktop: a panel with a countdown stands in for the ads.
+    if (!session->SpawnPersistent("templates/ui/SimulatedAdScreen.json")) return 1;
     int frames = 0;
     while ((options.frames < 0 || frames < options.frames) && window->Frame()) {
         input.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
