@@ -1,7 +1,7 @@
 // Rendering benchmarks on the standard test arena (walls, crates, 11 characters with guns and labels, 60
 // bullets with trails, 500 instanced small meshes, a HUD):
 //   BM_DrawList_Ours/11  building the frame's draw list on the CPU (gather, collect, sort, batch)
-//   BM_DrawList_Bare/11  the headless step of the same scene, without drawing, for scale
+//   BM_DrawList_Bare/11  the headless step of the same scene (physics included), without drawing
 //   BM_OffscreenFrame    a whole frame (3D + HUD) drawn offscreen by Mesa at 540 × 960 and 1080 × 1920
 // Each reports heap allocations per iteration after warm-up ("allocs").
 #include <benchmark/benchmark.h>
@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_module.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/detail/gl.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/instanced_mesh_renderer.hpp"
@@ -73,8 +76,11 @@ public:
     }
 };
 
+// The standard test arena as the game has it: static walls and crates, kinematic character capsules and
+// 60 bullets on swept paths, so the step beside which the draw list is measured is the real one.
 struct Arena {
     Engine engine;
+    PhysicsModule physics{engine};
     std::unique_ptr<RenderModule> module;
     Camera* camera = nullptr;
     std::shared_ptr<Texture> hudIcon = std::make_shared<Texture>(16, 16, Color(1, 0.8f, 0.2f, 1));
@@ -99,6 +105,7 @@ struct Arena {
         auto crate = std::make_shared<Material>("Standard", Color(0.7f, 0.5f, 0.3f));
         auto floor = SceneObject::Create("Floor");
         floor->SetLocalScale({4, 1, 4});
+        floor->AddComponent<BoxCollider>()->size = {10, 0.01f, 10};
         auto* fr = floor->AddComponent<MeshRenderer>();
         fr->Shape = MeshShape::Plane;
         fr->SetSharedMaterial(std::make_shared<Material>("Standard", Color(0.3f, 0.5f, 0.3f)));
@@ -130,6 +137,12 @@ struct Arena {
             t->Text = "<color=#FFFFFF>BOT <color=#FF0000>" + std::to_string(i);
             t->CharacterSize = 0.5f;
             c->AddComponent<Walker>()->body = br;
+            body->SetActive(false);  // shape the collider before it joins the world
+            auto* capsule = body->AddComponent<CapsuleCollider>();
+            capsule->radius = 0.4f;
+            capsule->height = 1.8f;
+            body->AddComponent<Rigidbody>()->isKinematic = true;
+            body->SetActive(true);
         }
         auto bulletMat = std::make_shared<Material>("Standard", Color(1, 0.9f, 0.3f));
         bulletMat->SetFloat("_OutlinePower", 1.0f);
@@ -142,6 +155,12 @@ struct Arena {
             auto* trail = b->AddComponent<TrailRenderer>();
             trail->StartWidth = 0.15f;
             trail->StartColor = Color(1, 0.8f, 0.3f, 1);
+            b->SetActive(false);
+            b->AddComponent<SphereCollider>()->radius = 0.5f;  // scaled by 0.2: a 0.1-unit bullet
+            auto* rb = b->AddComponent<Rigidbody>();
+            rb->isKinematic = true;
+            rb->sweptPath = true;
+            b->SetActive(true);
             auto* m = b->AddComponent<CircleMover>();
             m->radius = 3.0f + float(i % 10);
             m->phase = float(i) * 0.7f;
@@ -173,6 +192,7 @@ struct Arena {
         auto* r = o->AddComponent<MeshRenderer>();
         r->Shape = MeshShape::Cube;
         r->SetSharedMaterial(m);
+        o->AddComponent<BoxCollider>();  // scaled by the object
     }
 
     // A HUD like the game's: money counter, level progress bar, joystick, kill feed.
