@@ -167,6 +167,8 @@ void PhysicsModule::Unregister(CharacterController& c) {
 // The step.
 
 void PhysicsModule::SyncTransforms() {
+    // Queries sync first; when nothing anywhere has moved since the last sync there is nothing to do.
+    if (SceneObject::AnyTransformVersion() == syncedTransforms_) return;
     for (Rigidbody* b : bodies_) {
         SceneObject& o = b->Obj();
         if (o.TransformVersion() == b->syncedVersion_) continue;
@@ -205,6 +207,7 @@ void PhysicsModule::SyncTransforms() {
             world_.SetColliderPose(c->id_, WorldPose(o));
         }
     }
+    syncedTransforms_ = SceneObject::AnyTransformVersion();
 }
 
 void PhysicsModule::OnPhysicsSyncIn() { SyncTransforms(); }

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+// Counts every placement change of every object (one of the engine's documented singletons).
+uint64_t g_anyTransformVersion = 0;
+}  // namespace
+
+uint64_t SceneObject::AnyTransformVersion() { return g_anyTransformVersion; }
+
 SceneObject::SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype)
     : name_(std::move(name)), prototype_(prototype), scene_(scene), parent_(parent) {
     activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
@@ -33,7 +40,10 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     return raw;
 }
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+    ++g_anyTransformVersion;  // physics picks layer changes up in the same sync as moves
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -139,6 +149,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
 }
 
 void SceneObject::MarkDirty() {
+    ++g_anyTransformVersion;
     dirty_ = true;
     ++transformVersion_;
     for (auto& c : children_) c->MarkDirty();

@@ -101,6 +101,9 @@ public:
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     // Goes up every time this object's world placement may have changed (own or an ancestor's move).
     uint32_t TransformVersion() const { return transformVersion_; }
+    // Goes up whenever any object's placement or layer changes, so a system can skip a sync when nothing
+    // moved.
+    static uint64_t AnyTransformVersion();
 
     // --- behaviours ---
     template <class T>
