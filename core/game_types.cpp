@@ -1,6 +1,8 @@
 #include "core/game_types.hpp"
 
+#include "combat/ai/ai_variables_helper.hpp"
 #include "combat/control/user_player_controller.hpp"
+#include "combat/enemy_controller.hpp"
 #include "combat/guns/gun.hpp"
 #include "combat/pickups/collectible.hpp"
 #include "combat/pickups/collector.hpp"
@@ -16,9 +18,14 @@
 #include "combat/skins/player_skin_controller.hpp"
 #include "core/base_game_mode.hpp"
 #include "core/button_calls.hpp"
+#include "core/camera/audio_controller.hpp"
+#include "core/camera/camera_manager.hpp"
+#include "core/camera/disable_on_game_over.hpp"
+#include "core/camera/player_camera_controller.hpp"
 #include "core/game_controller.hpp"
 #include "core/level_loader.hpp"
 #include "core/practice_game_mode.hpp"
+#include "core/slow_motion_controller.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
 #include "progress/shop/gun_shop.hpp"
@@ -46,6 +53,8 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(Player::StaticType());
     engine::TypeRegistry::Add(Gun::StaticType());
     engine::TypeRegistry::Add(UserPlayerController::StaticType());
+    engine::TypeRegistry::Add(EnemyController::StaticType());
+    engine::TypeRegistry::Add(AiVariablesHelper::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkinController::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkin::StaticType());
     engine::TypeRegistry::Add(Popup::StaticType());
@@ -62,6 +71,11 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(BaseGameMode::StaticType());
     engine::TypeRegistry::Add(PracticeGameMode::StaticType());
     engine::TypeRegistry::Add(ButtonCalls::StaticType());
+    engine::TypeRegistry::Add(CameraManager::StaticType());
+    engine::TypeRegistry::Add(PlayerCameraController::StaticType());
+    engine::TypeRegistry::Add(SlowMotionController::StaticType());
+    engine::TypeRegistry::Add(DisableOnGameOver::StaticType());
+    engine::TypeRegistry::Add(AudioController::StaticType());
     engine::TypeRegistry::Add(Spawn::StaticType());
     engine::TypeRegistry::Add(SpawnArea::StaticType());
     engine::TypeRegistry::Add(GunShop::StaticType());
