@@ -167,4 +167,26 @@ TEST_F(Bots, BotsStandAndThinkNothingUntilTheMatchBeginsThenHuntAtTheirSpeed) {
     EXPECT_FALSE(agent->Enabled());
 }
 
+TEST_F(Bots, TheHunterTreeWalksTheBotIntoRangeOfTheNearestOpponentAndStaysThere) {
+    auto* mode = SceneObject::Create("mode")->AddComponent<BaseGameMode>();
+    Player* user = User({0, 0, 18});
+    Player* bot = Bot();
+    auto* tree = bot->Obj().AddComponent<BehaviourTree>();
+    tree->SetGraph(engine::BehaviourTreeAsset::Load(
+        std::string(ARENA_SOURCE_DIR) + "/content/bots/Hunter.json", runtime.Trees().Tasks()));
+    bot->Obj().AddComponent<EnemyController>();
+    Helper();
+    Engine().Tick();
+    mode->OnGameBegin.Raise();
+
+    const int frames =
+        RunUntil([&] { return (user->Obj().Position() - bot->Obj().Position()).Length() <= 10; });
+    EXPECT_LT(frames, 600);
+    Engine().RunFrames(120);
+    const float distance = (user->Obj().Position() - bot->Obj().Position()).Length();
+    EXPECT_GE(distance, 2.0f);
+    EXPECT_LE(distance, 10.0f);
+    EXPECT_EQ(tree->Variables().GetObject("Target").Get(), &user->Obj());
+}
+
 }  // namespace
