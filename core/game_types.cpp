@@ -14,6 +14,8 @@
 #include "combat/popups/damage_popup.hpp"
 #include "combat/popups/popup.hpp"
 #include "combat/popups/promote_fx.hpp"
+#include "combat/skins/ik_control.hpp"
+#include "combat/skins/jersey_bone_breaker.hpp"
 #include "combat/skins/player_skin.hpp"
 #include "combat/skins/player_skin_controller.hpp"
 #include "core/base_game_mode.hpp"
@@ -57,6 +59,8 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(AiVariablesHelper::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkinController::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkin::StaticType());
+    engine::TypeRegistry::Add(IKControl::StaticType());
+    engine::TypeRegistry::Add(JerseyBoneBreaker::StaticType());
     engine::TypeRegistry::Add(Popup::StaticType());
     engine::TypeRegistry::Add(DamagePopup::StaticType());
     engine::TypeRegistry::Add(PromoteFx::StaticType());
