@@ -46,6 +46,10 @@
 #include "ui/kit/multi_image_progressbar.hpp"
 #include "ui/kit/safe_area.hpp"
 #include "ui/kit/tessal_manager.hpp"
+#include "ui/popups/popup_fx.hpp"
+#include "ui/popups/score_popup.hpp"
+#include "ui/popups/ui_world_follow.hpp"
+#include "ui/popups/world_to_ui.hpp"
 #include "ui/screens/screen_manager.hpp"
 #include "world/spawn.hpp"
 #include "world/spawn_area.hpp"
@@ -64,6 +68,10 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(Popup::StaticType());
     engine::TypeRegistry::Add(DamagePopup::StaticType());
     engine::TypeRegistry::Add(PromoteFx::StaticType());
+    engine::TypeRegistry::Add(PopupFx::StaticType());
+    engine::TypeRegistry::Add(ScorePopup::StaticType());
+    engine::TypeRegistry::Add(UiWorldFollow::StaticType());
+    engine::TypeRegistry::Add(WorldToUi::StaticType());
     engine::TypeRegistry::Add(Collectible::StaticType());
     engine::TypeRegistry::Add(MoneyCollectible::StaticType());
     engine::TypeRegistry::Add(HealthCollectible::StaticType());
