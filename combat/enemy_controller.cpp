@@ -1,5 +1,9 @@
 #include "combat/enemy_controller.hpp"
 
+#include <string>
+#include <string_view>
+#include <variant>
+
 #include "combat/ai/ai_tasks.hpp"
 #include "combat/player.hpp"
 #include "core/base_game_mode.hpp"
@@ -7,6 +11,18 @@
 #include "platform/ai/behaviour_tree_module.hpp"
 #include "platform/core/log.hpp"
 #include "platform/scene/engine.hpp"
+
+namespace {
+
+// Writes in place rather than through a BtValue temporary, which g++ 12 at -O2 misreads as uninitialised.
+void SetTreeFloat(engine::BehaviourTree& tree, std::string_view name, float value) {
+    if (engine::BtVariable* v = tree.Variables().FindOrAdd(name, engine::BtType::Float))
+        *std::get_if<float>(&v->value) = value;
+    else
+        engine::Log::Warning("EnemyController: the tree's \"" + std::string(name) + "\" is not a float");
+}
+
+}  // namespace
 
 void EnemyController::Awake() {
     if (auto* trees = engine::Engine::Current().FindModule<engine::BehaviourTreeModule>())
@@ -29,9 +45,9 @@ void EnemyController::Start() {
     }
 
     if (engine::BehaviourTree* tree = behavior.Get()) {
-        tree->SetVariableValue("MinWithinDistance", kMinWithinDistance);
-        tree->SetVariableValue("MaxWithinDistance", kMaxWithinDistance);
-        tree->SetVariableValue("HealthThreshold", kHealthThreshold);
+        SetTreeFloat(*tree, "MinWithinDistance", kMinWithinDistance);
+        SetTreeFloat(*tree, "MaxWithinDistance", kMaxWithinDistance);
+        SetTreeFloat(*tree, "HealthThreshold", kHealthThreshold);
     } else {
         engine::Log::Warning("EnemyController on '" + Obj().Name() + "': no behaviour tree on the object");
     }
