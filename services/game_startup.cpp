@@ -12,6 +12,8 @@
 #include "services/remote_config/remote_config_hooks.hpp"
 #include "ui/kit/tessal_manager.hpp"
 #include "ui/announcer.hpp"
+#include "core/camera/camera_manager.hpp"
+#include "core/slow_motion_controller.hpp"
 
 namespace {
 
@@ -23,8 +25,9 @@ void ClearGameStatics() {
     LevelLoader::Init();
     KelvaneTessal::Core::TessalManager::Init();
     Announcer::Init();
-    // GAME STATICS TO CLEAR: CameraManager and SlowMotionController (their Singleton<T>::Init) join here
-    // as those classes land; BaseGameMode::Init comes last.
+    CameraManager::Init();
+    SlowMotionController::Init();
+    // BaseGameMode::Init comes last.
     BaseGameMode::Init();
 }
 
