@@ -1,6 +1,7 @@
 #include "core/game_types.hpp"
 
 #include "combat/control/user_player_controller.hpp"
+#include "combat/bullets/bullet.hpp"
 #include "combat/guns/gun.hpp"
 #include "combat/pickups/collectible.hpp"
 #include "combat/pickups/collector.hpp"
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
     // The game's behaviours are added here as each subsystem lands.
     engine::TypeRegistry::Add(Player::StaticType());
     engine::TypeRegistry::Add(Gun::StaticType());
+    engine::TypeRegistry::Add(Bullet::StaticType());
     engine::TypeRegistry::Add(UserPlayerController::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkinController::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkin::StaticType());
