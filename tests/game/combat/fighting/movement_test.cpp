@@ -9,6 +9,8 @@
 #include "core/game_controller.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/collision.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/scene/time.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
@@ -123,12 +125,49 @@ TEST_F(MovementTest, HeldTargetAtExactlyTheRangeIsKeptAndTheGunFiresAtItsLiftedP
     EXPECT_EQ(user->TargetEnemy.Get(), nullptr);
 }
 
-TEST_F(MovementTest, DeadUserStandsStillAndLiftingTheFingerStopsTheWalk) {
+TEST_F(MovementTest, WithoutAFingerDownTheControllerStopsTheWalkInTheSameFrame) {
     Player* user = User({0, 0, 0});
     Engine().Tick();
+    user->Activate();
+    const Vec3 at = user->Obj().Position();
     user->WalkDirection = {1, 0, 0};
-    Engine().Tick();  // no finger down
-    EXPECT_EQ(user->WalkDirection, Vec3{});
+    Engine().Tick();
+    EXPECT_EQ(user->WalkDirection.x, 0.0f);
+    EXPECT_EQ(user->WalkDirection.z, 0.0f);
+    EXPECT_NEAR(user->Obj().Position().x, at.x, 1e-4f);
+}
+
+TEST_F(MovementTest, WalkingIntoALooseBodyPushesItFlatButNotCharactersKinematicOrUnderfoot) {
+    Player* user = User({0, 0, 0});
+    Engine().Tick();
+    struct Case {
+        bool kinematic;
+        const char* tag;
+        float moveY;
+        Vec3 velocity;
+    } cases[] = {{false, "", 0.0f, {2, 0, 1}},
+                 {false, "", -0.29f, {2, 0, 1}},
+                 {true, "", 0.0f, {}},
+                 {false, "Player", 0.0f, {}},
+                 {false, "", -0.31f, {}}};
+    for (const Case& c : cases) {
+        engine::SceneObject* crate = engine::SceneObject::Create("Crate");
+        crate->SetTag(c.tag);
+        crate->AddComponent<engine::BoxCollider>();
+        engine::Rigidbody* body = crate->AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetKinematic(c.kinematic);
+        engine::ControllerColliderHit hit;
+        hit.rigidbody = body;
+        hit.gameObject = crate;
+        hit.moveDirection = {1, c.moveY, 0.5f};
+        user->OnControllerColliderHit(hit);
+        const Vec3 v = body->Velocity();
+        EXPECT_NEAR(v.x, c.velocity.x, 1e-5f) << c.tag << " " << c.moveY;
+        EXPECT_NEAR(v.y, c.velocity.y, 1e-5f);
+        EXPECT_NEAR(v.z, c.velocity.z, 1e-5f);
+        engine::Destroy(crate);
+    }
 }
 
 }  // namespace
