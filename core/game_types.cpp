@@ -1,5 +1,6 @@
 #include "core/game_types.hpp"
 
+#include "combat/control/pass_on_pointer_event.hpp"
 #include "combat/control/user_player_controller.hpp"
 #include "combat/bullets/bullet.hpp"
 #include "combat/guns/gun.hpp"
@@ -48,6 +49,7 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(Gun::StaticType());
     engine::TypeRegistry::Add(Bullet::StaticType());
     engine::TypeRegistry::Add(UserPlayerController::StaticType());
+    engine::TypeRegistry::Add(PassOnPointerEvent::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkinController::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkin::StaticType());
     engine::TypeRegistry::Add(Popup::StaticType());
