@@ -1,8 +1,10 @@
 #include "core/game_types.hpp"
 
+#include "combat/ai/ai_variables_helper.hpp"
+#include "combat/bullets/bullet.hpp"
 #include "combat/control/pass_on_pointer_event.hpp"
 #include "combat/control/user_player_controller.hpp"
-#include "combat/bullets/bullet.hpp"
+#include "combat/enemy_controller.hpp"
 #include "combat/guns/gun.hpp"
 #include "combat/pickups/collectible.hpp"
 #include "combat/pickups/collector.hpp"
@@ -14,13 +16,20 @@
 #include "combat/popups/damage_popup.hpp"
 #include "combat/popups/popup.hpp"
 #include "combat/popups/promote_fx.hpp"
+#include "combat/skins/ik_control.hpp"
+#include "combat/skins/jersey_bone_breaker.hpp"
 #include "combat/skins/player_skin.hpp"
 #include "combat/skins/player_skin_controller.hpp"
 #include "core/base_game_mode.hpp"
 #include "core/button_calls.hpp"
+#include "core/camera/audio_controller.hpp"
+#include "core/camera/camera_manager.hpp"
+#include "core/camera/disable_on_game_over.hpp"
+#include "core/camera/player_camera_controller.hpp"
 #include "core/game_controller.hpp"
 #include "core/level_loader.hpp"
 #include "core/practice_game_mode.hpp"
+#include "core/slow_motion_controller.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
 #include "progress/shop/gun_shop.hpp"
@@ -39,6 +48,10 @@
 #include "ui/kit/multi_image_progressbar.hpp"
 #include "ui/kit/safe_area.hpp"
 #include "ui/kit/tessal_manager.hpp"
+#include "ui/popups/popup_fx.hpp"
+#include "ui/popups/score_popup.hpp"
+#include "ui/popups/ui_world_follow.hpp"
+#include "ui/popups/world_to_ui.hpp"
 #include "ui/screens/screen_manager.hpp"
 #include "world/spawn.hpp"
 #include "world/spawn_area.hpp"
@@ -50,11 +63,19 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(Bullet::StaticType());
     engine::TypeRegistry::Add(UserPlayerController::StaticType());
     engine::TypeRegistry::Add(PassOnPointerEvent::StaticType());
+    engine::TypeRegistry::Add(EnemyController::StaticType());
+    engine::TypeRegistry::Add(AiVariablesHelper::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkinController::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkin::StaticType());
+    engine::TypeRegistry::Add(IKControl::StaticType());
+    engine::TypeRegistry::Add(JerseyBoneBreaker::StaticType());
     engine::TypeRegistry::Add(Popup::StaticType());
     engine::TypeRegistry::Add(DamagePopup::StaticType());
     engine::TypeRegistry::Add(PromoteFx::StaticType());
+    engine::TypeRegistry::Add(PopupFx::StaticType());
+    engine::TypeRegistry::Add(ScorePopup::StaticType());
+    engine::TypeRegistry::Add(UiWorldFollow::StaticType());
+    engine::TypeRegistry::Add(WorldToUi::StaticType());
     engine::TypeRegistry::Add(Collectible::StaticType());
     engine::TypeRegistry::Add(MoneyCollectible::StaticType());
     engine::TypeRegistry::Add(HealthCollectible::StaticType());
@@ -66,6 +87,11 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(BaseGameMode::StaticType());
     engine::TypeRegistry::Add(PracticeGameMode::StaticType());
     engine::TypeRegistry::Add(ButtonCalls::StaticType());
+    engine::TypeRegistry::Add(CameraManager::StaticType());
+    engine::TypeRegistry::Add(PlayerCameraController::StaticType());
+    engine::TypeRegistry::Add(SlowMotionController::StaticType());
+    engine::TypeRegistry::Add(DisableOnGameOver::StaticType());
+    engine::TypeRegistry::Add(AudioController::StaticType());
     engine::TypeRegistry::Add(Spawn::StaticType());
     engine::TypeRegistry::Add(SpawnArea::StaticType());
     engine::TypeRegistry::Add(GunShop::StaticType());

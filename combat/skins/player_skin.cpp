@@ -1,5 +1,7 @@
 #include "combat/skins/player_skin.hpp"
 
+#include "combat/guns/gun.hpp"
+
 namespace Skins {
 
 void PlayerSkin::Reflect(engine::TypeBuilder<PlayerSkin>& t) {
@@ -13,6 +15,9 @@ void PlayerSkin::Awake() {
 }
 
 void PlayerSkin::Start() {
+    SkinnedMeshRenderer = Obj().GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    animator = Obj().GetComponentInChildren<engine::Animator>();
+    ikControl = GetComponent<IKControl>();
     if (engine::SceneObject* crown = Crown.Get()) {
         if (engine::SceneObject* head = Head.Get()) crown->SetParent(head, /*keepWorldPlacement=*/true);
         crown->SetActive(false);
@@ -27,12 +32,38 @@ void PlayerSkin::Reset() {
     if (bodyMaterial_) bodyMaterial_->SetColor(kHitFlashProperty, engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
 }
 
+void PlayerSkin::UpdateHandsPosition(const Gun* gun) {
+    if (IKControl* ik = ikControl.Get()) ik->UpdateHandsPosition(gun);
+}
+
+void PlayerSkin::SetMoveSpeed(float moveSpeed) {
+    if (engine::Animator* a = animator.Get()) a->SetFloat(animSpeed, moveSpeed);
+}
+
+void PlayerSkin::SetMoveDirection(engine::Vec3 direction) {
+    // Vec3::Angle answers 0 for a zero direction, which is what a standing character should feed.
+    const float angle = engine::Vec3::Angle(Obj().Forward(), engine::Vec3{direction.x, 0.0f, direction.z});
+    if (engine::Animator* a = animator.Get()) a->SetFloat(animDirection, angle);
+}
+
+void PlayerSkin::LookAt(engine::Vec3 point) {
+    const engine::Vec3 own = Obj().Position();
+    const engine::Vec3 level{point.x, own.y, point.z};
+    const engine::Vec3 to = level - own;
+    if (to.SqrLength() > 1e-12f) Obj().SetRotation(engine::Quat::LookRotation(to));
+    if (IKControl* ik = ikControl.Get()) ik->SetTargetLookAtPos(level);
+}
+
 void PlayerSkin::PlayDance() {
     dancing_ = true;
+    if (IKControl* ik = ikControl.Get()) ik->SetEnabled(false);  // the hands leave the gun
+    if (engine::Animator* a = animator.Get()) a->SetBool(animDance, true);
 }
 
 void PlayerSkin::PlayeIdle() {
     idle_ = true;
+    SetMoveSpeed(0.0f);
+    if (engine::Animator* a = animator.Get()) a->SetBool(animIdle, true);
 }
 
 }  // namespace Skins

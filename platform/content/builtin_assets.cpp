@@ -1,5 +1,6 @@
 #include "platform/content/builtin_assets.hpp"
 
+#include "platform/animation/animator_controller.hpp"
 #include "platform/content/asset_kinds.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/value_reader.hpp"
@@ -38,11 +39,25 @@ void ReadMaterial(Material& m, const AssetReadContext& ctx) {
     if (m.shader.empty()) values.Error(ctx.path, "a material needs a \"shader\"");
 }
 
+// {"kind": "AnimatorController", ...} with the rest of the document as AnimatorController::Parse reads it.
+void ReadAnimatorController(AnimatorController& controller, const AssetReadContext& ctx) {
+    nlohmann::json body = ctx.doc;
+    body.erase("kind");
+    try {
+        const std::string path = controller.Path();
+        controller = *AnimatorController::Parse(body.dump(), ctx.path.ToString());
+        controller.SetPath(path);
+    } catch (const AnimatorError& e) {
+        ctx.values.Error(ctx.path, e.what());
+    }
+}
+
 }  // namespace
 
 void RegisterBuiltinAssetKinds(AssetKindRegistry& kinds) {
     kinds.AddCustom<Material>(ReadMaterial);
     kinds.AddReflected<Sprite>();
+    kinds.AddCustom<AnimatorController>(ReadAnimatorController);
 }
 
 }  // namespace engine

@@ -1,0 +1,11 @@
+#include "combat/ai/ai_tasks.hpp"
+
+#include "combat/ai/can_shoot_player.hpp"
+#include "combat/ai/has_low_health.hpp"
+#include "combat/ai/need_pick_collectible.hpp"
+
+void RegisterAiTasks(engine::TaskRegistry& registry) {
+    if (!registry.Has("CanShootPlayer")) registry.Register<CanShootPlayer>("CanShootPlayer");
+    if (!registry.Has("HasLowHealth")) registry.Register<HasLowHealth>("HasLowHealth");
+    if (!registry.Has("NeedPickCollectible")) registry.Register<NeedPickCollectible>("NeedPickCollectible");
+}

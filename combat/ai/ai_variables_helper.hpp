@@ -1,0 +1,29 @@
+#pragma once
+// Publishes, once per interval for every tree at once, the global lists the bots' trees choose from:
+// "All Collectibles" (every active pickup) and "All Players" (the living characters, the user's first,
+// then the weakest first). Between publications the trees see the lists as they were.
+#include <vector>
+
+#include "platform/reflect/field_type.hpp"
+#include "platform/scene/behaviour.hpp"
+#include "platform/scene/routine.hpp"
+
+class Player;
+
+class AiVariablesHelper : public engine::Behaviour {
+    ARENA_BEHAVIOUR(AiVariablesHelper, engine::Behaviour)
+public:
+    static void Reflect(engine::TypeBuilder<AiVariablesHelper>& t);
+
+    // Seconds of game time between two publications.
+    float dataCollectInterval = 1.0f;
+
+    void Start() override;
+    // One publication now; the routine calls it every interval.
+    void Publish();
+
+private:
+    engine::FrameRoutine Collect();
+
+    std::vector<engine::Ref<Player>> players;
+};
