@@ -8,6 +8,7 @@
 #include <string>
 
 #include "combat/player.hpp"
+#include "combat/skins/player_skin.hpp"
 #include "core/game_controller.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/physics.hpp"
@@ -28,6 +29,10 @@ constexpr float kStepDownY = -0.3f;
 void ShowMagazine(engine::Text* label, const Gun& gun) {
     if (!label) return;
     label->SetText(gun.isReloading ? std::string("R") : std::to_string(gun.BulletsLeft));
+}
+
+Skins::PlayerSkin* CurrentSkin(const Skins::PlayerSkinController* controller) {
+    return controller ? controller->Skin.Get() : nullptr;
 }
 
 bool Eligible(const Player* p) {
@@ -91,7 +96,13 @@ void Player::Update() {
             marker.SetPosition(LookAtPosition);
     }
 
-    // The skin is fed its move direction, look point, speed and hands once it animates.
+    if (Skins::PlayerSkin* skin = CurrentSkin(skinController.Get())) {
+        // On the user's character the direction carries the downward component; the skin uses x and z.
+        skin->SetMoveDirection(WalkDirection);
+        skin->LookAt(LookAtPosition);
+        skin->SetMoveSpeed(animationSpeed);
+        skin->UpdateHandsPosition(gun);
+    }
 
     gun->targetLookPos = LookAtPosition + AimOffset;
     gun->AimOn(target);
@@ -100,6 +111,12 @@ void Player::Update() {
 void Player::IdleStep(Gun& gun) {
     // Measured from the world origin, not from the character: idle characters turn towards the middle.
     LookAtPosition = Obj().Forward() * gun.ShootDistance;
+    if (Skins::PlayerSkin* skin = CurrentSkin(skinController.Get())) {
+        skin->SetMoveDirection(engine::Vec3::One());
+        skin->LookAt(LookAtPosition);
+        skin->SetMoveSpeed(0.0f);
+        skin->UpdateHandsPosition(&gun);
+    }
     gun.targetLookPos = LookAtPosition + AimOffset;
     if (::Crosshair* crosshair = Crosshair.Get()) crosshair->Obj().SetPosition(LookAtPosition);
 }
