@@ -165,4 +165,30 @@ TEST_F(GunTest, PitchClimbsPerShotAtOneTargetAndRestartsOnAChange) {
     EXPECT_FLOAT_EQ(botGun->audioSource.Get()->Volume, 0.1f);
 }
 
+TEST_F(GunTest, RecoilKicksOnEachShotAndTheViewAndAimSettleByFixedFractionsPerFrame) {
+    Gun* gun = HeldGun();
+    gun->recoilForce = {0, 0, -0.2f};
+    gun->AimSpeed = 0.1f;
+    gun->lookPos = gun->Obj().Position() + Vec3{0, 0, 5};
+    gun->targetLookPos = gun->lookPos;
+    gun->nextFire = -1.0f;
+    ASSERT_TRUE(gun->Shoot({0, 1, 10}));
+    EXPECT_EQ(gun->recoil, gun->recoilForce);
+    float expected = -0.2f;
+    for (int i = 0; i < 3; ++i) {
+        // The holder's idle step writes the aim point each frame, before the gun's view follows it.
+        const Vec3 before = gun->lookPos;
+        Engine().Tick();
+        const Vec3 towards = before + (gun->targetLookPos - before) * 0.1f;
+        EXPECT_NEAR(Vec3::Distance(gun->lookPos, towards), 0.0f, 1e-4f) << "frame " << i;
+        expected *= 0.9f;
+        EXPECT_NEAR(gun->recoil.z, expected, 1e-5f) << "frame " << i;
+        const Vec3 offset = gun->ViewContainer.Get()->LocalPosition() - gun->PositionOffset - gun->recoil;
+        // The sway stays within its 0.04 amplitude on each axis.
+        EXPECT_LE(std::fabs(offset.x), 0.04f + 1e-5f);
+        EXPECT_LE(std::fabs(offset.y), 0.04f + 1e-5f);
+        EXPECT_LE(std::fabs(offset.z), 0.04f + 1e-5f);
+    }
+}
+
 }  // namespace
