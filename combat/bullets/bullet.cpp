@@ -91,6 +91,8 @@ void Bullet::deactivate() {
 void Bullet::PlaySfx() {
     Player* shooter = Shooter(*this);
     if (!shooter || !shooter->UserControlled() || !HitSfx) return;
+    // A bullet spent on creation sounds before its first frame has found the source.
+    if (audioSource.IsEmpty()) audioSource = GetComponent<engine::AudioSource>();
     engine::AudioSource* source = audioSource.Get();
     if (!source || !source->IsActiveAndEnabled() || !source->Clip) return;
     source->PlayOneShot(HitSfx);
