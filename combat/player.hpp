@@ -118,13 +118,24 @@ public:
     void DamageDelivered(Player* enemy);
     void _OnMakeKill(Player* killedEnemy, Gun* gun);
 
+    // Movement and targeting (combat/movement.cpp).
+    // The nearest opponent within maxDistance of the barrel and in its line of sight, or none.
+    Player* GetNearestEnemy(float maxDistance) const;
+    // The nearest opponent from the barrel, with no range and no line-of-sight test, or none.
+    Player* GetNearestEnemyOnStage() const;
+    engine::Vec3 LookDirection() const { return lookDirection; }
+    float AnimationSpeed() const { return animationSpeed; }
+
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
 
 private:
     void ShowPopup(float value);
     void ShowCrosshair(bool shown);
     void FlashHit();
+    void IdleStep(Gun& gun);
 
     std::vector<engine::Ref<Player>> enemies;
     engine::Vec3 lookDirection;

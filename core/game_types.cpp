@@ -1,6 +1,8 @@
 #include "core/game_types.hpp"
 
 #include "combat/ai/ai_variables_helper.hpp"
+#include "combat/bullets/bullet.hpp"
+#include "combat/control/pass_on_pointer_event.hpp"
 #include "combat/control/user_player_controller.hpp"
 #include "combat/enemy_controller.hpp"
 #include "combat/guns/gun.hpp"
@@ -58,7 +60,9 @@ void RegisterGameTypes() {
     // The game's behaviours are added here as each subsystem lands.
     engine::TypeRegistry::Add(Player::StaticType());
     engine::TypeRegistry::Add(Gun::StaticType());
+    engine::TypeRegistry::Add(Bullet::StaticType());
     engine::TypeRegistry::Add(UserPlayerController::StaticType());
+    engine::TypeRegistry::Add(PassOnPointerEvent::StaticType());
     engine::TypeRegistry::Add(EnemyController::StaticType());
     engine::TypeRegistry::Add(AiVariablesHelper::StaticType());
     engine::TypeRegistry::Add(Skins::PlayerSkinController::StaticType());
