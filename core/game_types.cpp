@@ -28,7 +28,7 @@
 #include "core/camera/player_camera_controller.hpp"
 #include "core/game_controller.hpp"
 #include "core/level_loader.hpp"
-#include "core/practice_game_mode.hpp"
+#include "core/stage_game_mode.hpp"
 #include "core/slow_motion_controller.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
@@ -85,7 +85,7 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(GameController::StaticType());
     engine::TypeRegistry::Add(LevelLoader::StaticType());
     engine::TypeRegistry::Add(BaseGameMode::StaticType());
-    engine::TypeRegistry::Add(PracticeGameMode::StaticType());
+    engine::TypeRegistry::Add(StageGameMode::StaticType());
     engine::TypeRegistry::Add(ButtonCalls::StaticType());
     engine::TypeRegistry::Add(CameraManager::StaticType());
     engine::TypeRegistry::Add(PlayerCameraController::StaticType());

@@ -1,8 +1,8 @@
 #pragma once
-// A small last-one-standing mode for the practice level: on entering the level it makes the bots and the
-// user's character from their templates, places them on shuffled spawn points and arms them, then
-// reports itself ready. Every death drops money; the user loses when killed and wins when alone; the
-// post-game routine works out the level's take and opens the matching result screen after 2 s.
+// The last-one-standing rules: on entering the level it makes the bots and the user's character from
+// their templates, places them on shuffled spawn points and arms them, then reports itself ready. Every
+// death drops money; the user loses when killed and wins when alone; the post-game routine works out the
+// level's take and opens the matching result screen after 2 s.
 #include <cstdint>
 #include <vector>
 
@@ -10,10 +10,10 @@
 #include "platform/reflect/asset.hpp"
 #include "platform/scene/object_template.hpp"
 
-class PracticeGameMode : public BaseGameMode {
-    ARENA_BEHAVIOUR(PracticeGameMode, BaseGameMode)
+class StageGameMode : public BaseGameMode {
+    ARENA_BEHAVIOUR(StageGameMode, BaseGameMode)
 public:
-    static void Reflect(engine::TypeBuilder<PracticeGameMode>& t);
+    static void Reflect(engine::TypeBuilder<StageGameMode>& t);
 
     // Handed to the bots at random.
     std::vector<engine::AssetRef<PlayerGunDefinition>> Guns;
@@ -26,6 +26,8 @@ public:
     // When >= 0 the random stream is reseeded with it before the set-up, so every start repeats.
     std::int32_t Seed = -1;
 
+    // The balance the level's take is measured from: taken when the level is ready and again when the
+    // match begins, so a gun bought on the start screen is not charged against the take.
     int MoneyOnStart() const { return moneyOnStart; }
 
     void Start() override;

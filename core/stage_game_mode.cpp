@@ -1,8 +1,9 @@
-#include "core/practice_game_mode.hpp"
+#include "core/stage_game_mode.hpp"
 
 #include <algorithm>
 
 #include "combat/guns/gun.hpp"
+#include "core/camera/player_camera_controller.hpp"
 #include "combat/pickups/collectible.hpp"
 #include "combat/player.hpp"
 #include "core/flow_record.hpp"
@@ -33,22 +34,22 @@ std::vector<Spawn*> ShuffledSpawns() {
 
 }  // namespace
 
-void PracticeGameMode::Reflect(engine::TypeBuilder<PracticeGameMode>& t) {
-    t.Field("Guns", &PracticeGameMode::Guns)
-        .Field("EnemyPrefab", &PracticeGameMode::EnemyPrefab)
-        .Field("UserPlayerPrefab", &PracticeGameMode::UserPlayerPrefab)
-        .Field("MoneyPrefab", &PracticeGameMode::MoneyPrefab)
-        .Field("EnemiesNumber", &PracticeGameMode::EnemiesNumber)
-        .Field("MoneyPacksPerKill", &PracticeGameMode::MoneyPacksPerKill)
-        .Field("Seed", &PracticeGameMode::Seed);
+void StageGameMode::Reflect(engine::TypeBuilder<StageGameMode>& t) {
+    t.Field("Guns", &StageGameMode::Guns)
+        .Field("EnemyPrefab", &StageGameMode::EnemyPrefab)
+        .Field("UserPlayerPrefab", &StageGameMode::UserPlayerPrefab)
+        .Field("MoneyPrefab", &StageGameMode::MoneyPrefab)
+        .Field("EnemiesNumber", &StageGameMode::EnemiesNumber)
+        .Field("MoneyPacksPerKill", &StageGameMode::MoneyPacksPerKill)
+        .Field("Seed", &StageGameMode::Seed);
 }
 
-void PracticeGameMode::Start() {
+void StageGameMode::Start() {
     BaseGameMode::Start();
     StartRoutine(onStart());
 }
 
-engine::FrameRoutine PracticeGameMode::onStart() {
+engine::FrameRoutine StageGameMode::onStart() {
     // Two ends of frame: every object of the level (and whatever their first frames made) exists.
     co_await engine::WaitForEndOfFrame{};
     co_await engine::WaitForEndOfFrame{};
@@ -60,7 +61,7 @@ engine::FrameRoutine PracticeGameMode::onStart() {
         .Int("players", static_cast<std::int64_t>(players.size()));
 }
 
-void PracticeGameMode::InitPlayers() {
+void StageGameMode::InitPlayers() {
     if (Seed >= 0) engine::Random::Seed(static_cast<uint64_t>(Seed));
 
     const int bots = std::min<int>(EnemiesNumber, static_cast<int>(spawns.size()) - 1);
@@ -90,13 +91,14 @@ void PracticeGameMode::InitPlayers() {
     }
 }
 
-void PracticeGameMode::BeginGame() {
+void StageGameMode::BeginGame() {
+    moneyOnStart = GameController::Instance().Money();
     BaseGameMode::BeginGame();
     for (const auto& player : players)
         if (player) player->Activate();
 }
 
-void PracticeGameMode::ReviveGame() {
+void StageGameMode::ReviveGame() {
     BaseGameMode::ReviveGame();
     for (const auto& player : players)
         if (player) player->OnReviveGame();
@@ -108,18 +110,18 @@ void PracticeGameMode::ReviveGame() {
                 .Position());
 }
 
-void PracticeGameMode::OnMoneyAmountChanged(Player* player, int amount) {
+void StageGameMode::OnMoneyAmountChanged(Player* player, int amount) {
     // The bots' money is theirs alone.
     if (player && UserPlayer == player) BaseGameMode::OnMoneyAmountChanged(player, amount);
 }
 
-void PracticeGameMode::OnPlayerDead(Player* player) {
+void StageGameMode::OnPlayerDead(Player* player) {
     if (!player) return;
     SpawnCollectibles(MoneyPrefab, player->Obj().Position() + engine::Vec3{0.0f, 1.0f, 0.0f},
                       MoneyPacksPerKill);
 }
 
-void PracticeGameMode::OnPlayerMakeKill(Player*, Gun*, Player* victim) {
+void StageGameMode::OnPlayerMakeKill(Player*, Gun*, Player* victim) {
     if (victim && UserPlayer == victim) GameOver(false);
     int alive = 0;
     Player* user = nullptr;
@@ -135,7 +137,7 @@ void PracticeGameMode::OnPlayerMakeKill(Player*, Gun*, Player* victim) {
     }
 }
 
-engine::FrameRoutine PracticeGameMode::OnProcessGameOver(bool win) {
+engine::FrameRoutine StageGameMode::OnProcessGameOver(bool win) {
     CollectedMoney = UserPlayer ? UserPlayer->Money - moneyOnStart : 0;
     for (const auto& player : players)
         if (player) player->OnGameOver();
@@ -143,6 +145,7 @@ engine::FrameRoutine PracticeGameMode::OnProcessGameOver(bool win) {
     if (win) {
         if (!UserPlayer || UserPlayer->IsDead) co_return;
         UserPlayer->Dance();
+        if (auto* camera = engine::FindObjectOfType<PlayerCameraController>()) camera->SetCameraWinActive();
         co_await engine::WaitForSeconds{kResultScreenDelaySeconds};
         flow_ui::ShowLevelCompletedScreen(shownLevel, CollectedMoney);
     } else {
