@@ -179,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Table, StageSpawnCounts,
                                            SpawnCountCase{.spawns = 6, .enemiesNumber = 2, .bots = 2},
                                            SpawnCountCase{.spawns = 1, .enemiesNumber = 10, .bots = 0},
                                            SpawnCountCase{.spawns = 0, .enemiesNumber = 3, .bots = 0},
-                                           SpawnCountCase{.spawns = 5, .enemiesNumber = 0, .bots = 0}));
+                                           SpawnCountCase{.spawns = 5, .enemiesNumber = 0, .bots = 0}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.spawns) + "Spawns" +
+                                    std::to_string(info.param.enemiesNumber) + "Wanted";
+                         });
 
 struct Placement {
     std::vector<int> spawnOfPlayer;
@@ -233,6 +237,10 @@ class StageMatchEnd : public StageMode, public ::testing::WithParamInterface<End
 TEST_P(StageMatchEnd, OpensTheResultScreenTwoSecondsAfterTheDecidingKillWithTheLevelCountedFromOne) {
     const bool win = GetParam().userWins;
     StartLevel({.spawns = 3, .enemiesNumber = 2}, {.level = 4});
+    // The skins of characters the mode makes do not get their first frame here, so the crown is still up
+    // from the template; put it down so that the win has to raise it.
+    User()->OnLeaderPositionChanged(false);
+    ASSERT_FALSE(CrownOn(*User()));
     BeginMatch();
     if (win) {
         Kill(Bot(0), User());
@@ -251,6 +259,7 @@ TEST_P(StageMatchEnd, OpensTheResultScreenTwoSecondsAfterTheDecidingKillWithTheL
     } else {
         EXPECT_NE(over.find("\"leader\":null"), std::string::npos) << over;
         EXPECT_FALSE(Mode()->LeaderPlayer);
+        EXPECT_FALSE(CrownOn(*User()));
     }
     for (const auto& p : Mode()->Players()) EXPECT_TRUE(p->IsGameOver()) << p->Obj().Name();
 
@@ -302,6 +311,7 @@ TEST_F(StageMode, ReviveBringsTheUserBackOnASpawnPointAtFullHealthAndLeavesTheBo
     StartLevel({.spawns = 3, .enemiesNumber = 2});
     BeginMatch();
     Bot(1)->SetHealth(Bot(1)->Health * 0.5f);
+    User()->Obj().SetPosition({0, 0, 0});  // away from every spawn point
     Kill(User(), Bot(0));
     Frames(kResultDelayFrames + 2);
     ASSERT_TRUE(FailedShown());
