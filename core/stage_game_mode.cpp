@@ -1,19 +1,22 @@
 #include "core/stage_game_mode.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "combat/guns/gun.hpp"
-#include "core/camera/player_camera_controller.hpp"
 #include "combat/pickups/collectible.hpp"
 #include "combat/player.hpp"
+#include "core/camera/player_camera_controller.hpp"
 #include "core/flow_record.hpp"
 #include "core/flow_ui.hpp"
 #include "core/game_controller.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/scene/engine.hpp"
 #include "progress/items/player_gun_definition.hpp"
 #include "progress/save/save_data.hpp"
 #include "progress/save/save_manager.hpp"
+#include "util/list_ex.hpp"
 #include "world/spawn.hpp"
 
 namespace {
@@ -30,6 +33,11 @@ std::vector<Spawn*> ShuffledSpawns() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i) all[i] = keyed[i].second;
     return all;
+}
+
+// An authored level missing a piece still plays (with fewer combatants); the log says what is missing.
+void ReportSetupError(const engine::SceneObject& mode, std::string_view what) {
+    engine::Log::Error("StageGameMode on '" + mode.Name() + "': " + std::string(what));
 }
 
 }  // namespace
@@ -64,12 +72,22 @@ engine::FrameRoutine StageGameMode::onStart() {
 void StageGameMode::InitPlayers() {
     if (Seed >= 0) engine::Random::Seed(static_cast<uint64_t>(Seed));
 
+    // One spawn point is left for the user.
     const int bots = std::min<int>(EnemiesNumber, static_cast<int>(spawns.size()) - 1);
-    for (int i = 0; i < bots; ++i) RegisterPlayer(engine::Instantiate(EnemyPrefab), true);
+    if (bots > 0 && !EnemyPrefab) ReportSetupError(Obj(), "EnemyPrefab is not set; no bots are made");
+    for (int i = 0; i < bots && EnemyPrefab; ++i) {
+        Player* bot = engine::Instantiate(EnemyPrefab);
+        if (!bot) ReportSetupError(Obj(), "the EnemyPrefab copy has no Player on its root");
+        RegisterPlayer(bot, true);
+    }
 
-    if (UserPlayerPrefab) {
+    if (!UserPlayerPrefab) {
+        ReportSetupError(Obj(), "UserPlayerPrefab is not set; the level has no user character");
+    } else {
         engine::SceneObject* rig = engine::Instantiate(*UserPlayerPrefab.Get());
-        RegisterPlayer(rig->GetComponentInChildren<Player>(), false);
+        Player* user = rig->GetComponentInChildren<Player>();
+        if (!user) ReportSetupError(Obj(), "the UserPlayerPrefab copy holds no active Player");
+        RegisterPlayer(user, false);
     }
 
     std::vector<Spawn*> points = ShuffledSpawns();
@@ -80,13 +98,18 @@ void StageGameMode::InitPlayers() {
 
     std::shared_ptr<PlayerGunDefinition> equipped;
     if (SaveData* record = SaveManager::Instance().Get<SaveData>()) equipped = record->GetEquippedGun();
+    if (!enemies.empty() && Guns.empty())
+        ReportSetupError(Obj(), "Guns is empty; the bots keep the gun their template gives them");
     for (const auto& player : players) {
         if (!player) continue;
         if (player == UserPlayer) {
+            // A saved id that names no gun leaves the character with the gun it already holds.
             if (equipped) player->PickupGun(equipped.get());
         } else if (!Guns.empty()) {
-            player->PickupGun(
-                Guns[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Guns.size())))].Get());
+            if (const PlayerGunDefinition* gun = ListEx::RandomElement(Guns).Get())
+                player->PickupGun(gun);
+            else
+                ReportSetupError(Obj(), "Guns holds an empty entry; a bot keeps its template's gun");
         }
     }
 }
@@ -102,12 +125,9 @@ void StageGameMode::ReviveGame() {
     BaseGameMode::ReviveGame();
     for (const auto& player : players)
         if (player) player->OnReviveGame();
+    // The bots stay where and as they are; only the user comes back, at any spawn point.
     std::vector<Spawn*> points = engine::FindObjectsOfType<Spawn>();
-    if (UserPlayer && !points.empty())
-        UserPlayer->Respawn(
-            points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))]
-                ->Obj()
-                .Position());
+    if (UserPlayer && !points.empty()) UserPlayer->Respawn(ListEx::RandomElement(points)->Obj().Position());
 }
 
 void StageGameMode::OnMoneyAmountChanged(Player* player, int amount) {
@@ -141,15 +161,15 @@ engine::FrameRoutine StageGameMode::OnProcessGameOver(bool win) {
     CollectedMoney = UserPlayer ? UserPlayer->Money - moneyOnStart : 0;
     for (const auto& player : players)
         if (player) player->OnGameOver();
-    const int shownLevel = GameController::Instance().CurrentLevel() + 1;
     if (win) {
         if (!UserPlayer || UserPlayer->IsDead) co_return;
         UserPlayer->Dance();
         if (auto* camera = engine::FindObjectOfType<PlayerCameraController>()) camera->SetCameraWinActive();
         co_await engine::WaitForSeconds{kResultScreenDelaySeconds};
-        flow_ui::ShowLevelCompletedScreen(shownLevel, CollectedMoney);
+        // The screens count levels from 1.
+        flow_ui::ShowLevelCompletedScreen(GameController::Instance().CurrentLevel() + 1, CollectedMoney);
     } else {
         co_await engine::WaitForSeconds{kResultScreenDelaySeconds};
-        flow_ui::ShowLevelFailedScreen(shownLevel);
+        flow_ui::ShowLevelFailedScreen(GameController::Instance().CurrentLevel() + 1);
     }
 }
