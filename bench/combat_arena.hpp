@@ -102,9 +102,12 @@ struct ArenaLayout {
 // Our side: the real game objects in a running headless engine on the exact frame clock.
 class CombatArena {
 public:
-    // `immortal`: every character's health is so large that nobody dies while it is measured, so the
-    // population stays steady while bullets still hit, damage, knock back and pop up numbers.
-    CombatArena(int characterCount, bool immortal) : layout_(characterCount) {
+    // Whose health is so large that they never die: nobody (a real match), the user's character only (a
+    // match the user always sees to its end), or everyone (a steady population while bullets still hit,
+    // damage, knock back and pop up numbers).
+    enum class Immortal { Nobody, User, Everyone };
+
+    CombatArena(int characterCount, Immortal immortal) : layout_(characterCount) {
         engine::Log::SetPrintLevel(engine::LogLevel::Error);
         engine::RegisterEngineTypes();
         RegisterGameTypes();
@@ -150,7 +153,7 @@ public:
         Engine().Tick();
 
         for (Player* p : players_) {
-            if (immortal) {
+            if (immortal == Immortal::Everyone || (immortal == Immortal::User && p == players_.front())) {
                 p->Health = 1e9f;
                 p->SetHealth(p->Health);
             }

@@ -56,7 +56,7 @@ constexpr float kShootDistance = 10.0f;
 constexpr float kRetargetSeconds = 0.5f;
 
 void BM_CombatFrame_Ours(benchmark::State& state) {
-    bench::CombatArena arena(static_cast<int>(state.range(0)), true);
+    bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
     arena.Engine().RunFrames(kWarmupFrames);
     double bullets = 0;
     const std::uint64_t before = gAllocations.load();

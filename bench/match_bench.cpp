@@ -1,11 +1,12 @@
 // Whole headless levels: one iteration plays a match in the benchmark arena from its beginning until it
-// is decided (the user's character is killed or is the last one standing) or two simulated minutes
-// pass, with real damage and deaths. BM_HeadlessLevel/8 is the usual level (1 user + 7 bots),
-// BM_HeadlessLevel/101 a crowded one. The time is the frames' only (the level's loading is left out);
-// "realtime_x" is simulated seconds per wall-clock second on one core. After the timed levels one more
-// level is played with the engine's frame profile on, and its share of frame time per system is
-// reported as share_* counters (fractions of the profiled frame time).
-// Run with --benchmark_format=json.
+// is decided or two simulated minutes pass, with real damage and deaths. The user's character stands
+// where it spawned and cannot die (nothing steers it yet), so every match runs until it is the last one
+// standing: the bots hunt it and each other, and it shoots whoever comes in range. BM_HeadlessLevel/8 is the
+// usual level (1 user + 7 bots), BM_HeadlessLevel/101 a crowded one. The time is the frames' only (the
+// level's loading is left out); "realtime_x" is simulated seconds per wall-clock second on one core. After
+// the timed levels one more level is played with the engine's frame profile on, and its share of frame time
+// per system is reported as share_* counters (fractions of the profiled frame time). Run with
+// --benchmark_format=json.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,7 +49,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
     std::int64_t frames = 0;
     double wall = 0;
     for (auto _ : state) {
-        bench::CombatArena arena(characters, false);
+        bench::CombatArena arena(characters, bench::CombatArena::Immortal::User);
         const Played p = PlayLevel(arena);
         state.SetIterationTime(p.seconds);
         frames += p.frames;
@@ -63,7 +64,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
     using engine::FramePhase;
     engine::FrameProfile profile;
     {
-        bench::CombatArena arena(characters, false);
+        bench::CombatArena arena(characters, bench::CombatArena::Immortal::User);
         arena.Engine().SetFrameProfile(&profile);
         PlayLevel(arena);
         arena.Engine().SetFrameProfile(nullptr);
