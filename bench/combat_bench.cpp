@@ -68,7 +68,7 @@ void BM_CombatFrame_Ours(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CombatFrame_Ours)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatFrame_Ours)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
 
 // ---- the floor on bare Bullet and Detour ---------------------------------------------------------------
 
@@ -323,7 +323,7 @@ void BM_CombatFrame_Bare(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CombatFrame_Bare)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatFrame_Bare)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
