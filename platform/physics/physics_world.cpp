@@ -373,8 +373,8 @@ void PhysicsWorld::SetLayer(ColliderId collider, int layer) {
     if (c.layer == layer) return;
     c.layer = layer;
     if (c.isCapsule) state_->controllers[c.controller].desc.layer = layer;
-    // Pairs are filtered again at the next step.
-    state_->MarkDirty();
+    // Its pairs are filtered again at the next step.
+    state_->MarkColliderDirty(s);
 }
 
 int PhysicsWorld::Layer(ColliderId collider) const {

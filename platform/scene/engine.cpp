@@ -105,10 +105,21 @@ void Engine::RunList(ListKind kind, const char* hook, F&& call) {
     ++l.iterating;
     // Behaviours added during the pass wait for the next one (they have not had their first frame).
     const size_t n = l.entries.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = l.entries[i];
-        if (!b) continue;
-        GuardFast(*b, hook, [&] { call(*b); });
+    if (profile_ && kind != kLateUpdate) {
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = l.entries[i];
+            if (!b) continue;
+            const TypeInfo& type = b->Type();  // read before the hook, which may destroy it
+            const auto start = FrameProfile::Clock::now();
+            GuardFast(*b, hook, [&] { call(*b); });
+            profile_->AddType(type, FrameProfile::Clock::now() - start);
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = l.entries[i];
+            if (!b) continue;
+            GuardFast(*b, hook, [&] { call(*b); });
+        }
     }
     --l.iterating;
 }
@@ -497,14 +508,26 @@ void Engine::NotifySceneUnloaded(int buildIndex) {
         }                                                                      \
     }
 
+// Times the statement into the frame profile's phase when one is set.
+#define ARENA_PHASE(phase, statement)                                                      \
+    do {                                                                                   \
+        if (profile_) {                                                                    \
+            const auto phaseStart = FrameProfile::Clock::now();                            \
+            statement;                                                                     \
+            profile_->Add(FramePhase::phase, FrameProfile::Clock::now() - phaseStart);     \
+        } else {                                                                           \
+            statement;                                                                     \
+        }                                                                                  \
+    } while (false)
+
 void Engine::FixedStep() {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     routines_.SetClock(time_.fixedTime, time_.realtime, time_.frameCount);
-    ARENA_MODULES(OnPhysicsSyncIn());
-    RunList(kFixedUpdate, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
-    ARENA_MODULES(OnPhysicsSimulate(time_.fixedDeltaTime));
-    routines_.ResumeFixedWaits();
+    ARENA_PHASE(PhysicsSync, ARENA_MODULES(OnPhysicsSyncIn()));
+    ARENA_PHASE(FixedUpdate, RunList(kFixedUpdate, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); }));
+    ARENA_PHASE(PhysicsSimulate, ARENA_MODULES(OnPhysicsSimulate(time_.fixedDeltaTime)));
+    ARENA_PHASE(Routines, routines_.ResumeFixedWaits());
     time_.inFixedStep = false;
 }
 
@@ -519,12 +542,12 @@ void Engine::Tick() {
     routines_.SetClock(time_.time, time_.realtime, time_.frameCount);
 
     // 0. Scene loads and unloads requested earlier complete here (their hooks run in this frame).
-    scenes_.Process();
+    ARENA_PHASE(Scenes, scenes_.Process());
     // 1-2. Input, then the interface's pointer events.
-    ARENA_MODULES(OnInput());
-    ARENA_MODULES(OnInterfaceEvents());
+    ARENA_PHASE(Input, ARENA_MODULES(OnInput()));
+    ARENA_PHASE(InterfaceEvents, ARENA_MODULES(OnInterfaceEvents()));
     // 3. First-frame hooks of behaviours that appeared since the last frame.
-    RunPendingStarts();
+    ARENA_PHASE(Starts, RunPendingStarts());
     // 4. Physics steps for the scaled time accumulated, at most a capped number.
     fixedAccumulator_ += time_.deltaTime;
     int steps = 0;
@@ -536,30 +559,32 @@ void Engine::Tick() {
     if (fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0.0;  // too far behind: drop it
     routines_.SetClock(time_.time, time_.realtime, time_.frameCount);
     // 5. First-frame hooks of behaviours made during the physics steps.
-    RunPendingStarts();
+    ARENA_PHASE(Starts, RunPendingStarts());
     // 6. Every-frame hooks.
-    RunList(kUpdate, "Update", [](Behaviour& b) { b.Update(); });
+    ARENA_PHASE(Update, RunList(kUpdate, "Update", [](Behaviour& b) { b.Update(); }));
     // 7-8. Behaviour trees, then the navigation crowd.
-    ARENA_MODULES(OnBehaviourTrees());
-    ARENA_MODULES(OnNavigation(time_.deltaTime));
+    ARENA_PHASE(BehaviourTrees, ARENA_MODULES(OnBehaviourTrees()));
+    ARENA_PHASE(Navigation, ARENA_MODULES(OnNavigation(time_.deltaTime)));
     // 9. Routines waiting for a frame, game time, real time or a condition.
-    routines_.ResumeFrameWaits();
+    ARENA_PHASE(Routines, routines_.ResumeFrameWaits());
     // 10-11. Tweens, then animation and its IK pass.
-    ARENA_MODULES(OnTweens());
-    ARENA_MODULES(OnAnimation());
+    ARENA_PHASE(Tweens, ARENA_MODULES(OnTweens()));
+    ARENA_PHASE(Animation, ARENA_MODULES(OnAnimation()));
     // 12. After-every-frame hooks.
-    RunList(kLateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    ARENA_PHASE(LateUpdate, RunList(kLateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); }));
     // 13. Rendering and the immediate-mode interface.
-    ARENA_MODULES(OnRender());
-    ARENA_MODULES(OnImmediateUi());
+    ARENA_PHASE(Render, ARENA_MODULES(OnRender()));
+    ARENA_PHASE(ImmediateUi, ARENA_MODULES(OnImmediateUi()));
     // 14. Routines waiting for the end of the frame.
-    routines_.ResumeEndOfFrame();
+    ARENA_PHASE(EndOfFrame, routines_.ResumeEndOfFrame());
     // 15. Deferred destruction, last.
-    FlushDestroyQueue();
+    ARENA_PHASE(Destroy, FlushDestroyQueue());
     for (auto& l : lists_)
         if (l.holes && !l.iterating) Compact(static_cast<ListKind>(&l - lists_));
+    if (profile_) profile_->CountFrame();
 }
 
+#undef ARENA_PHASE
 #undef ARENA_MODULES
 
 void Engine::SendApplicationFocus(bool focused) {

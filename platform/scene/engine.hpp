@@ -11,6 +11,7 @@
 
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/engine_module.hpp"
+#include "platform/scene/frame_profile.hpp"
 #include "platform/scene/object_template.hpp"
 #include "platform/scene/routine_scheduler.hpp"
 #include "platform/scene/scene.hpp"
@@ -111,6 +112,11 @@ public:
 
     size_t UpdateListSize() const { return lists_[kUpdate].entries.size(); }
 
+    // Sums each frame phase's time into `profile` from the next frame on; null (the default) turns it
+    // off. The profile must outlive its use here.
+    void SetFrameProfile(FrameProfile* profile) { profile_ = profile; }
+    FrameProfile* GetFrameProfile() const { return profile_; }
+
 private:
     enum ListKind { kPendingStart = 0, kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 3 };
     struct HookList {
@@ -157,6 +163,7 @@ private:
     std::vector<EngineModule*> modules_;
     std::vector<StartupHook> startupHooks_;
     double fixedAccumulator_ = 0.0;
+    FrameProfile* profile_ = nullptr;
     Engine* previous_ = nullptr;
 };
 

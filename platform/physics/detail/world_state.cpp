@@ -50,6 +50,7 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     previous.reserve(256);
     sweptPairs.reserve(64);
     readd.reserve(64);
+    reseat.reserve(64);
     contacts.reserve(128);
     triggers.reserve(64);
     moved.reserve(128);
@@ -188,6 +189,22 @@ void WorldState::ReseatAll() {
             RemoveObject(c.object.get());
             AddObject(c.object.get());
         }
+    }
+}
+
+void WorldState::ReseatCollider(std::uint32_t slot) {
+    UpdateColliderRole(slot);
+    ColliderRec& c = colliders[slot];
+    if (c.object && c.inWorld) {
+        RemoveObject(c.object.get());
+        AddObject(c.object.get());
+    }
+    if (c.body == kNone || !bodies.Alive(c.body)) return;
+    UpdateBodyRole(c.body);
+    BodyRec& b = bodies[c.body];
+    if (b.inWorld) {
+        RemoveObject(b.rb.get());
+        AddObject(b.rb.get());
     }
 }
 

@@ -145,10 +145,13 @@ public:
     void UpdateColliderRole(std::uint32_t slot);
     void UpdateBodyRole(std::uint32_t slot);
     void ReseatAll();
+    // The same for one collider and the body it belongs to: what a layer change needs.
+    void ReseatCollider(std::uint32_t slot);
     void AddObject(btCollisionObject* object);
     void RemoveObject(btCollisionObject* object);
     void ForgetPairsOf(std::uint32_t collider);
     void MarkDirty() { pairsDirty = true; }
+    void MarkColliderDirty(std::uint32_t slot) { reseat.push_back(slot); }
 
     // The collider behind a library object (and compound child), or kNone.
     std::uint32_t ResolveCollider(const btCollisionObject* object, int child) const;
@@ -190,6 +193,9 @@ public:
 
     std::vector<LivePair> current, previous, sweptPairs;
     std::vector<std::uint32_t> readd;
+    // Colliders whose layer changed since the last step (a spent bullet's, say): only their pairs are
+    // filtered again, not the whole world's.
+    std::vector<std::uint32_t> reseat;
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEvent> triggers;
     std::vector<BodyPose> moved;

@@ -66,7 +66,11 @@ void WorldState::Step(float dt) {
     if (pairsDirty) {
         ReseatAll();
         pairsDirty = false;
+    } else {
+        for (std::uint32_t c : reseat)
+            if (colliders.Alive(c)) ReseatCollider(c);
     }
+    reseat.clear();
 
     for (std::uint32_t s = 0; s < bodies.Size(); ++s) {
         if (!bodies.Alive(s)) continue;

@@ -91,6 +91,20 @@ TEST(Contacts, LayerMatrixSeparatesLayersAtTheNextStep) {
     EXPECT_NEAR(w.GetPose(second.body).position.y, 0.5f, 0.05f);
 }
 
+TEST(Contacts, ALayerChangeRefiltersThatColliderOnlyAndTakesResting) {
+    PhysicsWorld w;
+    AddFloor(w, 5);
+    w.SetLayerCollision(5, 7, false);
+    auto moved = AddCrate(w, {0, 0.5f, 0}, {1, 1, 1}, 6);
+    auto kept = AddCrate(w, {3, 0.5f, 0}, {1, 1, 1}, 6);
+    for (int i = 0; i < 20; ++i) w.Step();
+    // Resting on the floor, then moved onto a layer that does not meet it: it drops, the other stays.
+    w.SetLayer(moved.collider, 7);
+    for (int i = 0; i < 50; ++i) w.Step();
+    EXPECT_LT(w.GetPose(moved.body).position.y, -1.0f);
+    EXPECT_NEAR(w.GetPose(kept.body).position.y, 0.5f, 0.05f);
+}
+
 TEST(Contacts, CrateRunningIntoAControllerIsStopped) {
     PhysicsWorld w;
     AddFloor(w);

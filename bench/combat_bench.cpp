@@ -1,0 +1,330 @@
+// One headless frame of a fight, ours beside its floor on the bare libraries in the same run:
+// BM_CombatFrame_Ours/N runs the real game (1 user + N - 1 hunting bots from the game's templates, every
+// gun firing, bullets hitting, pickups lying about) one frame per iteration; BM_CombatFrame_Bare/N does
+// the least the same scene needs per frame from Bullet and Detour: a Bullet step every 1/50 s (so 5/6 of
+// one per 1/60 s frame) with the same number of bullets each moved by a sphere sweep and, once spent,
+// left to the solver until its lifetime ends; one DetourCrowd update of the bots; one ray per character
+// for its line of sight; the N × N nearest-target search. Nobody dies in either (see CombatArena).
+// Counters: bullets (objects alive), alive (characters), allocs_per_frame (heap allocations).
+// Run with --benchmark_format=json.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <DetourCommon.h>
+
+#include "bench/combat_arena.hpp"
+#include "platform/navigation/detail/crowd_tuning.hpp"
+#include "platform/navigation/detail/detour_ptr.hpp"
+#include "platform/navigation/detail/navmesh_impl.hpp"
+#include "platform/navigation/navmesh_builder.hpp"
+
+// Counts heap allocations so a steady-state frame can be shown to allocate nothing (or not). Only this
+// benchmark executable replaces the allocator.
+namespace {
+std::atomic<std::uint64_t> gAllocations{0};
+}
+// Kept out of line: once inlined, GCC pairs malloc with the library's delete and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using engine::Vec3;
+
+constexpr int kWarmupFrames = 300;  // five seconds: bots in range, bullets at their steady count
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 1.0f / 50.0f;
+constexpr float kBulletSpeed = 100.0f * 1.3f;  // the pistol's speed at the bullet's starting factor
+constexpr float kShootDistance = 10.0f;
+constexpr float kRetargetSeconds = 0.5f;
+
+void BM_CombatFrame_Ours(benchmark::State& state) {
+    bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
+    arena.Engine().RunFrames(kWarmupFrames);
+    double bullets = 0;
+    const std::uint64_t before = gAllocations.load();
+    for (auto _ : state) arena.Engine().Tick();
+    const std::uint64_t allocations = gAllocations.load() - before;
+    bullets = arena.Bullets();
+    state.counters["bullets"] = bullets;
+    state.counters["alive"] = arena.Alive();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CombatFrame_Ours)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+
+// ---- the floor on bare Bullet and Detour ---------------------------------------------------------------
+
+btVector3 Bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+// The nearest solid thing along a bullet's path: no triggers, nothing on the spent bullets' group.
+struct BulletSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+};
+
+class BareFight {
+public:
+    static constexpr int kStatic = 1, kCrate = 2, kCharacter = 4, kSpent = 8;
+
+    explicit BareFight(int characterCount) : layout_(characterCount), n_(characterCount) {
+        world_.setGravity(btVector3(0, -9.81f, 0));
+        auto box = [&](const bench::Box& b) {
+            Add(std::make_unique<btBoxShape>(Bt(b.size * 0.5f)), 0, b.center, kStatic, -1);
+        };
+        box(layout_.floor);
+        for (const bench::Box& w : layout_.walls) box(w);
+        for (Vec3 c : layout_.crates)
+            Add(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)), 1, c, kCrate, -1);
+        for (Vec3 c : layout_.characters) {
+            btRigidBody* b = Add(std::make_unique<btCapsuleShape>(0.4f, 1.2f), 0, c + Vec3{0, 1, 0},
+                                 kCharacter, -1 ^ kSpent);
+            b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b->setActivationState(DISABLE_DEACTIVATION);
+            characters_.push_back(b);
+        }
+        BakeAndCrowd();
+        // As many bullets as the guns keep alive at the benchmarks' fire rate, their ages spread evenly.
+        const int bullets = static_cast<int>(
+            std::lround(static_cast<float>(n_) * bench::kBulletLifetime / bench::kBenchFireRate));
+        sphere_ = std::make_unique<btSphereShape>(bench::kBulletRadius);
+        for (int i = 0; i < bullets; ++i) {
+            btVector3 inertia(0, 0, 0);
+            sphere_->calculateLocalInertia(0.05f, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(0.05f, nullptr, sphere_.get(), inertia);
+            Shot s;
+            s.body = std::make_unique<btRigidBody>(info);
+            s.age = bench::kBulletLifetime * static_cast<float>(i) / static_cast<float>(bullets);
+            shots_.push_back(std::move(s));
+            Fire(shots_.back());
+        }
+        positions_.resize(static_cast<size_t>(n_));
+        targets_.resize(static_cast<size_t>(n_));
+        for (int i = 0; i < kWarmupFrames; ++i) Frame();
+    }
+    ~BareFight() {
+        for (Shot& s : shots_)
+            if (s.spent) world_.removeRigidBody(s.body.get());
+        for (auto& b : bodies_) world_.removeRigidBody(b.get());
+    }
+
+    void Frame() {
+        // The characters: the user stands, the bots go where the crowd took them.
+        positions_[0] = layout_.characters[0];
+        for (int i = 1; i < n_; ++i) {
+            const dtCrowdAgent* ag = crowd_->getAgent(agents_[static_cast<size_t>(i - 1)]);
+            positions_[static_cast<size_t>(i)] = {ag->npos[0], ag->npos[1], ag->npos[2]};
+        }
+        // Targeting: the N × N nearest search, and a line-of-sight ray to the one found.
+        int rays = 0;
+        for (int i = 0; i < n_; ++i) {
+            int best = -1;
+            float bestSq = kShootDistance * kShootDistance;
+            for (int j = 0; j < n_; ++j) {
+                if (j == i) continue;
+                const float sq =
+                    (positions_[static_cast<size_t>(j)] - positions_[static_cast<size_t>(i)]).SqrLength();
+                if (sq < bestSq) {
+                    bestSq = sq;
+                    best = j;
+                }
+            }
+            targets_[static_cast<size_t>(i)] = best;
+            if (best < 0) continue;
+            const btVector3 from = Bt(positions_[static_cast<size_t>(i)] + Vec3{0, 1.2f, 0});
+            const btVector3 to = Bt(positions_[static_cast<size_t>(best)] + Vec3{0, 1.0f, 0});
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            cb.m_collisionFilterMask = kStatic;
+            world_.rayTest(from, to, cb);
+            rays += cb.hasHit();
+        }
+        benchmark::DoNotOptimize(rays);
+        // Physics: as many 1/50 s steps as the 1/60 s frames have gathered.
+        accumulator_ += kFrame;
+        while (accumulator_ >= kStep) {
+            accumulator_ -= kStep;
+            Step();
+        }
+        // Navigation: every half second each bot is sent towards the nearest character, and the crowd
+        // moves.
+        retarget_ -= kFrame;
+        if (retarget_ <= 0) {
+            retarget_ = kRetargetSeconds;
+            for (int i = 1; i < n_; ++i) Send(i);
+        }
+        crowd_->update(kFrame, nullptr);
+    }
+
+private:
+    struct Shot {
+        std::unique_ptr<btRigidBody> body;
+        Vec3 position, velocity;
+        float age = 0;
+        bool spent = false;
+    };
+
+    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, Vec3 at, int group, int mask) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
+        world_.addRigidBody(body.get(), group, mask);
+        shapes_.push_back(std::move(shape));
+        bodies_.push_back(std::move(body));
+        return bodies_.back().get();
+    }
+
+    void BakeAndCrowd() {
+        engine::NavMeshBuilder b;
+        auto box = [&b](const bench::Box& x) {
+            b.AddBox(engine::Mat4::Translate(x.center), Vec3::Zero(), x.size);
+        };
+        box(layout_.floor);
+        for (const bench::Box& w : layout_.walls) box(w);
+        auto built = b.Build({});
+        if (!built) throw std::runtime_error(built.error);
+        mesh_ = built.value;
+        crowd_.reset(dtAllocCrowd());
+        crowd_->init(n_, 0.6f, engine::detail::NavMeshAccess::Mesh(*mesh_));
+        engine::detail::ApplyAvoidancePresets(*crowd_);
+        const dtCrowdAgentParams params =
+            engine::detail::MakeCrowdAgentParams(0.4f, 2.0f, 8.0f, 3.5f * 0.7f, engine::NavAvoidance::High);
+        for (int i = 1; i < n_; ++i) {
+            engine::detail::Float3 at(layout_.characters[static_cast<size_t>(i)]);
+            agents_.push_back(crowd_->addAgent(at, &params));
+        }
+    }
+
+    // Towards the nearest other character; a bot already within shooting distance stays.
+    void Send(int i) {
+        const Vec3 me = positions_[static_cast<size_t>(i)];
+        const int t = targets_[static_cast<size_t>(i)];
+        const int agent = agents_[static_cast<size_t>(i - 1)];
+        if (t >= 0 && (positions_[static_cast<size_t>(t)] - me).SqrLength() < 4.0f) {
+            crowd_->resetMoveTarget(agent);
+            return;
+        }
+        float bestSq = std::numeric_limits<float>::max();
+        Vec3 goal = me;
+        for (int j = 0; j < n_; ++j)
+            if (j != i && (positions_[static_cast<size_t>(j)] - me).SqrLength() < bestSq) {
+                bestSq = (positions_[static_cast<size_t>(j)] - me).SqrLength();
+                goal = positions_[static_cast<size_t>(j)];
+            }
+        const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
+        const float extents[3] = {2, 4, 2};
+        engine::detail::Float3 g(goal), onMesh(Vec3::Zero());
+        dtPolyRef ref = 0;
+        query->findNearestPoly(g, extents, crowd_->getFilter(0), &ref, onMesh);
+        if (ref) crowd_->requestMoveTarget(agent, ref, onMesh);
+    }
+
+    // From a random shooter's barrel at its nearest opponent (or the next character when it has none).
+    void Fire(Shot& s) {
+        const int from = static_cast<int>(rng_() % static_cast<unsigned>(n_));
+        int to = from < static_cast<int>(targets_.size()) ? targets_[static_cast<size_t>(from)] : -1;
+        if (to < 0) to = (from + 1) % n_;
+        const Vec3 a =
+            (from < static_cast<int>(positions_.size()) ? positions_[static_cast<size_t>(from)]
+                                                        : layout_.characters[static_cast<size_t>(from)]) +
+            Vec3{0, 1.2f, 0};
+        const Vec3 b =
+            (to < static_cast<int>(positions_.size()) ? positions_[static_cast<size_t>(to)]
+                                                      : layout_.characters[static_cast<size_t>(to)]) +
+            Vec3{0, 1.0f, 0};
+        const Vec3 dir = (b - a).Normalized();
+        s.position = a + dir * 0.6f;
+        s.velocity = dir * kBulletSpeed;
+        s.spent = false;
+    }
+
+    void Step() {
+        for (Shot& s : shots_) {
+            s.age += kStep;
+            if (s.age >= bench::kBulletLifetime) {
+                if (s.spent) world_.removeRigidBody(s.body.get());
+                s.age -= bench::kBulletLifetime;
+                Fire(s);
+            }
+            if (s.spent) continue;
+            const btTransform from(btQuaternion::getIdentity(), Bt(s.position));
+            const btTransform to(btQuaternion::getIdentity(), Bt(s.position + s.velocity * kStep));
+            BulletSweep cb(from.getOrigin(), to.getOrigin());
+            cb.m_collisionFilterGroup = kSpent;
+            cb.m_collisionFilterMask = kStatic | kCrate | kCharacter;
+            world_.convexSweepTest(sphere_.get(), from, to, cb, 0);
+            if (!cb.hasHit()) {
+                s.position += s.velocity * kStep;
+                continue;
+            }
+            // Spent: stopped at the surface and handed to the solver for the rest of its life.
+            s.position += s.velocity * (kStep * cb.m_closestHitFraction);
+            s.spent = true;
+            s.body->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), Bt(s.position)));
+            s.body->setLinearVelocity(btVector3(0, 0, 0));
+            s.body->activate(true);
+            world_.addRigidBody(s.body.get(), kSpent, kStatic | kCrate);
+        }
+        for (int i = 0; i < n_; ++i)
+            characters_[static_cast<size_t>(i)]->setWorldTransform(btTransform(
+                btQuaternion::getIdentity(), Bt(positions_[static_cast<size_t>(i)] + Vec3{0, 1, 0})));
+        world_.stepSimulation(kStep, 0, kStep);
+    }
+
+    bench::ArenaLayout layout_;
+    int n_;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<btRigidBody*> characters_;
+    std::unique_ptr<btSphereShape> sphere_;
+    std::vector<Shot> shots_;
+    std::shared_ptr<const engine::NavMesh> mesh_;
+    engine::detail::DtCrowdPtr crowd_;
+    std::vector<int> agents_;
+    std::vector<Vec3> positions_;
+    std::vector<int> targets_;
+    float accumulator_ = 0;
+    float retarget_ = 0;
+    std::uint32_t rngState_ = 7;
+    std::uint32_t rng_() {
+        rngState_ = rngState_ * 1664525u + 1013904223u;
+        return rngState_ >> 8;
+    }
+};
+
+void BM_CombatFrame_Bare(benchmark::State& state) {
+    auto fight = std::make_unique<BareFight>(static_cast<int>(state.range(0)));
+    const std::uint64_t before = gAllocations.load();
+    for (auto _ : state) fight->Frame();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CombatFrame_Bare)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
