@@ -1,0 +1,101 @@
+#include "core/autopilot/fight_steering.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/navigation/navmesh.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace {
+
+using engine::Vec3;
+
+// Sight lines run at chest height, where the guns are.
+constexpr Vec3 kChest{0.0f, 1.0f, 0.0f};
+// A step is free when this much ground lies ahead on the mesh.
+constexpr float kProbe = 1.5f;
+// Path corners closer than this are behind us already.
+constexpr float kCornerReached = 0.3f;
+// How long one strafing side is kept, in game seconds.
+constexpr float kSideMin = 0.8f, kSideMax = 2.2f;
+
+Vec3 Flat(Vec3 v) {
+    v.y = 0.0f;
+    return v.SqrLength() > 1e-8f ? v.Normalized() : Vec3::Zero();
+}
+
+float FlatDistance(Vec3 a, Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+FightSteering::FightSteering(std::uint64_t seed)
+    : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
+    corners_.reserve(32);
+}
+
+float FightSteering::NextRandom() {
+    // splitmix64: small, and the same on every machine.
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+bool FightSteering::Walkable(const Situation& s, Vec3 dir, float distance) const {
+    if (!s.mesh) return true;
+    const engine::NavRaycastHit hit = s.mesh->Raycast(s.self, s.self + dir * distance);
+    return !hit.hit;
+}
+
+Vec3 FightSteering::Towards(const Situation& s, Vec3 goal) {
+    if (s.mesh && s.mesh->FindPath(s.self, goal, corners_) != engine::NavPathStatus::Invalid) {
+        for (const Vec3& c : corners_)
+            if (FlatDistance(c, s.self) > kCornerReached) return Flat(c - s.self);
+    }
+    return Flat(goal - s.self);
+}
+
+Vec3 FightSteering::Choose(const Situation& s) {
+    // Hurt: the nearest health pack first.
+    if (s.healthFraction < kHurt && !s.healthPacks.empty()) {
+        const Vec3* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (const Vec3& p : s.healthPacks) {
+            const float d = FlatDistance(p, s.self);
+            if (d < bestDistance) bestDistance = d, best = &p;
+        }
+        return Towards(s, *best);
+    }
+
+    const Vec3* target = nullptr;
+    float distance = std::numeric_limits<float>::max();
+    for (const Vec3& o : s.opponents) {
+        const float d = FlatDistance(o, s.self);
+        if (d < distance) distance = d, target = &o;
+    }
+    if (!target) return Vec3::Zero();
+
+    const bool inSight = !engine::Physics::Linecast(s.self + kChest, *target + kChest, s.sightBlockers);
+    if (!inSight || distance > s.gunRange * kFar) return Towards(s, *target);
+
+    if (s.time >= sideUntil_) {
+        side_ = NextRandom() < 0.5f ? -1.0f : 1.0f;
+        sideUntil_ = s.time + kSideMin + (kSideMax - kSideMin) * NextRandom();
+    }
+    const Vec3 toTarget = Flat(*target - s.self);
+    Vec3 strafe{-toTarget.z * side_, 0.0f, toTarget.x * side_};
+    if (!Walkable(s, strafe, kProbe)) {
+        side_ = -side_;
+        strafe = strafe * -1.0f;
+    }
+    if (distance < s.gunRange * kNear) {
+        // Too close: back off, sliding sideways as we go.
+        const Vec3 away = Flat(toTarget * -1.0f + strafe * 0.5f);
+        if (Walkable(s, away, kProbe)) return away;
+    }
+    return Walkable(s, strafe, kProbe) ? strafe : Vec3::Zero();
+}
