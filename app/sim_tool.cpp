@@ -24,10 +24,10 @@ namespace app {
 
 namespace {
 
-constexpr const char* kUsage = "usage: arena sim --levels A-B --seeds C-D [--content DIR]\n";
-
+// One line: what is wrong, and how it is used.
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "arena sim: %s\n%s", problem.c_str(), kUsage);
+    std::fprintf(stderr, "arena sim: %s (usage: arena sim --levels A-B --seeds C-D [--content DIR])\n",
+                 problem.c_str());
     return 2;
 }
 

@@ -222,8 +222,10 @@ bool Autopilot::Steer() {
         nextPlanFrame_ = frame + kPlanEveryFrames;
         opponents_.clear();
         for (const auto& p : mode->Players())
-            if (p && p != mode->UserPlayer && !p->IsDead && p->Obj().ActiveInHierarchy())
-                opponents_.push_back(p->Obj().Position());
+            if (p && p != mode->UserPlayer && !p->IsDead && p->Obj().ActiveInHierarchy()) {
+                const Gun* theirs = p->ActiveGun.Get();
+                opponents_.push_back({p->Obj().Position(), theirs ? theirs->ShootDistance : 0.0f});
+            }
         healthPacks_.clear();
         for (HealthCollectible* pack : engine_.FindObjectsOfType<HealthCollectible>())
             if (!pack->Used) healthPacks_.push_back(pack->Obj().Position());

@@ -71,7 +71,8 @@ private:
     Settings settings_;
     FightSteering steering_;
     std::vector<Known> buttons_;
-    std::vector<engine::Vec3> opponents_, healthPacks_;
+    std::vector<FightSteering::Opponent> opponents_;
+    std::vector<engine::Vec3> healthPacks_;
 
     std::uint64_t state_;
     bool fingerDown_ = false;

@@ -1,5 +1,6 @@
 #include "core/autopilot/fight_steering.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,9 @@ constexpr Vec3 kChest{0.0f, 1.0f, 0.0f};
 constexpr float kProbe = 1.5f;
 // Path corners closer than this are behind us already.
 constexpr float kCornerReached = 0.3f;
+// Directions weighed when holding a distance, and how far ahead each is judged.
+constexpr int kDirections = 16;
+constexpr float kStep = 1.0f;
 // How long one strafing side is kept, in game seconds.
 constexpr float kSideMin = 0.8f, kSideMax = 2.2f;
 
@@ -68,34 +72,48 @@ Vec3 FightSteering::Choose(const Situation& s) {
             const float d = FlatDistance(p, s.self);
             if (d < bestDistance) bestDistance = d, best = &p;
         }
-        return Towards(s, *best);
+        return last_ = Towards(s, *best);
     }
 
-    const Vec3* target = nullptr;
+    const Opponent* target = nullptr;
     float distance = std::numeric_limits<float>::max();
-    for (const Vec3& o : s.opponents) {
-        const float d = FlatDistance(o, s.self);
+    for (const Opponent& o : s.opponents) {
+        const float d = FlatDistance(o.position, s.self);
         if (d < distance) distance = d, target = &o;
     }
-    if (!target) return Vec3::Zero();
+    if (!target) return last_ = Vec3::Zero();
 
-    const bool inSight = !engine::Physics::Linecast(s.self + kChest, *target + kChest, s.sightBlockers);
-    if (!inSight || distance > s.gunRange * kFar) return Towards(s, *target);
+    const bool inSight =
+        !engine::Physics::Linecast(s.self + kChest, target->position + kChest, s.sightBlockers);
+    if (!inSight || distance > s.gunRange * kFarthest) return last_ = Towards(s, target->position);
 
     if (s.time >= sideUntil_) {
         side_ = NextRandom() < 0.5f ? -1.0f : 1.0f;
         sideUntil_ = s.time + kSideMin + (kSideMax - kSideMin) * NextRandom();
     }
-    const Vec3 toTarget = Flat(*target - s.self);
-    Vec3 strafe{-toTarget.z * side_, 0.0f, toTarget.x * side_};
-    if (!Walkable(s, strafe, kProbe)) {
-        side_ = -side_;
-        strafe = strafe * -1.0f;
+    // The distance wanted from the target: past its reach when ours is longer, always inside ours.
+    const float wanted =
+        std::clamp(target->gunRange + kOutOfReach, s.gunRange * kNearest, s.gunRange * kFarthest);
+    const Vec3 toTarget = Flat(target->position - s.self);
+    const Vec3 strafe{-toTarget.z * side_, 0.0f, toTarget.x * side_};
+
+    // Scores a ring of directions one step ahead: near the wanted distance, out of every opponent's
+    // reach, on walkable ground, on the chosen side and close to the last direction (no jitter).
+    Vec3 best = Vec3::Zero();
+    float bestScore = -std::numeric_limits<float>::max();
+    for (int i = 0; i < kDirections; ++i) {
+        const float a = static_cast<float>(i) * (6.2831853f / static_cast<float>(kDirections));
+        const Vec3 dir{std::cos(a), 0.0f, std::sin(a)};
+        if (!Walkable(s, dir, kProbe)) continue;
+        const Vec3 next = s.self + dir * kStep;
+        float score = -std::fabs(FlatDistance(next, target->position) - wanted);
+        for (const Opponent& o : s.opponents) {
+            const float inside = o.gunRange + kOutOfReach - FlatDistance(next, o.position);
+            if (inside > 0.0f) score -= 2.0f * inside;
+        }
+        score += 0.6f * Vec3::Dot(dir, strafe) + 0.4f * Vec3::Dot(dir, last_);
+        if (score > bestScore) bestScore = score, best = dir;
     }
-    if (distance < s.gunRange * kNear) {
-        // Too close: back off, sliding sideways as we go.
-        const Vec3 away = Flat(toTarget * -1.0f + strafe * 0.5f);
-        if (Walkable(s, away, kProbe)) return away;
-    }
-    return Walkable(s, strafe, kProbe) ? strafe : Vec3::Zero();
+    if (bestScore == -std::numeric_limits<float>::max()) side_ = -side_;
+    return last_ = best;
 }
