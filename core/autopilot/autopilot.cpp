@@ -205,14 +205,12 @@ void Autopilot::OnInput() {
         return;
     }
     readySeenAt_ = -1;
-    if (!Steer()) Lift();
+    if (!Steer(*game, mode)) Lift();
 }
 
-bool Autopilot::Steer() {
-    GameController* game = engine_.FindObjectOfType<GameController>();
-    BaseGameMode* mode = engine_.FindObjectOfType<BaseGameMode>();
+bool Autopilot::Steer(GameController& game, BaseGameMode* mode) {
     Player* user = mode ? mode->UserPlayer.Get() : nullptr;
-    engine::Joystick* stick = game ? game->Joystick.Get() : nullptr;
+    engine::Joystick* stick = game.Joystick.Get();
     if (!user || user->IsDead || !user->IsActive() || user->IsGameOver() || !stick ||
         !stick->Obj().ActiveInHierarchy() || !stick->background)
         return false;

@@ -24,7 +24,9 @@ class InputModule;
 class EventSystem;
 }  // namespace engine
 
+class BaseGameMode;
 class ButtonCalls;
+class GameController;
 
 class Autopilot final : public engine::EngineModule {
 public:
@@ -62,7 +64,8 @@ private:
     // The button's centre in screen pixels when it is shown and nothing covers it there.
     bool Pressable(Button button, engine::Vec2& at);
     bool TapIfShown(Button button);
-    bool Steer();
+    // Holds and tilts the joystick during a match; false when there is nothing to steer.
+    bool Steer(GameController& game, BaseGameMode* mode);
     void Lift();
     float NextRandom();
 

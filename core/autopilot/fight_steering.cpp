@@ -64,41 +64,53 @@ Vec3 FightSteering::Towards(const Situation& s, Vec3 goal) {
 }
 
 Vec3 FightSteering::Choose(const Situation& s) {
-    // Hurt: the nearest health pack first.
-    if (s.healthFraction < kHurt && !s.healthPacks.empty()) {
-        const Vec3* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::max();
-        for (const Vec3& p : s.healthPacks) {
-            const float d = FlatDistance(p, s.self);
-            if (d < bestDistance) bestDistance = d, best = &p;
-        }
-        return last_ = Towards(s, *best);
-    }
-
     const Opponent* target = nullptr;
     float distance = std::numeric_limits<float>::max();
     for (const Opponent& o : s.opponents) {
         const float d = FlatDistance(o.position, s.self);
         if (d < distance) distance = d, target = &o;
     }
-    if (!target) return last_ = Vec3::Zero();
 
-    const bool inSight =
-        !engine::Physics::Linecast(s.self + kChest, target->position + kChest, s.sightBlockers);
-    if (!inSight || distance > s.gunRange * kFarthest) return last_ = Towards(s, target->position);
-
-    if (s.time >= sideUntil_) {
-        side_ = NextRandom() < 0.5f ? -1.0f : 1.0f;
-        sideUntil_ = s.time + kSideMin + (kSideMax - kSideMin) * NextRandom();
+    // Hurt: the nearest health pack, still keeping out of reach where the way allows.
+    const Vec3* pack = nullptr;
+    if (s.healthFraction < kHurt) {
+        float packDistance = std::numeric_limits<float>::max();
+        for (const Vec3& p : s.healthPacks) {
+            const float d = FlatDistance(p, s.self);
+            if (d < packDistance) packDistance = d, pack = &p;
+        }
     }
-    // The distance wanted from the target: past its reach when ours is longer, always inside ours.
-    const float wanted =
-        std::clamp(target->gunRange + kOutOfReach, s.gunRange * kNearest, s.gunRange * kFarthest);
-    const Vec3 toTarget = Flat(target->position - s.self);
-    const Vec3 strafe{-toTarget.z * side_, 0.0f, toTarget.x * side_};
+    if (!target && !pack) return last_ = Vec3::Zero();
 
-    // Scores a ring of directions one step ahead: near the wanted distance, out of every opponent's
-    // reach, on walkable ground, on the chosen side and close to the last direction (no jitter).
+    Vec3 route = Vec3::Zero(), strafe = Vec3::Zero();
+    bool holdDistance = false;
+    float wanted = 0.0f;
+    if (pack) {
+        route = Towards(s, *pack);
+    } else {
+        const bool inSight =
+            !engine::Physics::Linecast(s.self + kChest, target->position + kChest, s.sightBlockers);
+        // Past the target's reach when ours is clearly longer; otherwise well inside ours, where the held
+        // target is not lost at the edge of the range.
+        const float beyond = target->gunRange + kOutOfReach;
+        wanted =
+            beyond < s.gunRange * kFarthest ? std::max(beyond, s.gunRange * kNearest) : s.gunRange * kEven;
+        // Out of sight or too far: the way there, along the mesh, around the walls.
+        if (!inSight || distance > wanted) route = Towards(s, target->position);
+        if (inSight) {
+            holdDistance = true;
+            if (s.time >= sideUntil_) {
+                side_ = NextRandom() < 0.5f ? -1.0f : 1.0f;
+                sideUntil_ = s.time + kSideMin + (kSideMax - kSideMin) * NextRandom();
+            }
+            const Vec3 toTarget = Flat(target->position - s.self);
+            strafe = {-toTarget.z * side_, 0.0f, toTarget.x * side_};
+        }
+    }
+
+    // Scores a ring of directions one step ahead: along the route, near the wanted distance once in
+    // sight, out of the reach of the opponents it is not fighting, on walkable ground, on the chosen side
+    // and close to the last direction (no jitter).
     Vec3 best = Vec3::Zero();
     float bestScore = -std::numeric_limits<float>::max();
     for (int i = 0; i < kDirections; ++i) {
@@ -106,10 +118,15 @@ Vec3 FightSteering::Choose(const Situation& s) {
         const Vec3 dir{std::cos(a), 0.0f, std::sin(a)};
         if (!Walkable(s, dir, kProbe)) continue;
         const Vec3 next = s.self + dir * kStep;
-        float score = -std::fabs(FlatDistance(next, target->position) - wanted);
+        float score = 1.5f * Vec3::Dot(dir, route);
+        if (holdDistance) score -= std::fabs(FlatDistance(next, target->position) - wanted);
         for (const Opponent& o : s.opponents) {
+            if (&o == target && holdDistance) continue;
             const float inside = o.gunRange + kOutOfReach - FlatDistance(next, o.position);
-            if (inside > 0.0f) score -= 2.0f * inside;
+            // Within another gun's reach only counts where that gun can see us: cover is cover.
+            if (inside > 0.0f &&
+                !engine::Physics::Linecast(next + kChest, o.position + kChest, s.sightBlockers))
+                score -= 1.0f + 0.5f * inside;
         }
         score += 0.6f * Vec3::Dot(dir, strafe) + 0.4f * Vec3::Dot(dir, last_);
         if (score > bestScore) bestScore = score, best = dir;

@@ -34,10 +34,12 @@ public:
         float time = 0.0f;                          // game seconds
     };
 
-    // Below this share of health it goes for a health pack when one lies in the level.
-    static constexpr float kHurt = 0.45f;
-    // Closest and farthest kept from the target, as shares of the own gun's range.
-    static constexpr float kNearest = 0.5f, kFarthest = 0.85f;
+    // Below this share of health it goes for a health pack when one lies in the level: against guns as
+    // good as its own, healing early wins more fights than pressing on.
+    static constexpr float kHurt = 0.8f;
+    // Closest and farthest kept from the target, and the distance held against a gun that reaches as far
+    // as ours, as shares of the own gun's range.
+    static constexpr float kNearest = 0.5f, kFarthest = 0.85f, kEven = 0.7f;
     // Kept beyond an opponent's reach by this much.
     static constexpr float kOutOfReach = 1.0f;
 

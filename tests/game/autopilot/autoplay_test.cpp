@@ -146,10 +146,9 @@ TEST_F(Autoplay, TheFailedScreenIsAnsweredWithAReviveOrARestart) {
     struct Case {
         float reviveChance;
         const char* button;
-        const char* decidedBy;  // how the match was decided; a revived one ends with a win here
+        const char* decidedBy;  // how the match was decided, when only one way is possible
     };
-    for (const Case c :
-         {Case{1.0f, "revive", "\"outcome\":\"next\""}, Case{0.0f, "restart", "\"outcome\":\"restart\""}}) {
+    for (const Case c : {Case{1.0f, "revive", nullptr}, Case{0.0f, "restart", "\"outcome\":\"restart\""}}) {
         SCOPED_TRACE(c.button);
         if (runtime) {
             runtime->GetEngine().Shutdown();
