@@ -176,10 +176,15 @@ TEST_F(Autoplay, TheFailedScreenIsAnsweredWithAReviveOrARestart) {
         EXPECT_NE(pressed[1].find("\"screen\":\"failed\",\"button\":\"" + std::string(c.button) + "\""),
                   std::string::npos)
             << pressed[1];
-        EXPECT_EQ(Lines("match_revived").size(), c.reviveChance > 0.0f ? 1u : 0u);
+        ASSERT_EQ(Lines("match_revived").size(), c.reviveChance > 0.0f ? 1u : 0u);
         ASSERT_EQ(Lines("match_decided").size(), 1u);
-        EXPECT_NE(Lines("match_decided")[0].find(c.decidedBy), std::string::npos)
-            << Lines("match_decided")[0];
+        if (c.decidedBy) {
+            EXPECT_NE(Lines("match_decided")[0].find(c.decidedBy), std::string::npos)
+                << Lines("match_decided")[0];
+        } else {
+            // One revive a match at most: a second loss restarts.
+            EXPECT_LT(FrameOf(Lines("match_revived")[0]), FrameOf(Lines("match_decided")[0]));
+        }
     }
 }
 
