@@ -73,10 +73,24 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
                 return std::nullopt;
             }
             o.eventsPath = *v;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels") {
+            const std::string* v = value("--levels");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.levels) || o.levels < 1) {
+                error = "--levels takes a whole number of matches >= 1, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.levelsGiven = true;
         } else {
             error = "unknown argument '" + a + "' (see arena --help)";
             return std::nullopt;
         }
+    }
+    if (o.levelsGiven && !o.autoplay) {
+        error = "--levels only counts matches the autopilot plays; add --autoplay";
+        return std::nullopt;
     }
     return o;
 }

@@ -17,6 +17,9 @@ struct GameOptions {
     int width = 540, height = 960;
     std::string dataDir;     // empty: the platform's persistent data folder
     std::string eventsPath;  // empty: no flow record; "-": standard output
+    bool autoplay = false;   // the autopilot plays
+    int levels = 3;          // with autoplay headless: matches to decide before exiting
+    bool levelsGiven = false;
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

@@ -21,7 +21,8 @@ void PrintErrors(const engine::ContentErrors& errors) {
 }  // namespace
 
 std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options, engine::RuntimeOptions runtime,
-                                                 std::unique_ptr<engine::Clock> clock) {
+                                                 std::unique_ptr<engine::Clock> clock,
+                                                 LineListener listener) {
     std::filesystem::path root = options.contentDir;
     if (root.empty()) {
         auto found = engine::FindContentRoot(engine::ExecutableDir(), std::filesystem::current_path());
@@ -51,19 +52,22 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options, eng
     // The flow's record goes to a file or to standard output, one line per moment, flushed as it goes so
     // a run cut short keeps what it wrote.
     if (!options.eventsPath.empty()) {
-        std::FILE* out = stdout;
+        s->eventsOut_ = stdout;
         if (options.eventsPath != "-") {
             s->eventsFile_.reset(std::fopen(options.eventsPath.c_str(), "w"));
             if (!s->eventsFile_) {
-                std::fprintf(stderr, "arena: cannot write the events file '%s'\n", options.eventsPath.c_str());
+                std::fprintf(stderr, "arena: cannot write the events file '%s'\n",
+                             options.eventsPath.c_str());
                 return nullptr;
             }
-            out = s->eventsFile_.get();
+            s->eventsOut_ = s->eventsFile_.get();
         }
-        s->record_ = std::make_unique<FlowRecord>(engine, [out](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), out);
-            std::fputc('\n', out);
-            std::fflush(out);
+    }
+    if (s->eventsOut_ || listener) {
+        GameSession* self = s.get();
+        s->record_ = std::make_unique<FlowRecord>(engine, [self, listener](std::string_view line) {
+            self->WriteEventsLine(line);
+            if (listener) listener(line);
         });
     }
     engine::SdkServicesSettings sdkSettings;
@@ -87,7 +91,16 @@ GameSession::~GameSession() {
     resources_.reset();
 }
 
-void GameSession::Boot() { GetEngine().Boot(); }
+void GameSession::Boot() {
+    GetEngine().Boot();
+}
+
+void GameSession::WriteEventsLine(std::string_view line) {
+    if (!eventsOut_) return;
+    std::fwrite(line.data(), 1, line.size(), eventsOut_);
+    std::fputc('\n', eventsOut_);
+    std::fflush(eventsOut_);
+}
 
 bool GameSession::SpawnPersistent(std::string_view templatePath) {
     engine::ContentErrors errors;

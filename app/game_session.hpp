@@ -4,8 +4,10 @@
 // with the data folder, the game's start-up hooks and, when asked for, the flow's record.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/game_options.hpp"
 #include "platform/content/asset_kinds.hpp"
@@ -20,9 +22,13 @@ namespace app {
 
 class GameSession {
 public:
+    // Hears every line of the flow's record (the record is then kept even without --events).
+    using LineListener = std::function<void(std::string_view line)>;
+
     // Null after printing every error (missing content folder, broken content).
     static std::unique_ptr<GameSession> Create(const GameOptions& options, engine::RuntimeOptions runtime,
-                                               std::unique_ptr<engine::Clock> clock);
+                                               std::unique_ptr<engine::Clock> clock,
+                                               LineListener listener = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -33,6 +39,9 @@ public:
     void Boot();
     // Copies a template into the persistent place (it survives level changes); false after printing why.
     bool SpawnPersistent(std::string_view templatePath);
+    // Writes one line where --events writes (nothing without --events), after the record's own lines.
+    void WriteEventsLine(std::string_view line);
+    bool EventsToStdout() const { return eventsOut_ == stdout; }
 
 private:
     GameSession() = default;
@@ -44,6 +53,7 @@ private:
     std::unique_ptr<engine::SdkServices> services_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> eventsFile_{nullptr, &std::fclose};
     std::unique_ptr<FlowRecord> record_;
+    std::FILE* eventsOut_ = nullptr;
 };
 
 }  // namespace app

@@ -1,7 +1,9 @@
 // arena: the game's executable.
-//   arena --headless [--frames N] [--seed S] [--data-dir D] [--events FILE|-]   plays on the simulated clock without a window
-//   arena content check|dump ...               content tools
-//   arena save show|set|reset ...              save-file tools for testers
+//   arena --headless [--frames N] [--seed S] [--data-dir D] [--events FILE|-]   plays on the simulated clock
+//   without a window arena --headless --autoplay [--levels N] ...   the autopilot plays N matches, then a
+//   summary line arena sim --levels A-B --seeds C-D            the balance table under the autopilot arena
+//   content check|dump ...               content tools arena save show|set|reset ...              save-file
+//   tools for testers
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,11 +12,16 @@
 
 int main(int argc, char** argv) {
     app::Args args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "content") return app::RunContentTool(app::Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "content")
+        return app::RunContentTool(app::Args(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "save") return app::RunSaveTool(app::Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "sim") return app::RunSimTool(app::Args(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf(
             "usage: arena [--headless] [--frames N] [--seed S] [--data-dir D] [--events FILE|-]\n"
+            "       arena --headless --autoplay [--levels N] [--seed S] [--data-dir D] [--events FILE|-]\n"
+            "       arena --screenshot FILE [--size WxH] [--autoplay] [--frames N]\n"
+            "       arena sim --levels A-B --seeds C-D [--content DIR]\n"
             "       arena content check [--content DIR]\n"
             "       arena content dump SCENE [--content DIR]\n"
             "       arena save show [--data-dir D] | show --file F | set FIELD=VALUE... | reset\n");

@@ -1,15 +1,40 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/autoplay_session.hpp"
 #include "app/game_session.hpp"
 #include "app/tools.hpp"
+#include "core/autopilot/match_ledger.hpp"
 #include "platform/core/log.hpp"
 
 namespace app {
 
 namespace {
 volatile std::sig_atomic_t g_quitRequested = 0;
-void OnSignal(int) { g_quitRequested = 1; }
+void OnSignal(int) {
+    g_quitRequested = 1;
+}
+// Plays until the wanted matches are decided, then prints the summary (last in the events, and on
+// standard output when the events go elsewhere).
+int RunHeadlessAutoplay(const GameOptions& options) {
+    MatchLedger ledger;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    AutoplayRun run = PlayAutoplay(
+        options, ledger, [] { return g_quitRequested != 0; },
+        [&ledger](GameSession& session, double simSeconds) {
+            const std::string summary = ledger.SummaryLine(simSeconds);
+            session.WriteEventsLine(summary);
+            if (!session.EventsToStdout()) std::printf("%s\n", summary.c_str());
+        });
+    if (!run.started) return 1;
+    if (!run.error.empty()) {
+        std::fprintf(stderr, "arena: autoplay: %s\n", run.error.c_str());
+        return 1;
+    }
+    return run.stopped ? 130 : 0;
+}
+
 }  // namespace
 
 int RunGame(const Args& args) {
@@ -21,6 +46,15 @@ int RunGame(const Args& args) {
     }
     if (!options->screenshot.empty()) return RunScreenshot(*options);
     if (!options->headless) return RunWindow(*options);
+    if (options->autoplay) {
+        if (options->frames >= 0) {
+            std::fprintf(stderr,
+                         "arena: --frames and --autoplay do not go together headless; --levels counts "
+                         "the matches\n");
+            return 2;
+        }
+        return RunHeadlessAutoplay(*options);
+    }
 
     auto session = GameSession::Create(*options, {}, std::make_unique<engine::SimulatedClock>());
     if (!session) return 1;

@@ -2,6 +2,7 @@
 
 #include "app/game_session.hpp"
 #include "app/tools.hpp"
+#include "core/autopilot/autopilot.hpp"
 #include "platform/render/screenshot.hpp"
 #include "platform/runtime/ui_render_bridge.hpp"
 
@@ -17,6 +18,13 @@ int RunScreenshot(const GameOptions& options) {
     engine::UiRenderBridge ui(runtime.Events(), *runtime.Render());
     session->Boot();
     engine.SendApplicationFocus(true);
+    // With --autoplay the picture is of a fight the autopilot is playing.
+    std::unique_ptr<Autopilot> pilot;
+    if (options.autoplay) {
+        Autopilot::Settings settings;
+        settings.seed = options.seed;
+        pilot = std::make_unique<Autopilot>(engine, settings);
+    }
     int frames = options.frames < 0 ? 1 : options.frames;
     for (int i = 0; i < frames; ++i) engine.Tick();
     std::string error;
@@ -25,8 +33,8 @@ int RunScreenshot(const GameOptions& options) {
         return 1;
     }
     engine.SendApplicationQuit();
-    std::fprintf(stderr, "arena: wrote %s (%dx%d after %d frames)\n", options.screenshot.c_str(), options.width,
-                 options.height, frames);
+    std::fprintf(stderr, "arena: wrote %s (%dx%d after %d frames)\n", options.screenshot.c_str(),
+                 options.width, options.height, frames);
     return 0;
 }
 

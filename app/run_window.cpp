@@ -2,6 +2,7 @@
 
 #include "app/game_session.hpp"
 #include "app/tools.hpp"
+#include "core/autopilot/autopilot.hpp"
 #include "platform/app/window_app.hpp"
 #include "platform/runtime/ui_render_bridge.hpp"
 
@@ -20,9 +21,9 @@ void FeedInput(engine::InputModule& input, const engine::PointerEvent& e) {
         }
         return;
     }
-    engine::TouchPhase phase = e.phase == engine::PointerEvent::Phase::Down  ? engine::TouchPhase::Began
+    engine::TouchPhase phase = e.phase == engine::PointerEvent::Phase::Down ? engine::TouchPhase::Began
                                : e.phase == engine::PointerEvent::Phase::Up ? engine::TouchPhase::Ended
-                                                                             : engine::TouchPhase::Moved;
+                                                                            : engine::TouchPhase::Moved;
     pointer.InjectTouch(e.pointerId - 1, phase, e.position);
 }
 
@@ -53,6 +54,14 @@ int RunWindow(const GameOptions& options) {
     session->Boot();
     // There is no ad network on a desktop: a panel with a countdown stands in for the ads.
     if (!session->SpawnPersistent("templates/ui/SimulatedAdScreen.json")) return 1;
+    // --autoplay: the autopilot plays in the window (the mouse still works, but the two fight over the
+    // pointer).
+    std::unique_ptr<Autopilot> pilot;
+    if (options.autoplay) {
+        Autopilot::Settings settings;
+        settings.seed = options.seed;
+        pilot = std::make_unique<Autopilot>(engine, settings);
+    }
     int frames = 0;
     while ((options.frames < 0 || frames < options.frames) && window->Frame()) {
         input.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());

@@ -9,7 +9,8 @@ using Args = std::vector<std::string>;
 
 struct GameOptions;
 
-// arena [--headless] [--frames N] [--seed S] [--content DIR] [--screenshot FILE [--size WxH]]
+// arena [--headless] [--frames N | --autoplay [--levels N]] [--seed S] [--content DIR] [--data-dir D]
+//       [--events FILE|-] [--screenshot FILE [--size WxH]]
 int RunGame(const Args& args);
 // The game in a window (the mouse is the finger).
 int RunWindow(const GameOptions& options);
@@ -19,5 +20,7 @@ int RunScreenshot(const GameOptions& options);
 int RunContentTool(const Args& args);
 // arena save show|set|reset ...
 int RunSaveTool(const Args& args);
+// arena sim --levels A-B --seeds C-D [--content DIR]: the balance table under the autopilot.
+int RunSimTool(const Args& args);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "combat/pickups/collector.hpp"
 #include "combat/pickups/money_collectible.hpp"
 #include "combat/player.hpp"
+#include "core/flow_record.hpp"
 #include "core/flow_ui.hpp"
 #include "core/game_controller.hpp"
 #include "platform/core/random.hpp"
@@ -22,6 +23,33 @@ constexpr float kLandingHeight = 0.2f;
 constexpr float kDropRadius = 3.0f;
 constexpr float kLandingClearance = 0.5f;
 constexpr float kDropFlightSeconds = 0.6f;
+
+// Where a combatant stands in the registration order: bots share one name, so the record tells them
+// apart by this.
+std::int64_t IndexOf(const std::vector<engine::Ref<Player>>& players, const Player* p) {
+    for (size_t i = 0; i < players.size(); ++i)
+        if (players[i].Get() == p) return static_cast<std::int64_t>(i);
+    return -1;
+}
+
+void NoteKill(const std::vector<engine::Ref<Player>>& players, Player* killer, Gun* gun, Player* victim) {
+    auto line = FlowRecord::NoteIfRecording("kill");
+    if (killer) {
+        line.Str("killer", killer->Obj().Name())
+            .Int("killer_index", IndexOf(players, killer))
+            .Bool("killer_user", killer->UserControlled());
+    } else {
+        line.Null("killer");
+    }
+    if (victim)
+        line.Str("victim", victim->Obj().Name())
+            .Int("victim_index", IndexOf(players, victim))
+            .Bool("victim_user", victim->UserControlled());
+    if (gun)
+        line.Str("gun", gun->FriendlyName);
+    else
+        line.Null("gun");
+}
 
 }  // namespace
 
@@ -108,6 +136,9 @@ void BaseGameMode::RegisterPlayer(Player* player, bool isEnemy) {
     // unsubscribed: the subscriptions end with the level.
     player->OnDead.Subscribe(this, &BaseGameMode::OnPlayerDead);
     player->OnShoot.Subscribe(this, &BaseGameMode::OnPlayerShoot);
+    // The kill goes on the record before the rules react to it (a game over follows it there).
+    player->OnMakeKill.Subscribe(
+        this, [this](Player* killer, Gun* gun, Player* victim) { NoteKill(players, killer, gun, victim); });
     player->OnMakeKill.Subscribe(this, &BaseGameMode::OnPlayerMakeKill);
     player->OnMoneyAmountChanged.Subscribe(this, &BaseGameMode::OnMoneyAmountChanged);
     player->OnTokensAmountChanged.Subscribe(this, &BaseGameMode::OnTokensAmountChanged);

@@ -35,6 +35,15 @@ void NoteAdOutcome(std::string_view kind, std::string_view purpose, bool shown) 
     FlowRecord::NoteIfRecording("ad_outcome").Str("kind", kind).Str("purpose", purpose).Bool("shown", shown);
 }
 
+// The result screen led on: to the next level or to this one again.
+void NoteDecided(int level, int nextLevel, std::string_view outcome, int money) {
+    FlowRecord::NoteIfRecording("match_decided")
+        .Int("level", level)
+        .Str("outcome", outcome)
+        .Int("next_level", nextLevel)
+        .Int("money", money);
+}
+
 void NoteAnalytics(std::string_view name, int level) {
     FlowRecord::NoteIfRecording("analytics_sent").Str("name", name).Int("level", level);
 }
@@ -142,7 +151,7 @@ void GameController::BeginGame() {
     if (mode->UserPlayer) mode->UserPlayer->SetMoneyAmount(money);
     mode->BeginGame();
     mode->OnGameOver.Subscribe(this, &GameController::OnGameOver);
-    FlowRecord::NoteIfRecording("match_begun").Int("level", currentLevel);
+    FlowRecord::NoteIfRecording("match_begun").Int("level", currentLevel).Int("money", money);
 }
 
 void GameController::OnGameOver(Player* winner, bool win) {
@@ -228,6 +237,7 @@ void GameController::NextLevel(bool shown) {
     if (mode) mode->OnNextLevel();
     BeforeStartGame();
     SaveGameWith(mode.Get());
+    NoteDecided(currentLevel - 1, currentLevel, claimX5_ ? "claim_x5" : "next", money);
 }
 
 void GameController::SetMoneyWith(int value, BaseGameMode* mode) {
@@ -272,6 +282,15 @@ void GameController::Revive(bool shown) {
     SetGameOverFxActive(false);
     SetJoystickEnabled(true);
     FlowRecord::NoteIfRecording("match_revived").Int("level", currentLevel);
+    if (Player* user = mode->UserPlayer.Get()) {
+        const engine::Vec3 at = user->Obj().Position();
+        FlowRecord::NoteIfRecording("respawn")
+            .Str("player", user->Obj().Name())
+            .Bool("user", true)
+            .Float("x", at.x)
+            .Float("z", at.z)
+            .Float("health", user->CurrentHealth);
+    }
 }
 
 void GameController::RestartLevel() {
@@ -279,6 +298,7 @@ void GameController::RestartLevel() {
     if (BaseGameMode* mode = FindGameMode()) mode->OnRestartLevel();
     if (levelLoader) levelLoader->Restart();
     BeforeStartGame();
+    NoteDecided(currentLevel, currentLevel, "restart", money);
 }
 
 void GameController::Debug_ShowRewarded() {

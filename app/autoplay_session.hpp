@@ -1,0 +1,29 @@
+#pragma once
+// A game run played by the autopilot, headless on the simulated clock: the session with the ledger
+// listening to its record, the boot, the autopilot, and the loop until the wanted matches are decided.
+// Shared by `arena --headless --autoplay` and `arena sim`.
+#include <functional>
+#include <string>
+
+#include "app/game_options.hpp"
+
+class MatchLedger;
+
+namespace app {
+
+class GameSession;
+
+struct AutoplayRun {
+    bool started = false;  // false: the session could not be made (the reason was printed)
+    bool finished = false;
+    bool stopped = false;
+    std::string error;  // the safety limit's message
+    double simSeconds = 0.0;
+};
+
+// Plays options.levels matches. `atEnd` runs after the application quit, while the session (and its
+// events file) still exists, unless the safety limit ended the run.
+AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const std::function<bool()>& stop,
+                         const std::function<void(GameSession&, double simSeconds)>& atEnd = {});
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#include "core/autopilot/match_ledger.hpp"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+int IntOr(const nlohmann::json& j, const char* key, int fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+bool BoolOr(const nlohmann::json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+}  // namespace
+
+void MatchLedger::Feed(std::string_view line) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object()) return;
+    auto event = j.find("event");
+    if (event == j.end() || !event->is_string()) return;
+    const std::string& name = event->get_ref<const std::string&>();
+    if (auto t = j.find("time"); t != j.end() && t->is_number()) time_ = t->get<double>();
+
+    if (name == "money_set") {
+        const int from = IntOr(j, "old", balance_), to = IntOr(j, "new", balance_);
+        if (to > from) collected_ += to - from;
+        if (to < from) spent_ += from - to;
+        balance_ = to;
+        balanceKnown_ = true;
+    } else if (name == "level_ready") {
+        currentLevel_ = IntOr(j, "level", currentLevel_);
+    } else if (name == "match_begun") {
+        running_ = Match{};
+        running_->level = IntOr(j, "level", currentLevel_);
+        currentLevel_ = running_->level;
+        if (!balanceKnown_) balance_ = IntOr(j, "money", balance_);
+        balanceAtBegin_ = IntOr(j, "money", balance_);
+        beganAt_ = lastGameOverAt_ = time_;
+    } else if (name == "game_over") {
+        lastWin_ = BoolOr(j, "win", false);
+        lastGameOverAt_ = time_;
+    } else if (name == "kill") {
+        if (running_) (BoolOr(j, "killer_user", false) ? running_->userKills : running_->botKills) += 1;
+    } else if (name == "match_revived") {
+        if (running_) running_->revives += 1;
+    } else if (name == "match_decided") {
+        Match m = running_.value_or(Match{});
+        m.level = IntOr(j, "level", m.level);
+        m.won = lastWin_;
+        m.seconds = lastGameOverAt_ - beganAt_;
+        m.moneyTaken = IntOr(j, "money", balance_) - balanceAtBegin_;
+        matches_.push_back(m);
+        running_.reset();
+        lastWin_ = false;
+        currentLevel_ = IntOr(j, "next_level", currentLevel_);
+    }
+}
+
+int MatchLedger::Won() const {
+    int won = 0;
+    for (const Match& m : matches_) won += m.won ? 1 : 0;
+    return won;
+}
+
+std::string MatchLedger::SummaryLine(double simSeconds) const {
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "{\"summary\": {\"levels_played\": %d, \"won\": %d, \"lost\": %d, \"final_level\": %d, "
+                  "\"balance\": %d, \"collected\": %d, \"spent\": %d, \"sim_seconds\": %.4f}}",
+                  Decided(), Won(), Lost(), currentLevel_, balance_, collected_, spent_, simSeconds);
+    return buf;
+}

@@ -1,0 +1,123 @@
+// The arena executable's autoplay and sim commands, run as a player would run them: the same seed writes
+// the same record line for line, the summary comes last, and a wrong flag gets one line naming it and
+// exit code 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's executable of the same build: build/<preset>/app/arena beside build/<preset>/tests.
+fs::path Arena() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "arena";
+}
+
+struct Result {
+    int code = -1;
+    std::string err;
+};
+
+Result RunArena(const std::string& args, const fs::path& errFile) {
+    const std::string command = Arena().string() + " " + args + " >/dev/null 2>" + errFile.string();
+    const int status = std::system(command.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.err = text.str();
+    return r;
+}
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class AutoplayCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(Arena())) GTEST_SKIP() << "no executable at " << Arena();
+        dir = fs::temp_directory_path() /
+              ("arena_cmd_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // Plays `levels` matches on a fresh data folder; the record's lines.
+    std::vector<std::string> Play(const std::string& name, int seed, int levels) {
+        const fs::path data = dir / name;
+        fs::create_directories(data);
+        const fs::path events = dir / (name + ".jsonl");
+        Result r = RunArena("--headless --autoplay --levels " + std::to_string(levels) + " --seed " +
+                                std::to_string(seed) + " --data-dir " + data.string() + " --events " +
+                                events.string(),
+                            dir / (name + ".err"));
+        EXPECT_EQ(r.code, 0) << r.err;
+        return ReadLines(events);
+    }
+    fs::path dir;
+};
+
+TEST_F(AutoplayCommand, TheSameSeedWritesTheSameRecordLineForLine) {
+    const auto first = Play("a", 5, 3);
+    const auto second = Play("b", 5, 3);
+    ASSERT_GT(first.size(), 20u);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "line " << i + 1;
+    EXPECT_EQ(first.back().rfind("{\"summary\": {\"levels_played\": 3,", 0), 0u) << first.back();
+
+    // Another seed is another session.
+    EXPECT_NE(Play("c", 6, 3), first);
+}
+
+TEST_F(AutoplayCommand, AWrongFlagGetsOneLineNamingItAndExitCodeTwo) {
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"--headless --autoplay --levels 0", "--levels"},
+        {"--headless --autoplay --levels three", "--levels"},
+        {"--headless --levels 2", "--levels"},
+        {"--headless --autoplay --frames 10", "--frames"},
+        {"--headless --autoplay --sed 3", "--sed"},
+        {"--headless --autoplay --seed", "--seed"},
+        {"sim --levels 0-3 --seeds 1-2", "--levels"},
+        {"sim --levels 3-1 --seeds 1-2", "--levels"},
+        {"sim --levels 1-2", "--seeds"},
+        {"sim --levels 1-2 --seeds 1-2 --fast", "--fast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = RunArena(c.args, dir / "err.txt");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+TEST_F(AutoplayCommand, SimPrintsOneRowPerLevel) {
+    const fs::path out = dir / "table.txt";
+    const std::string command = Arena().string() + " sim --levels 1-2 --seeds 1-2 >" + out.string() + " 2>" +
+                                (dir / "err.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto rows = ReadLines(out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].rfind("level", 0), 0u);
+    EXPECT_EQ(rows[1].rfind("1 ", 0), 0u);
+    EXPECT_EQ(rows[2].rfind("2 ", 0), 0u);
+}
+
+}  // namespace
