@@ -25,6 +25,15 @@ namespace {
 
 class SessionFlow : public test::FlowFixture {
 protected:
+    // These cases are written against the practice level (its middle wall, its two bots), so the
+    // loader plays it for every level number, whatever the boot scene's own list holds.
+    void StartOnStartScreen(engine::AdsSdkSettings ads = {}) {
+        Boot(ads);
+        engine::FindObjectOfType<LevelLoader>()->levels = {SceneWrapper{kPracticeScene, true}};
+        UntilReady();
+    }
+    static constexpr int kPracticeScene = 2;
+
     GunShopItem* Card(std::string_view id) {
         for (const auto& card : engine::FindObjectOfType<GunShop>()->ShopItems())
             if (card->GunDefinition()->id == id) return card.Get();

@@ -1,0 +1,23 @@
+#include "combat/ai/has_line_of_sight.hpp"
+
+#include "combat/ai/sight.hpp"
+#include "combat/player.hpp"
+
+void HasLineOfSight::Bind(engine::TaskBinder& b) {
+    b.Field("target", target);
+    b.Field("eyeHeight", eyeHeight, 1.2f);
+}
+
+void HasLineOfSight::OnStart() {
+    _player = Obj().GetComponent<Player>();
+}
+
+engine::TaskStatus HasLineOfSight::OnUpdate() {
+    const engine::SceneObject* other = target.Get().Get();
+    const Player* self = _player.Get();
+    if (other == nullptr || !other->ActiveInHierarchy() || self == nullptr)
+        return engine::TaskStatus::Failure;
+    return ClearSight(Obj().Position(), other->Position(), eyeHeight.Get(), self->RayObstacleMask)
+               ? engine::TaskStatus::Success
+               : engine::TaskStatus::Failure;
+}
