@@ -115,6 +115,7 @@ void StageGameMode::InitPlayers() {
 }
 
 void StageGameMode::BeginGame() {
+    decided = false;
     moneyOnStart = GameController::Instance().Money();
     BaseGameMode::BeginGame();
     for (const auto& player : players)
@@ -122,6 +123,7 @@ void StageGameMode::BeginGame() {
 }
 
 void StageGameMode::ReviveGame() {
+    decided = false;
     BaseGameMode::ReviveGame();
     for (const auto& player : players)
         if (player) player->OnReviveGame();
@@ -142,7 +144,13 @@ void StageGameMode::OnPlayerDead(Player* player) {
 }
 
 void StageGameMode::OnPlayerMakeKill(Player*, Gun*, Player* victim) {
-    if (victim && UserPlayer == victim) GameOver(false);
+    // Bullets still in flight when the match is decided may kill afterwards; such a kill must not decide
+    // the match a second time (a failed screen over the completed one).
+    if (decided) return;
+    if (victim && UserPlayer == victim) {
+        decided = true;
+        GameOver(false);
+    }
     int alive = 0;
     Player* user = nullptr;
     for (const auto& p : sortedPlayers) {
@@ -153,6 +161,7 @@ void StageGameMode::OnPlayerMakeKill(Player*, Gun*, Player* victim) {
     if (alive == 1 && user && !user->IsDead) {
         user->OnLeaderPositionChanged(true);
         LeaderPlayer = user;
+        decided = true;
         GameOver(true);
     }
 }

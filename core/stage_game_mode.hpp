@@ -44,4 +44,6 @@ private:
 
     std::vector<engine::Ref<Player>> sortedPlayers;
     std::int32_t moneyOnStart = 0;
+    // The match has been won or lost; cleared when it begins or is revived.
+    bool decided = false;
 };

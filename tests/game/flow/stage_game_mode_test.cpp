@@ -294,6 +294,19 @@ TEST_F(StageMode, ABotKillingABotLeavesTheMatchRunningUntilTheUserIsAlone) {
     EXPECT_NE(Lines("game_over")[0].find("\"win\":true"), std::string::npos);
 }
 
+TEST_F(StageMode, AKillAfterTheWinDecidesNothingMore) {
+    StartLevel({.spawns = 3, .enemiesNumber = 2});
+    BeginMatch();
+    Kill(Bot(0), User());
+    Kill(Bot(1), User());
+    // A bullet still in flight from the last bot reaches the user after the win.
+    Kill(User(), Bot(1));
+    Frames(kResultDelayFrames + 10);
+    ASSERT_EQ(Lines("game_over").size(), 1u);
+    EXPECT_NE(Lines("game_over")[0].find("\"win\":true"), std::string::npos);
+    EXPECT_FALSE(FailedShown());
+}
+
 TEST_F(StageMode, AWinCalledWhileTheUserIsDeadOpensNoScreen) {
     StartLevel({.spawns = 3, .enemiesNumber = 2});
     BeginMatch();
