@@ -47,6 +47,7 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options, eng
     s->resources_ = std::make_unique<engine::ResourcesScope>(*s->catalogue_);
     engine::Random::Seed(options.seed);
     s->runtime_ = std::make_unique<engine::Runtime>(std::move(clock), runtime);
+    s->runtime_->ApplyProjectSettings(s->library_->Settings());
     engine::Engine& engine = s->GetEngine();
 
     // The flow's record goes to a file or to standard output, one line per moment, flushed as it goes so

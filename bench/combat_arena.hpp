@@ -189,12 +189,7 @@ private:
     engine::Engine& Engine() const { return const_cast<engine::Runtime&>(runtime_).GetEngine(); }
 
     void ApplyLayerMatrix() {
-        const engine::ProjectSettings& s = library_->Settings();
-        engine::CollisionMatrix matrix;
-        for (int a = 0; a < engine::ProjectSettings::kLayerCount; ++a)
-            for (int b = a; b < engine::ProjectSettings::kLayerCount; ++b)
-                if (!s.LayersCollide(a, b)) matrix.Set(a, b, false);
-        runtime_.Physics().SetCollisionMatrix(matrix);
+        runtime_.ApplyProjectSettings(library_->Settings());
     }
 
     static void Build(engine::Scene& s, const ArenaLayout& layout, const engine::ProjectSettings& project) {

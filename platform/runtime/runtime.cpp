@@ -31,4 +31,12 @@ Runtime::~Runtime() {
     engine_.RemoveModule(&input_);
 }
 
+void Runtime::ApplyProjectSettings(const ProjectSettings& settings) {
+    CollisionMatrix matrix;
+    for (int a = 0; a < ProjectSettings::kLayerCount; ++a)
+        for (int b = a; b < ProjectSettings::kLayerCount; ++b)
+            if (!settings.LayersCollide(a, b)) matrix.Set(a, b, false);
+    physics_.SetCollisionMatrix(matrix);
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/animation/animation_module.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/camera/camera_module.hpp"
+#include "platform/content/project_settings.hpp"
 #include "platform/input/input_module.hpp"
 #include "platform/navigation/navigation_module.hpp"
 #include "platform/physics/physics_module.hpp"
@@ -47,6 +48,9 @@ public:
     AudioSystem& Audio() { return *audio_; }
     // Null when a window brings its own.
     RenderModule* Render() { return render_.get(); }
+
+    // Takes up the project's settings that the modules run by (today the physics layer matrix).
+    void ApplyProjectSettings(const ProjectSettings& settings);
 
 private:
     Engine engine_;
