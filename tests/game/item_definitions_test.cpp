@@ -13,6 +13,7 @@
 #include "platform/content/resource_catalogue.hpp"
 #include "platform/runtime/engine_types.hpp"
 #include "progress/items/item_asset_kinds.hpp"
+#include "combat/ai/ai_tasks.hpp"
 #include "progress/items/item_data.hpp"
 #include "progress/items/player_gun_definition.hpp"
 #include "progress/items/player_skin_definition.hpp"
@@ -28,6 +29,7 @@ TEST(ItemDefinitions, RepositoryContentPassesTheCheck) {
     RegisterGameTypes();
     AssetKindRegistry kinds;
     RegisterItemAssetKinds(kinds);
+    RegisterBotTreeKind(kinds);
     ContentLibrary library(std::filesystem::path(ARENA_SOURCE_DIR) / "content", kinds);
     ContentCheckResult result = CheckAllContent(library);
     EXPECT_TRUE(result.errors.Empty()) << result.errors.ToString();
@@ -52,6 +54,7 @@ TEST(ItemDefinitions, DefinitionsReadBaseAndOwnFieldsAndComeFromTheCatalogueByPa
 
     AssetKindRegistry kinds;
     RegisterItemAssetKinds(kinds);
+    RegisterBotTreeKind(kinds);
     ContentLibrary library(dir, kinds);
     ResourceCatalogue catalogue(library);
     ContentErrors errors;

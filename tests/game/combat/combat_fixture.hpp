@@ -21,6 +21,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/sdk/sdk_services.hpp"
 #include "progress/items/item_asset_kinds.hpp"
+#include "combat/ai/ai_tasks.hpp"
 #include "services/analytics/analytics.hpp"
 
 namespace test {
@@ -31,6 +32,7 @@ protected:
         engine::RegisterEngineTypes();
         RegisterGameTypes();
         RegisterItemAssetKinds(kinds);
+        RegisterBotTreeKind(kinds);
         folder.path = std::filesystem::temp_directory_path() /
                       ("arena-combat-" + std::to_string(::getpid()) + "-" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name());

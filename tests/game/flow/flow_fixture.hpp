@@ -23,6 +23,7 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/sdk/sdk_services.hpp"
 #include "progress/items/item_asset_kinds.hpp"
+#include "combat/ai/ai_tasks.hpp"
 #include "services/game_startup.hpp"
 
 namespace test {
@@ -38,6 +39,7 @@ protected:
         engine::RegisterEngineTypes();
         RegisterGameTypes();
         RegisterItemAssetKinds(kinds);
+        RegisterBotTreeKind(kinds);
         library = std::make_unique<engine::ContentLibrary>(
             std::filesystem::path(ARENA_SOURCE_DIR) / "content", kinds);
         catalogue = std::make_unique<engine::ResourceCatalogue>(*library);

@@ -172,7 +172,7 @@ TEST_F(Bots, TheHunterTreeWalksTheBotIntoRangeOfTheNearestOpponentAndStaysThere)
     Player* user = User({0, 0, 18});
     Player* bot = Bot();
     auto* tree = bot->Obj().AddComponent<BehaviourTree>();
-    tree->SetGraph(engine::BehaviourTreeAsset::Load(std::string(ARENA_SOURCE_DIR) + "/content/bots/Hunter.bt",
+    tree->SetGraph(engine::BehaviourTreeAsset::Load(std::string(ARENA_SOURCE_DIR) + "/content/bots/Hunter.json",
                                                     runtime.Trees().Tasks()));
     bot->Obj().AddComponent<EnemyController>();
     Helper();
