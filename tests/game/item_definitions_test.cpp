@@ -7,13 +7,13 @@
 
 #include <unistd.h>
 
+#include "combat/ai/ai_tasks.hpp"
 #include "core/game_types.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/resource_catalogue.hpp"
 #include "platform/runtime/engine_types.hpp"
 #include "progress/items/item_asset_kinds.hpp"
-#include "combat/ai/ai_tasks.hpp"
 #include "progress/items/item_data.hpp"
 #include "progress/items/player_gun_definition.hpp"
 #include "progress/items/player_skin_definition.hpp"

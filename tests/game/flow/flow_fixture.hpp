@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/ai/ai_tasks.hpp"
 #include "combat/player.hpp"
 #include "core/base_game_mode.hpp"
 #include "core/flow_record.hpp"
@@ -23,7 +24,6 @@
 #include "platform/runtime/runtime.hpp"
 #include "platform/sdk/sdk_services.hpp"
 #include "progress/items/item_asset_kinds.hpp"
-#include "combat/ai/ai_tasks.hpp"
 #include "services/game_startup.hpp"
 
 namespace test {
