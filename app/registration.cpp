@@ -1,5 +1,6 @@
 #include "app/registration.hpp"
 
+#include "combat/ai/ai_tasks.hpp"
 #include "core/game_types.hpp"
 #include "platform/content/asset_kinds.hpp"
 #include "platform/runtime/engine_types.hpp"
@@ -11,6 +12,7 @@ void RegisterContentTypes(engine::AssetKindRegistry& kinds) {
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     RegisterItemAssetKinds(kinds);
+    RegisterBotTreeKind(kinds);
 }
 
 }  // namespace app

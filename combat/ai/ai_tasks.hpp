@@ -9,5 +9,13 @@
 //   PickNearestPickup    list, result, kind, maxDistance   the nearest untaken pickup of one kind
 #include "platform/ai/bt_task_registry.hpp"
 
+namespace engine {
+class AssetKindRegistry;
+}
+
 // Adds (or replaces) the tasks; safe to call more than once.
 void RegisterAiTasks(engine::TaskRegistry& registry);
+
+// Lets content hold the bots' graphs ({"kind": "BehaviourTreeAsset"}), checked against the engine's
+// movement tasks, the ones above and the global lists AiVariablesHelper publishes.
+void RegisterBotTreeKind(engine::AssetKindRegistry& kinds);

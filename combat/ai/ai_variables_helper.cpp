@@ -34,7 +34,7 @@ void AiVariablesHelper::Publish() {
     engine::ObjectList collectibles;
     for (engine::SceneObject* o : engine::Engine::Current().FindObjectsWithTag("Collectible"))
         collectibles.emplace_back(o);
-    globals.SetObjectList("All Collectibles", std::move(collectibles));
+    globals.SetObjectList(kAllCollectibles, std::move(collectibles));
 
     players.clear();
     for (Player* p : engine::FindObjectsOfType<Player>()) players.emplace_back(p);
@@ -50,5 +50,5 @@ void AiVariablesHelper::Publish() {
     engine::ObjectList list;
     list.reserve(living.size());
     for (Player* p : living) list.emplace_back(&p->Obj());
-    globals.SetObjectList("All Players", std::move(list));
+    globals.SetObjectList(kAllPlayers, std::move(list));
 }

@@ -15,6 +15,10 @@ class AiVariablesHelper : public engine::Behaviour {
 public:
     static void Reflect(engine::TypeBuilder<AiVariablesHelper>& t);
 
+    // The global lists it publishes, by the names the graphs use.
+    static constexpr const char* kAllPlayers = "All Players";
+    static constexpr const char* kAllCollectibles = "All Collectibles";
+
     // Seconds of game time between two publications.
     float dataCollectInterval = 1.0f;
 

@@ -30,11 +30,11 @@ bool IsDecorator(BtNodeKind k) {
 class Parser {
 public:
     Parser(const TaskRegistry& tasks, const std::string& source, std::vector<BtNode>& nodes,
-           const std::vector<BtVariable>& variables)
-        : tasks_(tasks), source_(source), nodes_(nodes), variables_(variables) {}
+           const std::vector<BtVariable>& variables, BtVariableRule rule)
+        : tasks_(tasks), source_(source), nodes_(nodes), variables_(variables), rule_(rule) {}
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw BehaviourTreeError(source_ + ": " + where + ": " + what);
+        throw BehaviourTreeError(source_, where, what);
     }
 
     uint32_t Node(const Json& j, const std::string& where) {
@@ -51,7 +51,7 @@ public:
             for (const auto& c : kBuiltIns)
                 if (n.type == c.name) n.kind = c.kind;
             if (n.kind == BtNodeKind::Task && !tasks_.Has(n.type))
-                Fail(where, "unknown node type '" + n.type + "'");
+                Fail(where + "/type", "unknown node type '" + n.type + "'");
         }
         const BtNodeKind kind = nodes_[index].kind;
         if (kind == BtNodeKind::Task) {
@@ -59,11 +59,11 @@ public:
         } else {
             Settings(j, index);
             std::vector<uint32_t> children;
-            if (auto c = j.find("child"); c != j.end()) children.push_back(Node(*c, where + ".child"));
+            if (auto c = j.find("child"); c != j.end()) children.push_back(Node(*c, where + "/child"));
             if (auto cs = j.find("children"); cs != j.end()) {
-                if (!cs->is_array()) Fail(where, "\"children\" must be an array");
+                if (!cs->is_array()) Fail(where + "/children", "\"children\" must be an array");
                 for (size_t i = 0; i < cs->size(); ++i)
-                    children.push_back(Node((*cs)[i], where + ".children[" + std::to_string(i) + "]"));
+                    children.push_back(Node((*cs)[i], where + "/children/" + std::to_string(i)));
             }
             if (IsDecorator(kind) && children.size() != 1)
                 Fail(where,
@@ -76,7 +76,7 @@ public:
 
 private:
     float Number(const Json& j, const std::string& where, const char* key) const {
-        if (!j.is_number()) Fail(where, std::string("\"") + key + "\" must be a number");
+        if (!j.is_number()) Fail(where + "/" + key, std::string("\"") + key + "\" must be a number");
         return j.get<float>();
     }
 
@@ -94,7 +94,7 @@ private:
             } else if (n.kind == BtNodeKind::Cooldown && key == "duration") {
                 n.cooldown = Number(*it, n.where, "duration");
             } else {
-                Fail(n.where, n.type + " has no setting '" + key + "'");
+                Fail(n.where + "/" + key, n.type + " has no setting '" + key + "'");
             }
         }
     }
@@ -117,7 +117,7 @@ private:
                     p.source = BtParam::Source::Global;
                     p.variable = global->get<std::string>();
                 } else {
-                    Fail(n.where,
+                    Fail(n.where + "/" + key,
                          "field '" + key + "' must be a literal, {\"var\": name} or {\"global\": name}");
                 }
             } else if (v.is_number()) {
@@ -130,7 +130,7 @@ private:
                 p.literal = BtParam::Literal::String;
                 p.text = v.get<std::string>();
             } else if (!v.is_null()) {
-                Fail(n.where, "field '" + key + "' has a value no task field can take");
+                Fail(n.where + "/" + key, "field '" + key + "' has a value no task field can take");
             }
             n.params.push_back(std::move(p));
         }
@@ -150,16 +150,31 @@ private:
             scratch_.value = std::move(defaultValue);
             const BtParam* p = node_.Param(name);
             if (!p) return &scratch_;
+            const std::string at = node_.where + "/" + p->name;
             if (p->source == BtParam::Source::Literal) {
                 if (!LiteralAs(*p, type))
-                    parser_.Fail(node_.where, "field '" + p->name + "' of " + node_.type + " needs a " +
-                                                  BtTypeName(type) + " value");
+                    parser_.Fail(at, "field '" + p->name + "' of " + node_.type + " needs a " +
+                                         BtTypeName(type) + " value");
             } else if (p->source == BtParam::Source::Tree) {
+                const BtVariable* declared = nullptr;
                 for (const auto& v : parser_.variables_)
-                    if (v.name == p->variable && v.Type() != type)
-                        parser_.Fail(node_.where, "field '" + p->name + "' of " + node_.type + " is a " +
-                                                      BtTypeName(type) + " but variable '" + v.name +
-                                                      "' is a " + BtTypeName(v.Type()));
+                    if (v.name == p->variable) declared = &v;
+                if (declared && declared->Type() != type)
+                    parser_.Fail(at, "field '" + p->name + "' of " + node_.type + " is a " +
+                                         BtTypeName(type) + " but variable '" + declared->name + "' is a " +
+                                         BtTypeName(declared->Type()));
+                if (!declared && parser_.rule_ == BtVariableRule::Declared)
+                    parser_.Fail(at, "field '" + p->name + "' of " + node_.type + " names variable '" +
+                                         p->variable + "', which the tree does not declare");
+            } else if (parser_.tasks_.DeclaresGlobals()) {
+                const std::optional<BtType> global = parser_.tasks_.GlobalType(p->variable);
+                if (!global)
+                    parser_.Fail(at, "field '" + p->name + "' of " + node_.type + " names global '" +
+                                         p->variable + "', which nothing publishes");
+                if (*global != type)
+                    parser_.Fail(at, "field '" + p->name + "' of " + node_.type + " is a " +
+                                         BtTypeName(type) + " but global '" + p->variable + "' is a " +
+                                         BtTypeName(*global));
             }
             return &scratch_;
         }
@@ -179,7 +194,7 @@ private:
             bool known = false;
             for (const auto& s : binder.seen) known = known || s == p.name;
             if (!known && p.name != "name")
-                Fail(n.where, n.type + " has no field '" + p.name + "'");  // a label
+                Fail(n.where + "/" + p.name, n.type + " has no field '" + p.name + "'");  // a label
         }
     }
 
@@ -187,9 +202,11 @@ private:
     const std::string& source_;
     std::vector<BtNode>& nodes_;
     const std::vector<BtVariable>& variables_;
+    BtVariableRule rule_;
 };
 
-BtValue VariableValue(const Json& j, BtType type, const std::string& fail) {
+BtValue VariableValue(const Json& j, BtType type, const std::string& source, const std::string& where,
+                      const std::string& fail) {
     switch (type) {
         case BtType::Float:
             if (j.is_number()) return j.get<float>();
@@ -208,10 +225,21 @@ BtValue VariableValue(const Json& j, BtType type, const std::string& fail) {
             if (j.is_null()) return DefaultBtValue(type);
             break;
     }
-    throw BehaviourTreeError(fail);
+    throw BehaviourTreeError(source, where, fail);
 }
 
 }  // namespace
+
+namespace {
+std::string Spell(const std::string& source, const std::string& where, const std::string& message) {
+    return source + ": " + (where.empty() ? "" : where + ": ") + message;
+}
+}  // namespace
+
+BehaviourTreeError::BehaviourTreeError(const std::string& source, std::string where, std::string message)
+    : std::runtime_error(Spell(source, where, message)),
+      where_(std::move(where)),
+      message_(std::move(message)) {}
 
 const BtParam* BtNode::Param(std::string_view name) const {
     for (const auto& p : params)
@@ -243,53 +271,70 @@ std::optional<BtValue> LiteralAs(const BtParam& p, BtType type) {
 }
 
 std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Parse(std::string_view text,
-                                                              const TaskRegistry& tasks, std::string source) {
+                                                              const TaskRegistry& tasks, std::string source,
+                                                              BtVariableRule rule) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) throw BehaviourTreeError(source, "", "not valid JSON");
+    return FromJson(j, tasks, std::move(source), rule);
+}
+
+std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::FromJson(const nlohmann::json& j,
+                                                                 const TaskRegistry& tasks,
+                                                                 std::string source, BtVariableRule rule) {
     auto asset = std::make_shared<BehaviourTreeAsset>();
     asset->source_ = std::move(source);
     const std::string& src = asset->source_;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw BehaviourTreeError(src + ": not valid JSON");
-    if (!j.is_object()) throw BehaviourTreeError(src + ": the tree must be a JSON object");
+    if (!j.is_object()) throw BehaviourTreeError(src, "", "the tree must be a JSON object");
 
     if (auto vars = j.find("variables"); vars != j.end()) {
-        if (!vars->is_array()) throw BehaviourTreeError(src + ": \"variables\" must be an array");
+        if (!vars->is_array()) throw BehaviourTreeError(src, "/variables", "\"variables\" must be an array");
         for (size_t i = 0; i < vars->size(); ++i) {
             const Json& v = (*vars)[i];
-            const std::string where = src + ": variables[" + std::to_string(i) + "]";
+            const std::string where = "/variables/" + std::to_string(i);
             if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("type") ||
                 !v["type"].is_string())
-                throw BehaviourTreeError(where + ": a variable needs a \"name\" and a \"type\"");
+                throw BehaviourTreeError(src, where, "a variable needs a \"name\" and a \"type\"");
             auto type = BtTypeFromName(v["type"].get<std::string>());
             if (!type)
-                throw BehaviourTreeError(where + ": unknown type '" + v["type"].get<std::string>() +
-                                         "' (float, int, bool, string, object, objectList)");
+                throw BehaviourTreeError(src, where + "/type",
+                                         "unknown type '" + v["type"].get<std::string>() +
+                                             "' (float, int, bool, string, object, objectList)");
             std::string name = v["name"].get<std::string>();
             for (const auto& existing : asset->variables_)
                 if (existing.name == name)
-                    throw BehaviourTreeError(where + ": variable '" + name + "' is declared twice");
-            BtValue value = v.contains("value")
-                                ? VariableValue(v["value"], *type,
-                                                where + ": the value does not fit type " + BtTypeName(*type))
-                                : DefaultBtValue(*type);
+                    throw BehaviourTreeError(src, where + "/name",
+                                             "variable '" + name + "' is declared twice");
+            BtValue value =
+                v.contains("value")
+                    ? VariableValue(v["value"], *type, src, where + "/value",
+                                    std::string("the value does not fit type ") + BtTypeName(*type))
+                    : DefaultBtValue(*type);
             asset->variables_.push_back({std::move(name), std::move(value)});
         }
     }
     if (auto r = j.find("restartWhenComplete"); r != j.end()) {
         if (!r->is_boolean())
-            throw BehaviourTreeError(src + ": \"restartWhenComplete\" must be true or false");
+            throw BehaviourTreeError(src, "/restartWhenComplete",
+                                     "\"restartWhenComplete\" must be true or false");
         asset->restart_ = r->get<bool>();
     }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "variables" && it.key() != "restartWhenComplete" && it.key() != "root" &&
+            it.key() != "kind")
+            throw BehaviourTreeError(
+                src, "/" + it.key(),
+                "unknown entry '" + it.key() + "' (expected variables, restartWhenComplete, root)");
     auto root = j.find("root");
-    if (root == j.end()) throw BehaviourTreeError(src + ": the tree has no \"root\" node");
-    Parser parser(tasks, src, asset->nodes_, asset->variables_);
-    parser.Node(*root, "root");
+    if (root == j.end()) throw BehaviourTreeError(src, "", "the tree has no \"root\" node");
+    Parser parser(tasks, src, asset->nodes_, asset->variables_, rule);
+    parser.Node(*root, "/root");
     return asset;
 }
 
 std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Load(const std::string& path,
                                                              const TaskRegistry& tasks) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw BehaviourTreeError(path + ": cannot be read");
+    if (!in) throw BehaviourTreeError(path, "", "cannot be read");
     std::stringstream text;
     text << in.rdbuf();
     auto asset = Parse(text.str(), tasks, path);

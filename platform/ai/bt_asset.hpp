@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/ai/bt_variable.hpp"
 #include "platform/reflect/asset.hpp"
 
@@ -33,10 +35,22 @@ namespace engine {
 
 class TaskRegistry;
 
+// what() is "source: /json/pointer: message"; the pointer is empty for faults of the whole document.
 class BehaviourTreeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    BehaviourTreeError(const std::string& source, std::string where, std::string message);
+    const std::string& Where() const { return where_; }
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string where_;
+    std::string message_;
 };
+
+// Whether a task field may name a tree variable the graph does not declare. Authored graphs declare
+// theirs, so a misspelt name is caught; graphs built in code may rely on variables set from outside.
+enum class BtVariableRule : uint8_t { Loose, Declared };
 
 enum class BtNodeKind : uint8_t {
     Sequence,
@@ -69,7 +83,7 @@ std::optional<BtValue> LiteralAs(const BtParam& param, BtType type);
 struct BtNode {
     BtNodeKind kind = BtNodeKind::Task;
     std::string type;   // as written: "Sequence", "MoveToObject", ...
-    std::string where;  // its place in the graph, for messages: "root.children[1]"
+    std::string where;  // its place in the graph as a JSON pointer, for messages: "/root/children/1"
     std::vector<uint32_t> children;
     uint32_t end = 0;  // one past the last node of its subtree (nodes are stored depth-first)
     int32_t repeatCount = 1;
@@ -86,9 +100,13 @@ public:
 
     // Throws BehaviourTreeError naming the source and the place in the graph of what is wrong: bad JSON,
     // an unknown node type, a decorator without exactly one child, a field the task does not have, a
-    // value or variable of the wrong type.
+    // value or variable of the wrong type, a global the registry does not know (when it declares any).
     static std::shared_ptr<BehaviourTreeAsset> Parse(std::string_view json, const TaskRegistry& tasks,
-                                                     std::string source = "behaviour tree");
+                                                     std::string source = "behaviour tree",
+                                                     BtVariableRule rule = BtVariableRule::Loose);
+    // The same from a parsed document; a "kind" key is allowed beside the graph's own.
+    static std::shared_ptr<BehaviourTreeAsset> FromJson(const nlohmann::json& doc, const TaskRegistry& tasks,
+                                                        std::string source, BtVariableRule rule);
     static std::shared_ptr<BehaviourTreeAsset> Load(const std::string& path, const TaskRegistry& tasks);
 
     const std::vector<BtNode>& Nodes() const { return nodes_; }

@@ -22,4 +22,19 @@ std::unique_ptr<Task> TaskRegistry::Create(std::string_view name) const {
     return f ? (*f)() : nullptr;
 }
 
+void TaskRegistry::DeclareGlobal(std::string name, BtType type) {
+    for (auto& [n, t] : globals_)
+        if (n == name) {
+            t = type;
+            return;
+        }
+    globals_.emplace_back(std::move(name), type);
+}
+
+std::optional<BtType> TaskRegistry::GlobalType(std::string_view name) const {
+    for (const auto& [n, t] : globals_)
+        if (n == name) return t;
+    return std::nullopt;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/content/builtin_assets.hpp"
 
 #include "platform/animation/animator_controller.hpp"
+#include "platform/audio/synth.hpp"
 #include "platform/content/asset_kinds.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/value_reader.hpp"
@@ -52,12 +53,43 @@ void ReadAnimatorController(AnimatorController& controller, const AssetReadConte
     }
 }
 
+// {"kind": "AudioClip", "synth": "gunshot pitch=0.9"}: a sound made from a synthesiser descriptor, so
+// game sounds need no files.
+void ReadAudioClip(AudioClip& clip, const AssetReadContext& ctx) {
+    bool made = false;
+    for (const auto& [key, v] : ctx.doc.items()) {
+        JsonPath at = ctx.path.Key(key);
+        if (key == "kind") continue;
+        if (key != "synth") {
+            ctx.values.Error(at, "unknown audio clip entry \"" + key + "\" (expected kind, synth)");
+            continue;
+        }
+        if (!v.is_string()) {
+            ctx.values.Error(at, "expected a synthesiser descriptor string, got " + DescribeJson(v));
+            continue;
+        }
+        std::string error;
+        auto made_clip = Synthesize(v.get<std::string>(), error);
+        if (!made_clip) {
+            ctx.values.Error(at, error);
+            continue;
+        }
+        const std::string path = clip.Path();
+        clip = *made_clip;
+        clip.SetPath(path);
+        clip.name = path;
+        made = true;
+    }
+    if (!made && !ctx.doc.contains("synth")) ctx.values.Error(ctx.path, "an audio clip needs a \"synth\"");
+}
+
 }  // namespace
 
 void RegisterBuiltinAssetKinds(AssetKindRegistry& kinds) {
     kinds.AddCustom<Material>(ReadMaterial);
     kinds.AddReflected<Sprite>();
     kinds.AddCustom<AnimatorController>(ReadAnimatorController);
+    kinds.AddCustom<AudioClip>(ReadAudioClip);
 }
 
 }  // namespace engine

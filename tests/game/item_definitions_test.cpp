@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "combat/ai/ai_tasks.hpp"
 #include "core/game_types.hpp"
 #include "platform/content/content_check.hpp"
 #include "platform/content/content_library.hpp"
@@ -28,6 +29,7 @@ TEST(ItemDefinitions, RepositoryContentPassesTheCheck) {
     RegisterGameTypes();
     AssetKindRegistry kinds;
     RegisterItemAssetKinds(kinds);
+    RegisterBotTreeKind(kinds);
     ContentLibrary library(std::filesystem::path(ARENA_SOURCE_DIR) / "content", kinds);
     ContentCheckResult result = CheckAllContent(library);
     EXPECT_TRUE(result.errors.Empty()) << result.errors.ToString();
@@ -52,6 +54,7 @@ TEST(ItemDefinitions, DefinitionsReadBaseAndOwnFieldsAndComeFromTheCatalogueByPa
 
     AssetKindRegistry kinds;
     RegisterItemAssetKinds(kinds);
+    RegisterBotTreeKind(kinds);
     ContentLibrary library(dir, kinds);
     ResourceCatalogue catalogue(library);
     ContentErrors errors;

@@ -15,25 +15,29 @@ void Crosshair::Reflect(engine::TypeBuilder<Crosshair>& t) {
 
 void Crosshair::Start() {
     sprite = GetComponent<engine::Image>();
-    HitMarker->SetActive(false);
-    startScale = sprite->Obj().LocalScale().x;
-    HitSprite->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    if (engine::SceneObject* marker = HitMarker.Get()) marker->SetActive(false);
+    if (engine::Image* own = sprite.Get()) startScale = own->Obj().LocalScale().x;
+    if (engine::Image* flash = HitSprite.Get()) flash->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
 }
 
 void Crosshair::Blink() {
     engine::TweenManager& tweens = engine::TweenManager::Get();
-    engine::SceneObject& shape = sprite->Obj();
-    tweens.Kill(&shape);
-    shape.SetLocalScale({BumpScale, BumpScale, BumpScale});
-    tweens.Scale(shape, startScale, 0.14f).SetEase(engine::Ease::InCubic);
-
-    tweens.Kill(HitSprite.Get());
-    HitSprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-    engine::TweenGraphicColor(tweens, *HitSprite, {1.0f, 1.0f, 1.0f, 0.0f}, 0.2f);
+    if (engine::Image* own = sprite.Get()) {
+        engine::SceneObject& shape = own->Obj();
+        tweens.Kill(&shape);
+        shape.SetLocalScale({BumpScale, BumpScale, BumpScale});
+        tweens.Scale(shape, startScale, 0.14f).SetEase(engine::Ease::InCubic);
+    }
+    if (engine::Image* flash = HitSprite.Get()) {
+        tweens.Kill(flash);
+        flash->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        engine::TweenGraphicColor(tweens, *flash, {1.0f, 1.0f, 1.0f, 0.0f}, 0.2f);
+    }
 }
 
 void Crosshair::Hit() {
     engine::TweenManager& tweens = engine::TweenManager::Get();
+    if (!HitMarker) return;
     HitMarker->SetActive(true);
     std::vector<engine::Image*> markers;
     HitMarker->GetComponentsInChildren(markers);

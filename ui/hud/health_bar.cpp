@@ -31,11 +31,14 @@ float Approach(float from, float to, float t) {
 
 void HealthBar::Update() {
     const float dt = engine::Time::deltaTime();
-    Canvas->SetActive(true);
-    ValueProgress->SetFillAmount(Approach(ValueProgress->FillAmount(), value, dt * RunSpeed));
+    // A layout may leave any part out; the others still run.
+    if (engine::SceneObject* canvas = Canvas.Get()) canvas->SetActive(true);
+    if (engine::Image* front = ValueProgress.Get())
+        front->SetFillAmount(Approach(front->FillAmount(), value, dt * RunSpeed));
     // The back bar holds after a change, so the lost part stays visible for a moment.
-    if (runTimeLeft <= 0.0f)
-        ValueProgressBg->SetFillAmount(Approach(ValueProgressBg->FillAmount(), value, dt * RunWhiteSpeed));
+    engine::Image* back = ValueProgressBg.Get();
+    if (back && runTimeLeft <= 0.0f)
+        back->SetFillAmount(Approach(back->FillAmount(), value, dt * RunWhiteSpeed));
     timeToHideLeft -= dt;
     runTimeLeft -= dt;
 }

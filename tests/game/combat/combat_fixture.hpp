@@ -1,8 +1,7 @@
 #pragma once
 // A headless game on the exact test clock with every engine module and the SDK services on a temporary
 // data folder: an empty boot scene and a level with a floor that navigation bakes, made active. The
-// characters and pickups are copied from the game's own templates under content/, with the pistol and
-// the default skin given their templates where the resource files do not name them yet.
+// characters and pickups are copied from the game's own templates under content/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "combat/ai/ai_tasks.hpp"
 #include "combat/pickups/collectible.hpp"
 #include "combat/player.hpp"
 #include "core/game_types.hpp"
@@ -31,6 +31,7 @@ protected:
         engine::RegisterEngineTypes();
         RegisterGameTypes();
         RegisterItemAssetKinds(kinds);
+        RegisterBotTreeKind(kinds);
         folder.path = std::filesystem::temp_directory_path() /
                       ("arena-combat-" + std::to_string(::getpid()) + "-" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -50,9 +51,7 @@ protected:
         Engine().Scenes().SetActiveScene(level);
 
         pistol = Asset<PlayerGunDefinition>("resources/guns/Pistol.json");
-        if (!pistol->GunPrefab) pistol->GunPrefab = Template("templates/combat/guns/Pistol.json");
         skin = Asset<Skins::PlayerSkinDefinition>("resources/skins/Default.json");
-        if (!skin->PlayerSkinPrefab) skin->PlayerSkinPrefab = Template("templates/combat/skins/Default.json");
 
         // Money analytics as the debug log shows them, so a test can read them in order.
         Analytics::Init();
@@ -80,12 +79,12 @@ protected:
         return a;
     }
 
-    // The user's character and a bot from their templates, standing at `at`.
+    // The user's character (inside its rig) and a bot from their templates, standing at `at`.
     Player* User(engine::Vec3 at = {}) { return Spawn("templates/combat/User.json", at); }
     Player* Bot(engine::Vec3 at = {}) { return Spawn("templates/combat/Bot.json", at); }
     Player* Spawn(const std::string& path, engine::Vec3 at) {
         engine::SceneObject* o = engine::Instantiate(*Template(path), at, engine::Quat::Identity());
-        return o->GetComponent<Player>();
+        return o->GetComponentInChildren<Player>();
     }
     template <class T = Collectible>
     T* Pickup(const std::string& name, engine::Vec3 at) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/ai/ai_tasks.hpp"
 #include "combat/player.hpp"
 #include "core/base_game_mode.hpp"
 #include "core/flow_record.hpp"
@@ -38,6 +39,7 @@ protected:
         engine::RegisterEngineTypes();
         RegisterGameTypes();
         RegisterItemAssetKinds(kinds);
+        RegisterBotTreeKind(kinds);
         library = std::make_unique<engine::ContentLibrary>(
             std::filesystem::path(ARENA_SOURCE_DIR) / "content", kinds);
         catalogue = std::make_unique<engine::ResourceCatalogue>(*library);

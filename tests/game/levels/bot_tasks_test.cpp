@@ -9,6 +9,7 @@
 #include "combat/pickups/health_collectible.hpp"
 #include "platform/ai/behaviour_tree.hpp"
 #include "platform/ai/behaviour_tree_module.hpp"
+#include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/physics/collider.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
@@ -112,6 +113,8 @@ TEST_F(BotTasks, FlankTargetWalksRoundCoverToAPointWithAViewOfTheTarget) {
         "maxDistance": 10, "arc": 60, "timeout": 10})");
     tree->Variables().SetObject("Target", &user->Obj());
     tree->SetEnabled(true);
+    // The bot's controller keeps its legs still until a match begins; here only this task walks it.
+    bot->Obj().GetComponent<engine::NavMeshAgent>()->SetEnabled(true);
     int frames = RunUntil([&] { return tree->LastStatus() == TaskStatus::Success; }, 10 * 60);
     EXPECT_LT(frames, 10 * 60);
     EXPECT_GT(std::abs(bot->Obj().Position().x), 3.0f) << "it went round a side of the block";

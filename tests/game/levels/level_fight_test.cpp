@@ -19,7 +19,7 @@ protected:
     void GiveBotsMinds(int level) {
         static const char* const kTrees[] = {"Rookie",  "Rookie",   "Stalker",
                                              "Stalker", "Predator", "Predator"};
-        const std::string path = std::string(ARENA_SOURCE_DIR) + "/content/bots/" + kTrees[level] + ".bt";
+        const std::string path = std::string(ARENA_SOURCE_DIR) + "/content/bots/" + kTrees[level] + ".json";
         for (const engine::Ref<Player>& bot : StageMode()->Enemies()) {
             engine::SceneObject& o = bot->Obj();
             if (o.GetComponent<engine::BehaviourTree>()) continue;

@@ -30,9 +30,10 @@ protected:
         return SceneObject::Create("AI Variables")->AddComponent<AiVariablesHelper>();
     }
 
-    // A tree on `on` whose whole graph is the task `task`, with "Target" and "Threshold" to bind to.
-    BehaviourTree* Tree(Player* on, const std::string& task) {
-        auto* tree = on->Obj().AddComponent<BehaviourTree>();
+    // A tree on `on` whose whole graph is the task `task`, with "Target" and "Threshold" to bind to: the
+    // bot's own tree (from its template, switched by its controller) or one more of its own.
+    BehaviourTree* Tree(Player* on, const std::string& task, bool own = false) {
+        auto* tree = own ? on->Obj().GetComponent<BehaviourTree>() : on->Obj().AddComponent<BehaviourTree>();
         tree->SetGraph(engine::BehaviourTreeAsset::Parse(
             R"({"variables": [{"name": "Target", "type": "object"}, {"name": "Threshold", "type": "float"}],
                 "restartWhenComplete": false, "root": )" +
@@ -139,8 +140,8 @@ TEST_F(Bots, BotsStandAndThinkNothingUntilTheMatchBeginsThenHuntAtTheirSpeed) {
     Player* bot = Bot();
     BehaviourTree* tree = Tree(bot, R"({"type": "Sequence", "children": [
         {"type": "PickNearest", "list": {"global": "All Players"}, "result": {"var": "Target"}},
-        {"type": "MoveWithinDistance", "target": {"var": "Target"}, "minDistance": 2, "maxDistance": 3}]})");
-    bot->Obj().AddComponent<EnemyController>();
+        {"type": "MoveWithinDistance", "target": {"var": "Target"}, "minDistance": 2, "maxDistance": 3}]})",
+                               /*own=*/true);
     Helper();
     Engine().RunFrames(60);
 
@@ -171,10 +172,11 @@ TEST_F(Bots, TheHunterTreeWalksTheBotIntoRangeOfTheNearestOpponentAndStaysThere)
     auto* mode = SceneObject::Create("mode")->AddComponent<BaseGameMode>();
     Player* user = User({0, 0, 18});
     Player* bot = Bot();
-    auto* tree = bot->Obj().AddComponent<BehaviourTree>();
-    tree->SetGraph(engine::BehaviourTreeAsset::Load(std::string(ARENA_SOURCE_DIR) + "/content/bots/Hunter.bt",
-                                                    runtime.Trees().Tasks()));
-    bot->Obj().AddComponent<EnemyController>();
+    // The template's tree runs the hunter graph.
+    auto* tree = bot->Obj().GetComponent<BehaviourTree>();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(tree->Graph);
+    EXPECT_EQ(tree->Graph->Path(), "bots/Hunter.json");
     Helper();
     Engine().Tick();
     mode->OnGameBegin.Raise();
