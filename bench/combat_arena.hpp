@@ -112,6 +112,7 @@ public:
         engine::RegisterEngineTypes();
         RegisterGameTypes();
         RegisterItemAssetKinds(kinds_);
+        RegisterBotTreeKind(kinds_);
         folder_.path = std::filesystem::temp_directory_path() /
                        ("arena-bench-" + std::to_string(::getpid()) + "-" + std::to_string(characterCount));
         std::filesystem::remove_all(folder_.path);
@@ -142,8 +143,6 @@ public:
 
         Analytics::Init();
         mode_ = engine::SceneObject::Create("Mode")->AddComponent<BaseGameMode>();
-        hunter_ = engine::BehaviourTreeAsset::Load(std::string(ARENA_SOURCE_DIR) + "/content/bots/Hunter.bt",
-                                                   runtime_.Trees().Tasks());
         for (size_t i = 0; i < layout_.characters.size(); ++i)
             players_.push_back(Spawn(i == 0 ? "templates/combat/User.json" : "templates/combat/Bot.json",
                                      layout_.characters[i], i != 0));
@@ -220,12 +219,11 @@ private:
 
     Player* Spawn(const std::string& path, engine::Vec3 at, bool bot) {
         engine::SceneObject* o = engine::Instantiate(*Template(path), at, engine::Quat::Identity());
-        Player* p = o->GetComponent<Player>();
+        Player* p = o->GetComponentInChildren<Player>();  // the user's rig holds the character below it
         if (!p) throw std::runtime_error(path + " holds no Player");
-        // The bot template may not carry its brain yet: give it the hunting tree and its controller.
-        if (bot && !o->GetComponent<engine::BehaviourTree>())
-            o->AddComponent<engine::BehaviourTree>()->SetGraph(hunter_);
-        if (bot && !o->GetComponent<EnemyController>()) o->AddComponent<EnemyController>();
+        // The bot template carries its brain (the hunting tree) and its controller.
+        if (bot && (!p->GetComponent<engine::BehaviourTree>() || !p->GetComponent<EnemyController>()))
+            throw std::runtime_error(path + " holds no behaviour tree or enemy controller");
         return p;
     }
 
@@ -249,7 +247,6 @@ private:
     engine::Runtime runtime_;
     std::unique_ptr<engine::SdkServices> services_;
     BaseGameMode* mode_ = nullptr;
-    std::shared_ptr<engine::BehaviourTreeAsset> hunter_;
     std::shared_ptr<Skins::PlayerSkinDefinition> skin_;
     std::vector<Player*> players_;
 };
