@@ -10,12 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <DetourCommon.h>
@@ -69,6 +71,28 @@ void BM_CombatFrame_Ours(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CombatFrame_Ours)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+
+// Where our frame's time goes: the same fight with the engine's frame profile on, each phase's (and the
+// busiest behaviour classes') microseconds per frame as counters. Not a comparison; run it on its own.
+void BM_CombatFrameProfile(benchmark::State& state) {
+    bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
+    arena.Engine().RunFrames(kWarmupFrames);
+    engine::FrameProfile profile;
+    arena.Engine().SetFrameProfile(&profile);
+    for (auto _ : state) arena.Engine().Tick();
+    arena.Engine().SetFrameProfile(nullptr);
+    const double frames = static_cast<double>(std::max<std::uint64_t>(profile.Frames(), 1));
+    for (int i = 0; i < engine::FrameProfile::kPhases; ++i) {
+        const auto phase = static_cast<engine::FramePhase>(i);
+        const double us = static_cast<double>(profile.Nanoseconds(phase)) / 1000.0 / frames;
+        if (us >= 1.0) state.counters[std::string(engine::FrameProfile::Name(phase))] = us;
+    }
+    for (const auto& t : profile.ByType()) {
+        const double us = static_cast<double>(t.nanoseconds) / 1000.0 / frames;
+        if (us >= 5.0) state.counters["hook:" + t.type->name] = us;
+    }
+}
+BENCHMARK(BM_CombatFrameProfile)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
 
 // ---- the floor on bare Bullet and Detour ---------------------------------------------------------------
 

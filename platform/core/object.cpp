@@ -26,6 +26,11 @@ Registry& TheRegistry() {
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
 Object::~Object() { ObjectRegistry::Unregister(id_); }
 
+void Object::RenewId() {
+    ObjectRegistry::Unregister(id_);
+    id_ = ObjectRegistry::Register(this);
+}
+
 ObjectId ObjectRegistry::Register(Object* object) {
     Registry& r = TheRegistry();
     uint32_t index;

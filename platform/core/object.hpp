@@ -25,6 +25,11 @@ public:
     ObjectId Id() const { return id_; }
 
 private:
+    friend class Engine;
+    // Gives the object a fresh id, as if it were destroyed and made again: every reference to the old id
+    // reads as absent from then on. The engine's object pools use it when they take a copy back.
+    void RenewId();
+
     ObjectId id_;
 };
 

@@ -82,6 +82,12 @@ public:
     virtual void OnAnimatorIK(int /*layer*/) {}
     virtual void OnGUI() {}
 
+    // Reuse by an object pool: called on a parked copy's behaviour before the copy is handed out again,
+    // before its reflected fields are set back to the template's. A behaviour that puts every other
+    // member back to its freshly made value answers true and is kept; the default answers false and the
+    // pool replaces the behaviour with a new one (a fresh copy's behaviour, at the cost of making it).
+    virtual bool ResetForReuse() { return false; }
+
     uint32_t HookMask() const { return hookMask_; }
     bool HasHook(HookBit bit) const { return (hookMask_ & bit) != 0; }
 

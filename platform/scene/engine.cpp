@@ -38,6 +38,8 @@ void Engine::Shutdown() {
     scenes_.unloads_.clear();
     scenes_.active_ = nullptr;
     scenes_.DestroyScene(scenes_.Persistent());
+    // Last: the copies destroyed above were parked in them.
+    pools_.clear();
 }
 
 Engine& Engine::Current() { return *g_engine; }
@@ -295,7 +297,8 @@ void Engine::DestroyObjectNow(SceneObject& o) {
     };
     stopAll(o);
     CallDestroyHooks(o);
-    // Detach and free: the generation bump in ~Object makes every Ref to the subtree absent.
+    // Detach and free (or park, for a spawned copy): the generation bump in ~Object (or in the pool's
+    // RenewId) makes every Ref to the subtree absent.
     std::unique_ptr<SceneObject> owned;
     if (o.parent_) {
         auto& siblings = o.parent_->children_;
@@ -306,6 +309,11 @@ void Engine::DestroyObjectNow(SceneObject& o) {
         }
     } else if (o.scene_) {
         owned = o.scene_->TakeRoot(&o);
+    }
+    if (owned && owned->pool_) {
+        ObjectPool& pool = *owned->pool_;
+        Park(std::move(owned), pool);
+        return;
     }
     owned.reset();
 }

@@ -12,6 +12,7 @@
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/engine_module.hpp"
 #include "platform/scene/frame_profile.hpp"
+#include "platform/scene/object_pool.hpp"
 #include "platform/scene/object_template.hpp"
 #include "platform/scene/routine_scheduler.hpp"
 #include "platform/scene/scene.hpp"
@@ -72,6 +73,13 @@ public:
     SceneObject* Instantiate(const SceneObject& source, SceneObject* parent = nullptr,
                              std::optional<Vec3> position = std::nullopt,
                              std::optional<Quat> rotation = std::nullopt);
+    // A copy of the template from its pool: a parked copy reset to the template's values when there is
+    // one, a new copy otherwise. Destroying a spawned copy parks it for the next Spawn (see ObjectPool).
+    SceneObject* Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneObject* parent = nullptr,
+                       std::optional<Vec3> position = std::nullopt,
+                       std::optional<Quat> rotation = std::nullopt);
+    // The template's pool, or nullptr before its first Spawn.
+    ObjectPool* FindPool(const ObjectTemplate& source) const;
     // Deferred: the target stays alive until the end of the frame.
     void Destroy(Object* target);
     void DestroyImmediate(Object* target);
@@ -144,6 +152,8 @@ private:
     void Activate(SceneObject& o);
     bool WakeBehaviours(SceneObject& o);
     void DestroyObjectNow(SceneObject& o);
+    void Park(std::unique_ptr<SceneObject> copy, ObjectPool& pool);
+    void ResetCopy(const SceneObject& src, SceneObject& dst, ObjectPool& pool);
     void DestroyBehaviourNow(Behaviour& b);
     void CallDestroyHooks(SceneObject& o);
     void MarkDestroying(SceneObject& o);
@@ -164,6 +174,7 @@ private:
     std::vector<StartupHook> startupHooks_;
     double fixedAccumulator_ = 0.0;
     FrameProfile* profile_ = nullptr;
+    std::vector<std::unique_ptr<ObjectPool>> pools_;
     Engine* previous_ = nullptr;
 };
 
@@ -192,6 +203,26 @@ template <class T>
 T* Instantiate(const TemplateRef<T>& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
     if (!t) return nullptr;
     return Engine::Current().Instantiate(t.Get()->Root(), parent, position, rotation)->template GetComponent<T>();
+}
+// From the template's pool (see Engine::Spawn); returns the root's T.
+template <class T>
+T* Spawn(const TemplateRef<T>& t, SceneObject* parent = nullptr) {
+    if (!t) return nullptr;
+    SceneObject* o = Engine::Current().Spawn(t.Shared(), parent);
+    return o ? o->template GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Spawn(const TemplateRef<T>& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
+    if (!t) return nullptr;
+    SceneObject* o = Engine::Current().Spawn(t.Shared(), parent, position, rotation);
+    return o ? o->template GetComponent<T>() : nullptr;
+}
+inline SceneObject* Spawn(const std::shared_ptr<ObjectTemplate>& t, Vec3 position, Quat rotation,
+                          SceneObject* parent = nullptr) {
+    return t ? Engine::Current().Spawn(t, parent, position, rotation) : nullptr;
+}
+inline SceneObject* Spawn(const std::shared_ptr<ObjectTemplate>& t, SceneObject* parent = nullptr) {
+    return t ? Engine::Current().Spawn(t, parent) : nullptr;
 }
 inline void Destroy(Object* target) { Engine::Current().Destroy(target); }
 inline void DestroyImmediate(Object* target) { Engine::Current().DestroyImmediate(target); }

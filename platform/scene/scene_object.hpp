@@ -14,6 +14,7 @@ namespace engine {
 
 class Scene;
 class ObjectTemplate;
+class ObjectPool;
 
 enum class Space { Self, World };
 
@@ -49,6 +50,8 @@ public:
     Scene* GetScene() const { return scene_; }
     bool IsPrototype() const { return prototype_; }
     bool IsBeingDestroyed() const { return destroying_; }
+    // The pool a spawned copy's root goes back to when it is destroyed (nullptr for everything else).
+    ObjectPool* Pool() const { return pool_; }
 
     // --- hierarchy ---
     SceneObject* Parent() const { return parent_; }
@@ -171,6 +174,7 @@ private:
     bool destroying_ = false;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
+    ObjectPool* pool_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 

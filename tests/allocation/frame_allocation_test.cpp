@@ -44,6 +44,26 @@ public:
     }
 };
 
+// A pooled shot: puts its own state back, so the pool keeps it across reuse.
+class Shot : public Behaviour {
+    ARENA_BEHAVIOUR(Shot, Behaviour)
+public:
+    float speed = 1.0f;
+    std::string label = "shot";
+    Ref<SceneObject> tip;
+    int frames = 0;
+    static void Reflect(TypeBuilder<Shot>& t) {
+        t.Field("speed", &Shot::speed).Field("label", &Shot::label).Field("tip", &Shot::tip);
+    }
+    void Update() override {
+        if (++frames == 3) engine::Destroy(&Obj());
+    }
+    bool ResetForReuse() override {
+        frames = 0;
+        return true;
+    }
+};
+
 class Allocations : public test::EngineFixture {};
 
 }  // namespace
@@ -65,4 +85,24 @@ TEST_F(Allocations, FrameInWhichNothingIsCreatedAllocatesNothing) {
     }
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0u);
+}
+
+TEST_F(Allocations, SpawningFromAWarmPoolAllocatesNothing) {
+    auto tmpl = std::make_shared<ObjectTemplate>("Shot");
+    SceneObject* tip = tmpl->Root().CreateChild("Tip");
+    Shot* shot = tmpl->Root().AddComponent<Shot>();
+    shot->tip = tip;
+    shot->label = "a label long enough to live on the heap";
+    auto fire = [&] {
+        for (int i = 0; i < 10; ++i) Spawn(tmpl, Vec3{0, 0, float(i)}, Quat::Identity());
+        engine.Tick();
+    };
+    for (int i = 0; i < 10; ++i) fire();  // warm up: the pool holds what three frames of shots need
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 60; ++i) fire();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0u);
+    EXPECT_GT(engine.FindPool(*tmpl)->ReuseCount(), 500u);
 }

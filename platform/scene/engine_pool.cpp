@@ -1,0 +1,152 @@
+// Engine::Spawn and the parking of spawned copies (see ObjectPool).
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+#include "platform/scene/engine.hpp"
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kCloneSuffix = "(Clone)";
+
+// Instantiate copies only the behaviours it can make; a copy matches its template when it still has
+// exactly those, of the same types in the same order, and the same children, all the way down.
+bool SameShape(const SceneObject& src, const SceneObject& copy) {
+    size_t j = 0;
+    for (size_t i = 0; i < src.BehaviourCount(); ++i) {
+        const TypeInfo& type = src.BehaviourAt(i)->Type();
+        if (!type.create) continue;
+        if (j >= copy.BehaviourCount() || &copy.BehaviourAt(j)->Type() != &type) return false;
+        ++j;
+    }
+    if (j != copy.BehaviourCount() || src.ChildCount() != copy.ChildCount()) return false;
+    for (size_t i = 0; i < src.ChildCount(); ++i)
+        if (!SameShape(*src.Child(i), *copy.Child(i))) return false;
+    return true;
+}
+
+bool IsCloneName(const std::string& name, const std::string& source) {
+    return name.size() == source.size() + kCloneSuffix.size() && name.starts_with(source) &&
+           name.ends_with(kCloneSuffix);
+}
+}  // namespace
+
+ObjectPool* Engine::FindPool(const ObjectTemplate& source) const {
+    for (const auto& p : pools_)
+        if (p->source_.get() == &source) return p.get();
+    return nullptr;
+}
+
+SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneObject* parent,
+                           std::optional<Vec3> position, std::optional<Quat> rotation) {
+    if (!source) return nullptr;
+    if (parent && (parent->prototype_ || parent->destroying_)) {
+        Log::Error("Spawn of '" + source->Root().Name() + "': the parent '" + parent->Name() +
+                   "' is a template object or being destroyed");
+        return nullptr;
+    }
+    ObjectPool* pool = FindPool(*source);
+    if (!pool) pool = pools_.emplace_back(std::make_unique<ObjectPool>(source)).get();
+    ++pool->spawned_;
+    if (pool->parked_.empty()) {
+        SceneObject* made = Instantiate(source->Root(), parent, position, rotation);
+        if (made) made->pool_ = pool;
+        return made;
+    }
+
+    // Pass one, as Instantiate's: the parked copy takes the template's values back, then the references
+    // into the template are pointed into the copy.
+    std::unique_ptr<SceneObject> copy = std::move(pool->parked_.back());
+    pool->parked_.pop_back();
+    ++pool->reused_;
+    const SceneObject& src = source->Root();
+    pool->map_.Clear();
+    pool->made_.clear();
+    ResetCopy(src, *copy, *pool);
+    if (!IsCloneName(copy->name_, src.Name())) copy->name_ = src.Name() + std::string(kCloneSuffix);
+    pool->map_.Seal();
+    for (Behaviour* b : pool->made_)
+        for (const FieldInfo& f : b->Type().fields) f.type->Remap(f.Address(b), pool->map_);
+
+    // Place it where a new copy would go.
+    SceneObject* raw = copy.get();
+    raw->parent_ = parent;
+    if (parent) {
+        raw->SetSceneRecursive(parent->scene_);
+        parent->children_.push_back(std::move(copy));
+    } else {
+        Scene* scene = scenes_.ActiveScene() ? scenes_.ActiveScene() : &scenes_.Persistent();
+        scene->AddRoot(std::move(copy));
+    }
+    raw->MarkDirty();
+    if (position) raw->SetPosition(*position);
+    if (rotation) raw->SetRotation(*rotation);
+
+    // Pass two: active flags, then creation and enable hooks in hierarchy order, as for a new copy.
+    auto settle = [](auto& self, SceneObject& o) -> void {
+        o.pending_ = false;
+        o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+        for (auto& c : o.children_) self(self, *c);
+    };
+    settle(settle, *raw);
+    WakeTree(*raw);
+    return raw;
+}
+
+void Engine::ResetCopy(const SceneObject& src, SceneObject& dst, ObjectPool& pool) {
+    if (dst.parent_) dst.name_ = src.name_;  // the root keeps its "(Clone)" name
+    dst.tag_ = src.tag_;
+    dst.SetLayer(src.layer_);
+    dst.flags_ = src.flags_;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.localPosition_ = src.localPosition_;
+    dst.localRotation_ = src.localRotation_;
+    dst.localScale_ = src.localScale_;
+    pool.map_.Add(src.Id(), dst.Id());
+    size_t j = 0;
+    for (size_t i = 0; i < src.behaviours_.size(); ++i) {
+        const Behaviour& sb = *src.behaviours_[i];
+        const TypeInfo& type = sb.Type();
+        if (!type.create) continue;
+        std::unique_ptr<Behaviour>& slot = dst.behaviours_[j++];
+        if (!slot->ResetForReuse()) {
+            std::unique_ptr<Behaviour> fresh = type.create();
+            fresh->object_ = &dst;
+            fresh->hookMask_ = type.hookMask;
+            slot = std::move(fresh);
+        }
+        Behaviour& b = *slot;
+        b.enabled_ = sb.enabled_;
+        for (const FieldInfo& f : type.fields) f.type->Copy(f.Address(&b), f.Address(&sb));
+        pool.map_.Add(sb.Id(), b.Id());
+        pool.made_.push_back(&b);
+    }
+    for (size_t i = 0; i < src.children_.size(); ++i) ResetCopy(*src.children_[i], *dst.children_[i], pool);
+}
+
+void Engine::Park(std::unique_ptr<SceneObject> copy, ObjectPool& pool) {
+    // A copy whose shape changed while it lived (a child or behaviour added or removed) is freed.
+    if (!SameShape(pool.source_->Root(), *copy)) return;
+    // From here on the copy is, to everyone outside it, destroyed: new ids for all it holds.
+    auto park = [this](auto& self, SceneObject& o) -> void {
+        o.RenewId();
+        o.destroying_ = false;
+        o.pending_ = true;
+        o.activeInHierarchy_ = false;
+        o.scene_ = nullptr;
+        for (auto& b : o.behaviours_) {
+            b->RenewId();
+            b->destroying_ = false;
+            b->awoken_ = false;
+            b->started_ = false;
+            b->enabledState_ = false;
+            for (int k = 0; k < 4; ++k) ListRemove(static_cast<ListKind>(k), *b);
+        }
+        for (auto& c : o.children_) self(self, *c);
+    };
+    park(park, *copy);
+    copy->parent_ = nullptr;
+    pool.parked_.push_back(std::move(copy));
+}
+
+}  // namespace engine

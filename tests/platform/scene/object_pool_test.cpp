@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/engine_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+class Charge : public Behaviour {
+    ARENA_BEHAVIOUR(Charge, Behaviour)
+public:
+    int32_t power = 1;
+    static void Reflect(TypeBuilder<Charge>& t) { t.Field("power", &Charge::power); }
+};
+
+// Keeps itself across reuse: puts its own state back.
+class Shell : public Behaviour {
+    ARENA_BEHAVIOUR(Shell, Behaviour)
+public:
+    float speed = 1.0f;
+    std::string label = "shell";
+    Ref<SceneObject> tip;  // inside the template
+    Ref<Charge> charge;    // a behaviour inside the template
+    Ref<SceneObject> world;
+    int hits = 0;  // not reflected
+    int awakeSawPower = -1;
+    static void Reflect(TypeBuilder<Shell>& t) {
+        t.Field("speed", &Shell::speed)
+            .Field("label", &Shell::label)
+            .Field("tip", &Shell::tip)
+            .Field("charge", &Shell::charge)
+            .Field("world", &Shell::world);
+    }
+    void Awake() override { awakeSawPower = charge ? charge->power : -2; }
+    bool ResetForReuse() override {
+        hits = 0;
+        awakeSawPower = -1;
+        return true;
+    }
+};
+
+// Does not opt in: the pool replaces it with a new one.
+class Counter : public Behaviour {
+    ARENA_BEHAVIOUR(Counter, Behaviour)
+public:
+    int count = 0;
+};
+
+class Pooling : public test::EngineFixture {
+protected:
+    Pooling() : tmpl(std::make_shared<ObjectTemplate>("Shot")) {
+        world = SceneObject::Create("world");
+        SceneObject& root = tmpl->Root();
+        root.SetLocalScale({0.5f, 0.5f, 0.5f});
+        root.SetLayer(3);
+        root.SetTag("Shot");
+        SceneObject* tip = root.CreateChild("Tip");
+        tip->SetLocalPosition({0, 0, 1});
+        Charge* charge = tip->AddComponent<Charge>();
+        charge->power = 7;
+        Shell* shell = root.AddComponent<Shell>();
+        shell->speed = 40.0f;
+        shell->label = "fast";
+        shell->tip = tip;
+        shell->charge = charge;
+        shell->world = world;
+        root.AddComponent<Counter>();
+    }
+
+    // A spawned copy after a life in which everything it holds was changed, destroyed at the frame's end.
+    SceneObject* SpawnAndSpoil() {
+        SceneObject* o = Spawn(tmpl, Vec3{1, 2, 3}, Quat::Identity());
+        Shell* shell = o->GetComponent<Shell>();
+        shell->speed = -1;
+        shell->label = "a much longer label than the template's";
+        shell->hits = 9;
+        shell->tip = nullptr;
+        o->GetComponent<Counter>()->count = 5;
+        o->SetLayer(9);
+        o->SetTag("Spent");
+        o->SetLocalScale({2, 2, 2});
+        o->Child(0)->SetName("Bent");
+        o->Child(0)->SetLocalPosition({4, 4, 4});
+        o->Child(0)->SetActive(false);
+        o->Child(0)->GetComponent<Charge>()->power = 0;
+        o->GetComponent<Counter>()->SetEnabled(false);
+        engine::Destroy(o);
+        engine.Tick();
+        return o;
+    }
+
+    std::shared_ptr<ObjectTemplate> tmpl;
+    SceneObject* world = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Pooling, AReusedCopyIsResetToTheTemplateAndPlacedAsAsked) {
+    SceneObject* first = SpawnAndSpoil();
+    ObjectPool* pool = engine.FindPool(*tmpl);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->ParkedCount(), 1u);
+
+    const Quat turn = Quat::Euler({0, 90, 0});
+    SceneObject* o = Spawn(tmpl, Vec3{-5, 0, 2}, turn);
+    EXPECT_EQ(o, first);  // the same memory, handed out again
+    EXPECT_EQ(pool->ParkedCount(), 0u);
+    EXPECT_EQ(pool->ReuseCount(), 1u);
+    EXPECT_EQ(o->GetScene(), boot);
+    EXPECT_EQ(o->Parent(), nullptr);
+    EXPECT_EQ(o->Name(), "Shot(Clone)");
+    EXPECT_EQ(o->Tag(), "Shot");
+    EXPECT_EQ(o->Layer(), 3);
+    EXPECT_TRUE(o->ActiveInHierarchy());
+    EXPECT_EQ(o->Position(), (Vec3{-5, 0, 2}));
+    EXPECT_LT(Quat::Angle(o->Rotation(), turn), 0.01f);
+    EXPECT_EQ(o->LocalScale(), (Vec3{0.5f, 0.5f, 0.5f}));
+
+    SceneObject* tip = o->Child(0);
+    EXPECT_EQ(tip->Name(), "Tip");
+    EXPECT_TRUE(tip->ActiveInHierarchy());
+    EXPECT_EQ(tip->LocalPosition(), (Vec3{0, 0, 1}));
+    Shell* shell = o->GetComponent<Shell>();
+    EXPECT_EQ(shell->speed, 40.0f);
+    EXPECT_EQ(shell->label, "fast");
+    EXPECT_EQ(shell->hits, 0);
+    // Inside references point into this copy again, outside ones are kept; Awake sees them set.
+    EXPECT_EQ(shell->tip.Get(), tip);
+    EXPECT_EQ(shell->charge.Get(), tip->GetComponent<Charge>());
+    EXPECT_EQ(shell->world.Get(), world);
+    EXPECT_EQ(tip->GetComponent<Charge>()->power, 7);
+    EXPECT_EQ(shell->awakeSawPower, 7);
+    // A behaviour that does not reset itself is a new one, as a fresh copy's would be.
+    Counter* counter = o->GetComponent<Counter>();
+    EXPECT_EQ(counter->count, 0);
+    EXPECT_TRUE(counter->IsActiveAndEnabled());
+    EXPECT_EQ(pool->SpawnCount(), 2u);
+}
+
+TEST_F(Pooling, AReusedCopyLivesTheHooksOfAFreshOne) {
+    auto recorded = std::make_shared<ObjectTemplate>("Rec");
+    recorded->Root().AddComponent<test::Recorder>();
+    recorded->Root().CreateChild("Kid")->AddComponent<test::Recorder>();
+    auto life = [&] {
+        test::Recorder::Trace().clear();
+        SceneObject* o = Spawn(recorded, Vec3{}, Quat::Identity());
+        engine.Tick();
+        engine::Destroy(o);
+        engine.Tick();
+        return test::Recorder::Trace();
+    };
+    // Physics steps fall where the 1/60 s frames gather a 1/50 s step, so they are left out.
+    auto withoutSteps = [](std::vector<std::string> trace) {
+        std::erase_if(trace, [](const std::string& t) { return t.ends_with("FixedUpdate"); });
+        return trace;
+    };
+    const std::vector<std::string> fresh = withoutSteps(life());
+    const std::vector<std::string> reused = withoutSteps(life());
+    EXPECT_EQ(engine.FindPool(*recorded)->ReuseCount(), 1u);
+    const std::vector<std::string> expected{
+        "Rec(Clone).Awake",      "Rec(Clone).OnEnable",  "Kid.Awake",
+        "Kid.OnEnable",          "Rec(Clone).Start",     "Kid.Start",
+        "Rec(Clone).Update",     "Kid.Update",           "Rec(Clone).LateUpdate",
+        "Kid.LateUpdate",        "Rec(Clone).Update",    "Kid.Update",
+        "Rec(Clone).LateUpdate", "Kid.LateUpdate",       "Rec(Clone).OnDisable",
+        "Kid.OnDisable",         "Rec(Clone).OnDestroy", "Kid.OnDestroy"};
+    EXPECT_EQ(fresh, expected);
+    EXPECT_EQ(reused, expected);
+}
+
+TEST_F(Pooling, ReferencesToAReturnedCopyReadAbsentAndStayAbsentAfterReuse) {
+    SceneObject* o = Spawn(tmpl, Vec3{}, Quat::Identity());
+    Ref<SceneObject> root(o), tip(o->Child(0));
+    Ref<Shell> shell(o->GetComponent<Shell>());
+    Ref<Charge> charge(o->Child(0)->GetComponent<Charge>());
+    engine::Destroy(o);
+    EXPECT_TRUE(root && tip && shell && charge);  // destruction waits for the end of the frame
+    engine.Tick();
+    EXPECT_FALSE(root || tip || shell || charge);
+    EXPECT_FALSE(root.IsEmpty());
+
+    SceneObject* again = Spawn(tmpl, Vec3{}, Quat::Identity());
+    ASSERT_EQ(again, o);
+    EXPECT_FALSE(root || tip || shell || charge);
+    EXPECT_NE(again->Id(), root.Id());
+    // Nothing parked is found.
+    engine::Destroy(again);
+    engine.Tick();
+    EXPECT_EQ(engine.FindWithTag("Shot"), nullptr);
+    EXPECT_EQ(FindObjectOfType<Shell>(), nullptr);
+}
+
+TEST_F(Pooling, CopiesThatChangedShapeOrDiedWithTheirParentAreFreedNotParked) {
+    SceneObject* grown = Spawn(tmpl, Vec3{}, Quat::Identity());
+    grown->AddComponent<Charge>();
+    SceneObject* pruned = Spawn(tmpl, Vec3{}, Quat::Identity());
+    DestroyImmediate(pruned->Child(0));
+    SceneObject* holder = SceneObject::Create("holder");
+    SceneObject* carried = Spawn(tmpl, holder);
+    ASSERT_EQ(carried->Parent(), holder);
+    engine::Destroy(grown);
+    engine::Destroy(pruned);
+    engine::Destroy(holder);
+    engine.Tick();
+    EXPECT_EQ(engine.FindPool(*tmpl)->ParkedCount(), 0u);
+
+    // A copy under a parent goes back alone and comes out wherever the next spawn asks.
+    SceneObject* under = Spawn(tmpl, world);
+    engine::Destroy(under);
+    engine.Tick();
+    EXPECT_EQ(engine.FindPool(*tmpl)->ParkedCount(), 1u);
+    SceneObject* top = Spawn(tmpl, Vec3{0, 1, 0}, Quat::Identity());
+    EXPECT_EQ(top, under);
+    EXPECT_EQ(top->Parent(), nullptr);
+    EXPECT_EQ(world->ChildCount(), 0u);
+    EXPECT_EQ(top->Position(), (Vec3{0, 1, 0}));
+}
+
+TEST_F(Pooling, ParkedCopiesOutliveTheSceneTheyLivedInAndGoWithTheEngine) {
+    engine.Scenes().LoadSceneAsync(1);
+    engine.Tick();
+    Scene* level = engine.Scenes().GetSceneByBuildIndex(1);
+    ASSERT_NE(level, nullptr);
+    engine.Scenes().SetActiveScene(level);
+    SceneObject* o = Spawn(tmpl, Vec3{}, Quat::Identity());
+    EXPECT_EQ(o->GetScene(), level);
+    engine.Scenes().UnloadSceneAsync(level);
+    engine.Tick();
+    EXPECT_EQ(engine.FindPool(*tmpl)->ParkedCount(), 1u);
+    SceneObject* again = Spawn(tmpl, Vec3{}, Quat::Identity());
+    EXPECT_EQ(again, o);
+    EXPECT_EQ(again->GetScene(), engine.Scenes().ActiveScene());
+    engine::Destroy(again);
+    engine.Tick();
+    EXPECT_EQ(engine.FindPool(*tmpl)->ParkedCount(), 1u);  // freed at shutdown without hooks
+}
+
+TEST_F(Pooling, SpawnRefusesATemplateParent) {
+    EXPECT_EQ(Spawn(tmpl, &tmpl->Root()), nullptr);
+    EXPECT_TRUE(log.Contains("template object"));
+}
