@@ -93,7 +93,7 @@ void Player::Hit(float damage, Gun* murderGun, Bullet* /*bullet*/, engine::Vec3 
 void Player::Die() {
     if (IsDead) return;
     if (const engine::ObjectTemplate* puff = PuffFx.Get())
-        engine::Instantiate(*puff, Obj().Position(), puff->Root().LocalRotation());
+        engine::Spawn(PuffFx.Shared(), Obj().Position(), puff->Root().LocalRotation());
     if (Collector* c = collector.Get()) c->Obj().SetActive(false);
     IsDead = true;
     OnDead.Raise(this);
@@ -109,7 +109,7 @@ void Player::ShowPopup(float value) {
     if (!DamagePopupPrefab) return;
     const engine::Quat rotation = DamagePopupPrefab.Get()->Root().LocalRotation();
     if (DamagePopup* popup =
-            engine::Instantiate(DamagePopupPrefab, Obj().Position() + kPopupOffset, rotation))
+            engine::Spawn(DamagePopupPrefab, Obj().Position() + kPopupOffset, rotation))
         popup->Show(value, false, false);
 }
 
@@ -262,5 +262,5 @@ void Player::Reset() {
 }
 
 void Player::PlaySpawnFX() {
-    if (const engine::ObjectTemplate* fx = RespawnFX.Get()) engine::Instantiate(*fx, &Obj());
+    if (RespawnFX) engine::Spawn(RespawnFX.Shared(), &Obj());
 }

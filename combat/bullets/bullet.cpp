@@ -26,6 +26,22 @@ Player* Shooter(const Bullet& b) {
 }
 }  // namespace
 
+bool Bullet::ResetForReuse() {
+    OwnerGun = nullptr;
+    IsStun = false;
+    IsCritical = false;
+    StunDuration = 0.0f;
+    body = nullptr;
+    speed = 0.0f;
+    trail = nullptr;
+    timeLeft = 0.0f;
+    dir = engine::Vec3{};
+    audioSource = nullptr;
+    extraVel = kStartSpeedFactor;
+    hitSfxIndex = 0;
+    return true;
+}
+
 void Bullet::Fly(float newSpeed) {
     speed = newSpeed;
     Player* shooter = Shooter(*this);

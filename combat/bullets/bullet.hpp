@@ -56,6 +56,7 @@ public:
     void FixedUpdate() override;
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    bool ResetForReuse() override;
 
 private:
     engine::Ref<engine::Rigidbody> body;

@@ -78,7 +78,8 @@ void Gun::SpawnBullet(engine::Vec3 targetPosition, engine::Quat extraRotation) {
     if (!BulletPrefab) return;
     const engine::SceneObject* muzzle = Barrel.Get();
     const engine::SceneObject& from = muzzle ? *muzzle : Obj();
-    Bullet* b = engine::Instantiate(BulletPrefab, from.Position(), from.Rotation());
+    // Bullets churn: spent ones go back to the template's pool and come out again here.
+    Bullet* b = engine::Spawn(BulletPrefab, from.Position(), from.Rotation());
     if (!b) return;
     LastBullet = b;
     // The draw order is fixed: critical roll, stun roll, damage spread, then the critical factor.

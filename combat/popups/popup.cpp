@@ -11,6 +11,12 @@ void Popup::Reflect(engine::TypeBuilder<Popup>& t) {
         .Field("JumpPower", &Popup::JumpPower);
 }
 
+bool Popup::ResetForReuse() {
+    text_.clear();
+    color_ = engine::Color::White();
+    return true;
+}
+
 void Popup::Start() {
     Hop(engine::Vec3{0.0f, ExtraY, 0.0f});
 }

@@ -18,6 +18,7 @@ public:
 
     // Hops ExtraY up over Duration, then goes FloatDuration after landing.
     void Start() override;
+    bool ResetForReuse() override;
 
     void SetText(std::string text) { text_ = std::move(text); }
     void SetColor(engine::Color color) { color_ = color; }

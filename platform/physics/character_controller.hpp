@@ -1,6 +1,6 @@
 #pragma once
-// A capsule collider that walks by collide-and-slide: Move(motion) moves the object at once, reports every collider
-// it met to the object's behaviours (OnControllerColliderHit) and updates the grounded flag.
+// A capsule collider that walks by collide-and-slide: Move(motion) moves the object at once, reports every
+// collider it met to the object's behaviours (OnControllerColliderHit) and updates the grounded flag.
 #include <vector>
 
 #include "platform/physics/collider.hpp"
@@ -28,6 +28,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Pools make a new controller rather than reset this one's move state.
+    bool ResetForReuse() override { return false; }
 
 protected:
     ColliderDesc Describe(Vec3 scale) const override;

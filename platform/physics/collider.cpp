@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 }  // namespace
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
@@ -19,6 +21,15 @@ void Collider::Reflect(TypeBuilder<Collider>& t) {
 
 void Collider::OnEnable() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
+}
+
+bool Collider::ResetForReuse() {
+    id_ = {};
+    body_ = nullptr;
+    onController_ = false;
+    layer_ = -1;
+    syncedVersion_ = ~0u;
+    return true;
 }
 
 void Collider::OnDisable() {

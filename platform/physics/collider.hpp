@@ -30,6 +30,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    bool ResetForReuse() override;
 
 protected:
     // The shape in the object's frame, with the object's world scale applied.

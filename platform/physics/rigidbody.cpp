@@ -26,6 +26,13 @@ void Rigidbody::OnEnable() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
 }
 
+// A parked copy's body left the world when it was disabled.
+bool Rigidbody::ResetForReuse() {
+    id_ = {};
+    syncedVersion_ = ~0u;
+    return true;
+}
+
 void Rigidbody::OnDisable() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Unregister(*this);
 }

@@ -42,6 +42,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    bool ResetForReuse() override;
 
 private:
     friend class PhysicsModule;

@@ -117,6 +117,47 @@ TEST_F(BulletTest, WallSpendsTheBulletWhichHidesItsTrailAndGoesAfterItsLifetime)
     EXPECT_FALSE(ref.IsAlive());
 }
 
+TEST_F(BulletTest, ASpentBulletComesBackFromThePoolAsFreshAsANewOne) {
+    Player* user = User({0, 0, -10});
+    Engine().Tick();
+    Wall({5, 1, 0});
+    Gun* gun = user->ActiveGun.Get();
+    const engine::ObjectTemplate& shape = *gun->BulletPrefab.Get();
+    // A life: fired along +x from the gun's pool, spent on the wall, gone after its lifetime.
+    struct Life {
+        Bullet* bullet;
+        int layer, trailLayer;
+        bool trailActive;
+        float firstStepFactor;
+        int framesToSpend;
+    };
+    auto live = [&] {
+        Bullet* b = engine::Spawn(gun->BulletPrefab, Vec3{0, 1, 0}, engine::Quat::LookRotation({1, 0, 0}));
+        b->UpdateDamage(25.0f);
+        b->OwnerGun = gun;
+        b->Fly(gun->BulletSpeed);
+        Life life{b, b->Obj().Layer(), b->Trail->Layer(), b->Trail->ActiveSelf(), 0.0f, 0};
+        while (b->SpeedFactor() == Bullet::kStartSpeedFactor) Engine().Tick();
+        life.firstStepFactor = b->SpeedFactor();
+        life.framesToSpend = RunUntil([&] { return b->Damage <= 0.0f; }, 60);
+        engine::Ref<Bullet> ref(b);
+        RunUntil([&] { return !ref.IsAlive(); }, 200);
+        EXPECT_FALSE(ref.IsAlive());
+        return life;
+    };
+    const Life first = live();
+    const Life second = live();
+    EXPECT_EQ(second.bullet, first.bullet);  // the same memory, from the pool
+    EXPECT_EQ(Engine().FindPool(shape)->ReuseCount(), 1u);
+    EXPECT_EQ(second.layer, shape.Root().Layer());
+    EXPECT_NE(second.layer, Bullet::kSpentLayer);
+    EXPECT_EQ(second.trailLayer, first.trailLayer);
+    EXPECT_TRUE(second.trailActive);
+    EXPECT_FLOAT_EQ(second.firstStepFactor, first.firstStepFactor);
+    EXPECT_LT(second.framesToSpend, 60);
+    EXPECT_NEAR(second.framesToSpend, first.framesToSpend, 1);
+}
+
 TEST_F(BulletTest, LooseBodyOnItsLayerIsShovedAlongTheBulletsTravel) {
     Player* user = User({0, 0, -10});
     Engine().Tick();
