@@ -1,6 +1,7 @@
 #include "combat/ai/ai_variables_helper.hpp"
 
 #include <algorithm>
+#include <variant>
 
 #include "combat/player.hpp"
 #include "platform/ai/behaviour_tree_module.hpp"
@@ -10,6 +11,19 @@
 void AiVariablesHelper::Reflect(engine::TypeBuilder<AiVariablesHelper>& t) {
     t.Field("dataCollectInterval", &AiVariablesHelper::dataCollectInterval);
 }
+
+namespace {
+// The global list variable, made empty when absent; nullptr (with the set's error) when the name holds
+// another type.
+engine::ObjectList* ListVariable(engine::BtVariableSet& globals, const char* name) {
+    engine::BtVariable* v = globals.FindOrAdd(name, engine::BtType::ObjectList);
+    if (!v) {
+        globals.SetObjectList(name, {});  // reports the clash
+        return nullptr;
+    }
+    return std::get_if<engine::ObjectList>(&v->value);
+}
+}  // namespace
 
 void AiVariablesHelper::Start() {
     StartRoutine(Collect());
@@ -30,25 +44,28 @@ void AiVariablesHelper::Publish() {
         return;
     }
     engine::BtVariableSet& globals = trees->Globals();
+    // The lists are rewritten in place: the trees bound to these variables see the new contents.
+    engine::ObjectList* collectibles = ListVariable(globals, kAllCollectibles);
+    engine::ObjectList* all = ListVariable(globals, kAllPlayers);
+    if (!collectibles || !all) return;
 
-    engine::ObjectList collectibles;
-    for (engine::SceneObject* o : engine::Engine::Current().FindObjectsWithTag("Collectible"))
-        collectibles.emplace_back(o);
-    globals.SetObjectList(kAllCollectibles, std::move(collectibles));
-
+    collectibles->clear();
     players.clear();
-    for (Player* p : engine::FindObjectsOfType<Player>()) players.emplace_back(p);
-
-    std::vector<Player*> living;
-    living.reserve(players.size());
-    for (const engine::Ref<Player>& p : players)
-        if (!p->IsDead) living.push_back(p.Get());
-    std::stable_sort(living.begin(), living.end(), [](const Player* a, const Player* b) {
-        if (a->UserControlled() != b->UserControlled()) return a->UserControlled();
-        return a->CurrentHealth < b->CurrentHealth;
+    engine::Engine::Current().VisitActive([this, collectibles](engine::SceneObject& o) {
+        if (o.CompareTag("Collectible")) collectibles->emplace_back(&o);
+        if (Player* p = o.GetComponent<Player>()) players.emplace_back(p);
+        return true;
     });
-    engine::ObjectList list;
-    list.reserve(living.size());
-    for (Player* p : living) list.emplace_back(&p->Obj());
-    globals.SetObjectList(kAllPlayers, std::move(list));
+
+    living.clear();
+    for (const engine::Ref<Player>& p : players)
+        if (!p->IsDead) living.push_back({p.Get(), static_cast<uint32_t>(living.size())});
+    std::sort(living.begin(), living.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.player->UserControlled() != b.player->UserControlled()) return a.player->UserControlled();
+        if (a.player->CurrentHealth != b.player->CurrentHealth)
+            return a.player->CurrentHealth < b.player->CurrentHealth;
+        return a.order < b.order;
+    });
+    all->clear();
+    for (const Ranked& r : living) all->emplace_back(&r.player->Obj());
 }

@@ -2,6 +2,7 @@
 // Publishes, once per interval for every tree at once, the global lists the bots' trees choose from:
 // "All Collectibles" (every active pickup) and "All Players" (the living characters, the user's first,
 // then the weakest first). Between publications the trees see the lists as they were.
+#include <cstdint>
 #include <vector>
 
 #include "platform/reflect/field_type.hpp"
@@ -30,4 +31,10 @@ private:
     engine::FrameRoutine Collect();
 
     std::vector<engine::Ref<Player>> players;
+    // Kept between publications so that publishing allocates nothing once they have grown.
+    struct Ranked {
+        Player* player;
+        uint32_t order;  // find order, the tie-break that keeps the sort stable
+    };
+    std::vector<Ranked> living;
 };
