@@ -1,9 +1,5 @@
-// arena: the game's executable.
-//   arena --headless [--frames N] [--seed S] [--data-dir D] [--events FILE|-]   plays on the simulated clock
-//   without a window arena --headless --autoplay [--levels N] ...   the autopilot plays N matches, then a
-//   summary line arena sim --levels A-B --seeds C-D            the balance table under the autopilot arena
-//   content check|dump ...               content tools arena save show|set|reset ...              save-file
-//   tools for testers
+// arena: the game's executable. `arena --help` lists the commands: the window (default), headless play
+// (optionally under the autopilot), screenshots, the balance simulation, and the content and save tools.
 #include <cstdio>
 #include <string>
 #include <vector>
