@@ -2,7 +2,8 @@
 // screen) is played once per seed by the autopilot, headless, from the same starting save (a fresh
 // temporary data folder holding only the level and no money), and the table gives per level: the win
 // rate, the median match length in game seconds, the kills by the user and by the bots and the money
-// taken, as means per match.
+// taken, as means per match. The table goes to standard output; the runs are quiet: their log is
+// captured, and each run's errors are printed once to standard error with the level and the seed.
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +12,14 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay_session.hpp"
 #include "app/game_options.hpp"
 #include "app/tools.hpp"
 #include "core/autopilot/match_ledger.hpp"
+#include "platform/core/log.hpp"
 #include "platform/files/data_folder.hpp"
 #include "progress/save/save_tool_commands.hpp"
 
@@ -54,6 +57,26 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Each distinct error line of one run, once, with how often it came.
+void PrintRunErrors(int level, int seed, const engine::LogCapture& log) {
+    std::vector<std::pair<std::string, int>> seen;
+    for (const engine::LogLine& line : log.Lines()) {
+        if (line.level != engine::LogLevel::Error) continue;
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == line.text; });
+        if (it == seen.end())
+            seen.emplace_back(line.text, 1);
+        else
+            ++it->second;
+    }
+    for (const auto& [text, count] : seen) {
+        if (count > 1)
+            std::fprintf(stderr, "arena sim: level %d seed %d: error: %s (%d times)\n", level, seed,
+                         text.c_str(), count);
+        else
+            std::fprintf(stderr, "arena sim: level %d seed %d: error: %s\n", level, seed, text.c_str());
+    }
 }
 
 struct LevelRow {
@@ -111,7 +134,12 @@ int RunSimTool(const Args& args) {
             options.dataDir = data.string();
             options.contentDir = contentDir;
             MatchLedger ledger;
-            AutoplayRun run = PlayAutoplay(options, ledger, {});
+            AutoplayRun run;
+            {
+                engine::LogCapture log;
+                run = PlayAutoplay(options, ledger, {});
+                PrintRunErrors(level, seed, log);
+            }
             std::filesystem::remove_all(data);
             if (!run.started) {
                 std::filesystem::remove_all(base);

@@ -120,4 +120,42 @@ TEST_F(AutoplayCommand, SimPrintsOneRowPerLevel) {
     EXPECT_EQ(rows[2].rfind("2 ", 0), 0u);
 }
 
+TEST_F(AutoplayCommand, SimRunsAreQuietButForTheirErrorsNamedByLevelAndSeed) {
+    // A copy of the game whose first level hands its bots no guns: it still plays, and logs why.
+    const fs::path content = dir / "content";
+    fs::copy(fs::path(ARENA_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    const fs::path stage = content / "scenes" / "Stage1.json";
+    std::string text;
+    {
+        std::ifstream in(stage);
+        std::stringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    const std::string guns = "\"Guns\": [\"resources/guns/Pistol.json\"]";
+    const size_t at = text.find(guns);
+    ASSERT_NE(at, std::string::npos) << "Stage1 no longer lists its guns this way";
+    text.replace(at, guns.size(), "\"Guns\": []");
+    std::ofstream(stage) << text;
+
+    const fs::path out = dir / "table.txt", err = dir / "err.txt";
+    const std::string command = Arena().string() + " sim --levels 1 --seeds 1-2 --content " +
+                                content.string() + " >" + out.string() + " 2>" + err.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadLines(out).size(), 2u);
+
+    // Only the progress line and one line per run for the error, however often the run logged it.
+    const auto lines = ReadLines(err);
+    int perSeed[2] = {0, 0};
+    for (const std::string& line : lines) {
+        if (line.rfind("arena sim: level 1 done", 0) == 0) continue;
+        const bool named = line.find("Guns is empty") != std::string::npos;
+        EXPECT_TRUE(named) << "unexpected line on stderr: " << line;
+        if (line.rfind("arena sim: level 1 seed 1: error: ", 0) == 0) ++perSeed[0];
+        if (line.rfind("arena sim: level 1 seed 2: error: ", 0) == 0) ++perSeed[1];
+    }
+    EXPECT_EQ(perSeed[0], 1) << lines.size() << " lines";
+    EXPECT_EQ(perSeed[1], 1);
+}
+
 }  // namespace

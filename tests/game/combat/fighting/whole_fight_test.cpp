@@ -50,7 +50,7 @@ protected:
         mode->MoneyPacksPerKill = 3;
         // The test clock and a seeded stream make the match the same on every run: this seed plays a
         // match where every character gets to fire before it dies and a bot picks up dropped money.
-        mode->Seed = 16;
+        mode->Seed = 1;
         object->SetActive(true);
         return mode;
     }
