@@ -3,6 +3,7 @@
 // exit code 2.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include "tests/support/test_folder.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -48,8 +49,7 @@ class AutoplayCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(Arena())) GTEST_SKIP() << "no executable at " << Arena();
-        dir = fs::temp_directory_path() /
-              ("arena_cmd_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = test::TestFolder("arena-cmd");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -2,6 +2,7 @@
 // The whole game from the repository's content, headless on the exact test clock: the runtime, the SDK
 // services on a fresh data folder, the game's start-up hooks and the flow's record kept in memory.
 #include <gtest/gtest.h>
+#include "tests/support/test_folder.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -31,9 +32,7 @@ namespace test {
 class FlowFixture : public ::testing::Test {
 protected:
     FlowFixture() {
-        dataDir =
-            std::filesystem::temp_directory_path() /
-            ("arena_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir = test::TestFolder("arena-flow");
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::RegisterEngineTypes();

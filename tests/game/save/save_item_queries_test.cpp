@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/test_folder.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,7 @@ namespace {
 class SaveItemQueries : public ::testing::Test {
 protected:
     SaveItemQueries() {
-        dir = std::filesystem::temp_directory_path() /
-              ("arena_items_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::TestFolder("arena-items");
         std::filesystem::remove_all(dir);
         Write("resources/guns/b_rifle.json", "PlayerGunDefinition", "rifle");
         Write("resources/guns/a_pistol.json", "PlayerGunDefinition", "pistol");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/test_folder.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,7 @@ namespace {
 class AnalyticsSdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("arena_analytics_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = test::TestFolder("arena-analytics");
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
