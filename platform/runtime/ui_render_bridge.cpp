@@ -17,9 +17,12 @@ UiFill FillOf(const Image& image, bool& fromEnd) {
     fromEnd = image.fillOrigin == 1;
     if (image.type != ImageType::Filled) return UiFill::None;
     switch (image.fillMethod) {
-        case FillMethod::Horizontal: return UiFill::Horizontal;
-        case FillMethod::Vertical: return UiFill::Vertical;
-        default: return UiFill::Radial360;
+        case FillMethod::Horizontal:
+            return UiFill::Horizontal;
+        case FillMethod::Vertical:
+            return UiFill::Vertical;
+        default:
+            return UiFill::Radial360;
     }
 }
 
@@ -44,18 +47,31 @@ UiRenderBridge::~UiRenderBridge() {
 void UiRenderBridge::Produce(UiDrawList& out) {
     Vec2 screen{static_cast<float>(render_.ScreenWidth()), static_cast<float>(render_.ScreenHeight())};
     Camera* camera = Camera::Main();
-    if (camera) projector_.Set(camera->ViewProjection(), screen);
+    if (camera) {
+        // Interface lists are built on frames the 3D pass may not run (headless ticks before a
+        // screenshot): give the camera the screen's size here, or world canvases project with a stale one.
+        camera->SetPixelSize(render_.ScreenWidth(), render_.ScreenHeight());
+        projector_.Set(camera->ViewProjection(), screen);
+    }
 
     items_.clear();
     events_.BuildDrawList(items_);
     clips_.clear();
     clips_.reserve(items_.size());  // quads point at their clip rect: no reallocation while filling
     for (const UiDrawItem& item : items_) {
+        if (item.worldSpace && !camera) continue;  // nothing to see a world canvas through
         Vec3 c[4];
-        for (int k = 0; k < 4; ++k)
-            c[k] = item.worldSpace && camera ? camera->WorldToScreenPoint(item.corners[k]) : item.corners[k];
-        float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-        float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+        bool behind = false;
+        for (int k = 0; k < 4; ++k) {
+            c[k] = item.worldSpace ? camera->WorldToScreenPoint(item.corners[k]) : item.corners[k];
+            // A corner behind the near plane projects mirrored: the element is not in view.
+            behind = behind || (item.worldSpace && c[k].z < camera->NearClip);
+        }
+        if (behind) continue;
+        float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+              x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+              y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
         UiRect rect{x0, y0, x1 - x0, y1 - y0};
         const UiRect* clip = nullptr;
         if (item.clipped && item.canvasRect.width > 0 && item.canvasRect.height > 0) {
@@ -71,7 +87,8 @@ void UiRenderBridge::Produce(UiDrawList& out) {
             UiText t;
             t.text = text->GetText();
             t.rect = rect;
-            t.fontSize = text->FontSize() * (item.canvasRect.height > 0 ? rect.height / item.canvasRect.height : 1.0f);
+            t.fontSize =
+                text->FontSize() * (item.canvasRect.height > 0 ? rect.height / item.canvasRect.height : 1.0f);
             t.color = item.color;
             t.align = AlignOf(text->alignment, t.middle);
             t.richText = text->richText;
