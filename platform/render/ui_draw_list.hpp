@@ -41,6 +41,11 @@ struct UiQuad {
     bool fillFromEnd = false;  // horizontal fills from the right, vertical from the top
     float alpha = 1.0f;        // the canvas groups' alpha, multiplied down the tree
     const UiRect* clip = nullptr;
+    // A quad seen at an angle (on a world canvas): where the rect's bottom-left, top-left, top-right and
+    // bottom-right corners land on screen. The rect is then the corners' bounds, and fills are cut in it
+    // before being carried onto the corners.
+    bool warped = false;
+    Vec2 corners[4];
 };
 
 struct UiText {

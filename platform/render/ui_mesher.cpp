@@ -52,9 +52,18 @@ void UiMesher::Batch(const std::shared_ptr<Texture>* texture, bool clipped, cons
     batches_.push_back(b);
 }
 
-void UiMesher::PushVertex(const UiRect& rect, const UiRect& uv, Vec2 p, Color c) {
+void UiMesher::PushVertex(const UiQuad& q, Vec2 p, Color c) {
+    const UiRect& rect = q.rect;
+    const UiRect& uv = q.uv;
     float u = rect.width > 0 ? (p.x - rect.x) / rect.width : 0.0f;
     float v = rect.height > 0 ? (p.y - rect.y) / rect.height : 0.0f;
+    if (q.warped) {
+        // Bilinear across the four screen corners: exact for a parallelogram, close for a quad seen in
+        // perspective at the size of a health bar.
+        const Vec2 bottom = q.corners[0] + (q.corners[3] - q.corners[0]) * u;
+        const Vec2 top = q.corners[1] + (q.corners[2] - q.corners[1]) * u;
+        p = bottom + (top - bottom) * v;
+    }
     vertices_.push_back({p, {uv.x + u * uv.width, uv.y + v * uv.height}, c});
 }
 
@@ -79,12 +88,12 @@ void UiMesher::AddQuad(const UiDrawList::QuadItem& item) {
         for (float a : {corner, kPi - corner, kPi + corner, 2.0f * kPi - corner})
             if (a < sweep) angles_.push_back(a);
         std::sort(angles_.begin(), angles_.end());
-        PushVertex(r, q.uv, centre, c);
+        PushVertex(q, centre, c);
         for (float a : angles_) {
             Vec2 d{std::sin(a), std::cos(a)};
             float t = std::min(std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e9f,
                                std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e9f);
-            PushVertex(r, q.uv, centre + d * t, c);
+            PushVertex(q, centre + d * t, c);
         }
         auto n = static_cast<uint32_t>(angles_.size());
         for (uint32_t i = 0; i + 1 < n; ++i)
@@ -102,10 +111,10 @@ void UiMesher::AddQuad(const UiDrawList::QuadItem& item) {
         shown.height = r.height * amount;
         if (q.fillFromEnd) shown.y = r.y + r.height - shown.height;
     }
-    PushVertex(r, q.uv, {shown.x, shown.y + shown.height}, c);
-    PushVertex(r, q.uv, {shown.x + shown.width, shown.y + shown.height}, c);
-    PushVertex(r, q.uv, {shown.x + shown.width, shown.y}, c);
-    PushVertex(r, q.uv, {shown.x, shown.y}, c);
+    PushVertex(q, {shown.x, shown.y + shown.height}, c);
+    PushVertex(q, {shown.x + shown.width, shown.y + shown.height}, c);
+    PushVertex(q, {shown.x + shown.width, shown.y}, c);
+    PushVertex(q, {shown.x, shown.y}, c);
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
     Batch(q.texture, item.clipped, item.clip, firstIndex);
 }

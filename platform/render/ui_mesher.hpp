@@ -40,7 +40,7 @@ private:
     void AddText(const UiDrawList& list, const UiDrawList::TextItem& t, const Font& font);
     void Batch(const std::shared_ptr<Texture>* texture, bool clipped, const UiRect& clip,
                uint32_t firstIndex);
-    void PushVertex(const UiRect& rect, const UiRect& uv, Vec2 p, Color c);
+    void PushVertex(const UiQuad& q, Vec2 p, Color c);
 
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;

@@ -102,6 +102,8 @@ void UiRenderBridge::Produce(UiDrawList& out) {
             q.fill = FillOf(*image, q.fillFromEnd);
             q.fillAmount = image->FillAmount();
             q.clip = clip;
+            q.warped = item.worldSpace;
+            for (int k = 0; k < 4; ++k) q.corners[k] = {c[k].x, c[k].y};
             out.AddQuad(q);
         }
     }

@@ -74,6 +74,24 @@ TEST_F(WorldUi, CanvasInFrontOfTheCameraDrawsAtItsProjectedPlace) {
     EXPECT_FALSE(test::IsReddish(pic.At(40, 40)));
 }
 
+TEST_F(WorldUi, TurnedCanvasDrawsItsOwnOutlineNotItsBounds) {
+    AddCamera({0, 0, -10});
+    Canvas* bar = Bar({0, 0, 0}, Color::Red());
+    bar->Obj().SetRotation(Quat::Euler(0, 0, 45));
+    UiRenderBridge bridge(events, module);
+    engine.Tick();
+    bridge.Produce(module.Ui());
+    test::Picture pic = Render(kSize, kSize);
+    // The 2 x 1 bar turned 45 degrees: its centre and its long axis are red, the corners of its bounds not.
+    const Camera& camera = *Camera::Main();
+    const Vec3 centre = camera.WorldToScreenPoint({0, 0, 0});
+    const Vec3 along = camera.WorldToScreenPoint({0.6f, 0.6f, 0});
+    const Vec3 across = camera.WorldToScreenPoint({0.6f, -0.6f, 0});
+    EXPECT_TRUE(test::IsReddish(pic.At(int(centre.x), int(centre.y))));
+    EXPECT_TRUE(test::IsReddish(pic.At(int(along.x), int(along.y))));
+    EXPECT_FALSE(test::IsReddish(pic.At(int(across.x), int(across.y))));
+}
+
 TEST_F(WorldUi, CanvasBehindOrAcrossTheCameraDrawsNothing) {
     AddCamera({0, 0, -10});
     Canvas* bar = Bar({0, 0, -20}, Color::Red());
