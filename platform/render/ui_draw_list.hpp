@@ -38,8 +38,9 @@ struct UiQuad {
     const std::shared_ptr<Texture>* texture = nullptr;  // null: flat colour
     UiFill fill = UiFill::None;
     float fillAmount = 1.0f;
-    bool fillFromEnd = false;  // horizontal fills from the right, vertical from the top
-    float alpha = 1.0f;        // the canvas groups' alpha, multiplied down the tree
+    bool fillFromEnd = false;   // horizontal fills from the right, vertical from the top
+    float cornerRadius = 0.0f;  // pixels; half the shorter side makes a circle or a pill (unfilled quads)
+    float alpha = 1.0f;         // the canvas groups' alpha, multiplied down the tree
     const UiRect* clip = nullptr;
     // A quad seen at an angle (on a world canvas): where the rect's bottom-left, top-left, top-right and
     // bottom-right corners land on screen. The rect is then the corners' bounds, and fills are cut in it

@@ -75,6 +75,10 @@ void UiMesher::AddQuad(const UiDrawList::QuadItem& item) {
     float amount = Clamp01(q.fill == UiFill::None ? 1.0f : q.fillAmount);
     UiRect r = q.rect;
 
+    if (q.cornerRadius > 0.0f && amount >= 1.0f && r.width > 0 && r.height > 0) {
+        AddRounded(item, c);
+        return;
+    }
     if (q.fill == UiFill::Radial360 && amount < 1.0f) {
         // A fan from the centre, clockwise from the top, through the rectangle's edge; corners inside the
         // swept angle are added so the outline stays exact.
@@ -116,6 +120,32 @@ void UiMesher::AddQuad(const UiDrawList::QuadItem& item) {
     PushVertex(q, {shown.x + shown.width, shown.y}, c);
     PushVertex(q, {shown.x, shown.y}, c);
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + k);
+    Batch(q.texture, item.clipped, item.clip, firstIndex);
+}
+
+void UiMesher::AddRounded(const UiDrawList::QuadItem& item, Color c) {
+    // A fan from the centre round the outline: each corner is a quarter circle of a few segments, which
+    // is plenty at interface sizes and needs no texture.
+    const UiQuad& q = item.quad;
+    const UiRect& r = q.rect;
+    auto firstIndex = static_cast<uint32_t>(indices_.size());
+    auto base = static_cast<uint32_t>(vertices_.size());
+    const float radius = std::min(q.cornerRadius, std::min(r.width, r.height) * 0.5f);
+    const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    const Vec2 inner{r.width * 0.5f - radius, r.height * 0.5f - radius};
+    constexpr int kSegments = 8;
+    PushVertex(q, centre, c);
+    const Vec2 quadrant[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 arcCentre = centre + Vec2{inner.x * quadrant[k].x, inner.y * quadrant[k].y};
+        for (int i = 0; i <= kSegments; ++i) {
+            const float a = (float(k) + float(i) / float(kSegments)) * kPi * 0.5f;
+            PushVertex(q, arcCentre + Vec2{std::cos(a), std::sin(a)} * radius, c);
+        }
+    }
+    const auto n = static_cast<uint32_t>(4 * (kSegments + 1));
+    for (uint32_t i = 0; i < n; ++i)
+        for (uint32_t k : {base, base + 1 + i, base + 1 + (i + 1) % n}) indices_.push_back(k);
     Batch(q.texture, item.clipped, item.clip, firstIndex);
 }
 

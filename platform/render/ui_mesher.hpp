@@ -40,6 +40,7 @@ private:
     void AddText(const UiDrawList& list, const UiDrawList::TextItem& t, const Font& font);
     void Batch(const std::shared_ptr<Texture>* texture, bool clipped, const UiRect& clip,
                uint32_t firstIndex);
+    void AddRounded(const UiDrawList::QuadItem& item, Color c);
     void PushVertex(const UiQuad& q, Vec2 p, Color c);
 
     std::vector<UiVertex> vertices_;

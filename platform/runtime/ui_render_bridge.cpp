@@ -101,6 +101,8 @@ void UiRenderBridge::Produce(UiDrawList& out) {
             q.color = item.color;
             q.fill = FillOf(*image, q.fillFromEnd);
             q.fillAmount = image->FillAmount();
+            q.cornerRadius = image->cornerRadius *
+                             (item.canvasRect.height > 0 ? rect.height / item.canvasRect.height : 1.0f);
             q.clip = clip;
             q.warped = item.worldSpace;
             for (int k = 0; k < 4; ++k) q.corners[k] = {c[k].x, c[k].y};

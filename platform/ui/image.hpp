@@ -38,6 +38,8 @@ public:
     float fillAmount = 1.0f;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Rounds the corners of an unfilled image, in canvas units; half the shorter side draws a circle.
+    float cornerRadius = 0.0f;
 
     GraphicKind Kind() const override { return GraphicKind::Image; }
 

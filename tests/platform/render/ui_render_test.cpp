@@ -47,6 +47,18 @@ TEST_F(UiRendering, FilledImageAtHalfCoversHalfItsRect) {
     }
 }
 
+TEST_F(UiRendering, CornerRadiusOfHalfTheSideDrawsACircle) {
+    UiQuad q;
+    q.rect = {8, 8, 80, 80};
+    q.cornerRadius = 40;
+    Ui().AddQuad(q);
+    test::Picture pic = Render();
+    EXPECT_TRUE(IsWhite(pic.At(48, 48)));
+    EXPECT_TRUE(IsWhite(pic.At(48, 10)));   // the edge's midpoint is on the circle
+    EXPECT_FALSE(IsWhite(pic.At(12, 12)));  // the square's corner is not
+    EXPECT_NEAR(pic.Count(IsWhite), 3.14159f * 40 * 40, 120);
+}
+
 TEST_F(UiRendering, CanvasGroupAlphaScalesAndZeroDrawsNothing) {
     UiQuad q;
     q.rect = {0, 0, 96, 96};
