@@ -8,7 +8,18 @@ void Popup::Reflect(engine::TypeBuilder<Popup>& t) {
     t.Field("ExtraY", &Popup::ExtraY)
         .Field("Duration", &Popup::Duration)
         .Field("FloatDuration", &Popup::FloatDuration)
-        .Field("JumpPower", &Popup::JumpPower);
+        .Field("JumpPower", &Popup::JumpPower)
+        .Field("TextMesh", &Popup::TextMesh);
+}
+
+void Popup::SetText(std::string text) {
+    text_ = std::move(text);
+    if (engine::TextMesh* mesh = TextMesh.Get()) mesh->SetText(text_);
+}
+
+void Popup::SetColor(engine::Color color) {
+    color_ = color;
+    if (engine::TextMesh* mesh = TextMesh.Get()) mesh->SetColor(color_);
 }
 
 bool Popup::ResetForReuse() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/math/color.hpp"
+#include "platform/render/text_mesh.hpp"
 #include "platform/scene/behaviour.hpp"
 
 class Popup : public engine::Behaviour {
@@ -15,13 +16,15 @@ public:
     float Duration = 0.5f;
     float FloatDuration = 2.0f;
     float JumpPower = 3.0f;
+    // The 3D text that shows it; a popup without one still keeps its text (tests read it).
+    engine::Ref<engine::TextMesh> TextMesh;
 
     // Hops ExtraY up over Duration, then goes FloatDuration after landing.
     void Start() override;
     bool ResetForReuse() override;
 
-    void SetText(std::string text) { text_ = std::move(text); }
-    void SetColor(engine::Color color) { color_ = color; }
+    void SetText(std::string text);
+    void SetColor(engine::Color color);
     const std::string& Text() const { return text_; }
     engine::Color TextColor() const { return color_; }
 

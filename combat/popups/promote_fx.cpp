@@ -20,7 +20,9 @@ std::string HexRgb(engine::Color c) {
 }  // namespace
 
 void PromoteFx::Reflect(engine::TypeBuilder<PromoteFx>& t) {
-    t.Field("RegularColor", &PromoteFx::RegularColor).Field("WeaponColor", &PromoteFx::WeaponColor);
+    t.Field("Text", &PromoteFx::Text)
+        .Field("RegularColor", &PromoteFx::RegularColor)
+        .Field("WeaponColor", &PromoteFx::WeaponColor);
 }
 
 void PromoteFx::SetWeapon(std::string_view weaponName) {
@@ -29,4 +31,5 @@ void PromoteFx::SetWeapon(std::string_view weaponName) {
                    [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     text_ =
         "<color=#" + HexRgb(RegularColor) + ">BLASTER:\n<color=#" + HexRgb(WeaponColor) + ">" + name + "\n";
+    if (engine::TextMesh* mesh = Text.Get()) mesh->SetText(text_);
 }

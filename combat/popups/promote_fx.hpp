@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/math/color.hpp"
+#include "platform/render/text_mesh.hpp"
 #include "platform/scene/behaviour.hpp"
 
 class PromoteFx : public engine::Behaviour {
@@ -14,9 +15,11 @@ public:
 
     engine::Color RegularColor = engine::Color::White();
     engine::Color WeaponColor = engine::Color::White();
+    // The 3D text that shows the label.
+    engine::Ref<engine::TextMesh> Text;
 
     void SetWeapon(std::string_view weaponName);
-    const std::string& Text() const { return text_; }
+    const std::string& Label() const { return text_; }
 
 private:
     std::string text_;

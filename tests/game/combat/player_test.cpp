@@ -244,7 +244,7 @@ TEST_F(PlayerTest, PromotionLabelNamesTheHeldGunAndReplacesTheLastOne) {
     PromoteFx* first = user->PromotionEffect();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Obj().Parent(), &user->Obj());
-    EXPECT_NE(first->Text().find(">PISTOL\n"), std::string::npos);
+    EXPECT_NE(first->Label().find(">PISTOL\n"), std::string::npos);
     engine::Ref<PromoteFx> old(first);
     user->Promote();
     Engine().Tick();

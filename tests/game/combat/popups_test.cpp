@@ -41,10 +41,10 @@ TEST_F(PopupTexts, PromotionLabelIsTwoColouredLinesWithTheGunNameInCapitals) {
     fx->RegularColor = {1, 1, 1, 1};
     fx->WeaponColor = {1, 0, 0, 0.2f};
     fx->SetWeapon("smg");
-    EXPECT_EQ(fx->Text(), "<color=#FFFFFF>BLASTER:\n<color=#FF0000>SMG\n");
+    EXPECT_EQ(fx->Label(), "<color=#FFFFFF>BLASTER:\n<color=#FF0000>SMG\n");
     fx->RegularColor = {0.5f, 2, -1, 1};  // channels rounded and clamped
     fx->SetWeapon("Rifle");
-    EXPECT_EQ(fx->Text(), "<color=#80FF00>BLASTER:\n<color=#FF0000>RIFLE\n");
+    EXPECT_EQ(fx->Label(), "<color=#80FF00>BLASTER:\n<color=#FF0000>RIFLE\n");
 }
 
 TEST_F(PopupLife, ADamageNumberHopsUpAndIsGoneTwoSecondsAfterLanding) {
@@ -53,6 +53,10 @@ TEST_F(PopupLife, ADamageNumberHopsUpAndIsGoneTwoSecondsAfterLanding) {
     bot->Hit(10, user->ActiveGun.Get(), nullptr, {0, 0, 1});
     DamagePopup* popup = engine::FindObjectOfType<DamagePopup>();
     ASSERT_NE(popup, nullptr);
+    // The number is on the popup's 3D text, in the damage colour.
+    ASSERT_TRUE(popup->TextMesh);
+    EXPECT_EQ(popup->TextMesh->Text, "-10");
+    EXPECT_EQ(popup->TextMesh->TextColor, popup->NegativeColor);
     popup->RandomPos = 0;  // lands exactly ExtraY above where it appeared
     const Vec3 start = popup->Obj().Position();
     engine::Ref<engine::SceneObject> object(&popup->Obj());
