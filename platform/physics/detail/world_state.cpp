@@ -321,9 +321,10 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     ValidateFloat(d.mass, "mass", where);
     ValidateFloat(d.drag, "drag", where);
     ValidateFloat(d.angularDrag, "angular drag", where);
+    ValidateFloat(d.dragAfterHit, "drag after hit", where);
     if (d.mass <= 0)
         throw PhysicsError(std::string(where) + ": mass " + std::to_string(d.mass) + " must be positive");
-    if (d.drag < 0 || d.angularDrag < 0)
+    if (d.drag < 0 || d.angularDrag < 0 || d.dragAfterHit < 0)
         throw PhysicsError(std::string(where) + ": drag must not be negative");
     BodyRec rec;
     rec.compound = std::make_unique<btCompoundShape>(false, 0);
@@ -343,6 +344,8 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     rec.useGravity = d.useGravity;
     rec.constraints = d.constraints;
     rec.sweptPath = d.sweptPath;
+    rec.dragAfterHit = d.dragAfterHit;
+    rec.gravityAfterHit = d.gravityAfterHit;
     rec.userData = d.userData;
     std::uint32_t slot = bodies.Insert(std::move(rec));
     BodyRec& b = bodies[slot];
