@@ -57,4 +57,10 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
+bool AudioSource::ResetForReuse() {
+    voice_ = 0;
+    warned_ = false;
+    return true;
+}
+
 }  // namespace engine

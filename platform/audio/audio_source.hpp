@@ -43,6 +43,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A parked source stopped its sounds when it was disabled; nothing else outlives a life.
+    bool ResetForReuse() override;
 
 private:
     uint64_t Owner() const;

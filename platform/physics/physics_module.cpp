@@ -20,7 +20,9 @@ void EraseOne(std::vector<Erase*>& v, Erase* x) {
     if (it != v.end()) v.erase(it);
 }
 
-Pose WorldPose(const SceneObject& o) { return {o.Position(), o.Rotation()}; }
+Pose WorldPose(const SceneObject& o) {
+    return {o.Position(), o.Rotation()};
+}
 
 // Calls `hook` on every behaviour of `object` that overrides it, guarded like any engine hook.
 template <class F>
@@ -33,7 +35,8 @@ void Deliver(const Ref<SceneObject>& object, HookBit bit, const char* name, F&& 
         try {
             hook(*b);
         } catch (const std::exception& e) {
-            Log::Error("Exception in " + b->Type().name + "." + name + " on '" + o->Name() + "': " + e.what());
+            Log::Error("Exception in " + b->Type().name + "." + name + " on '" + o->Name() +
+                       "': " + e.what());
         }
         o = object.Get();  // the hook may have destroyed the object
         if (!o || !o->ActiveInHierarchy()) return;
@@ -54,7 +57,9 @@ PhysicsModule::~PhysicsModule() {
     g_current = previous_;
 }
 
-PhysicsModule* PhysicsModule::Current() { return g_current; }
+PhysicsModule* PhysicsModule::Current() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Registration.
@@ -69,6 +74,8 @@ void PhysicsModule::Register(Rigidbody& b) {
     d.kinematic = b.isKinematic;
     d.useGravity = b.useGravity;
     d.sweptPath = b.sweptPath;
+    d.dragAfterHit = b.dragAfterHit;
+    d.gravityAfterHit = b.gravityAfterHit;
     d.constraints = static_cast<uint32_t>(b.constraints);
     d.userData = Pack(b);
     b.id_ = world_.CreateBody(d);
@@ -210,7 +217,9 @@ void PhysicsModule::SyncTransforms() {
     syncedTransforms_ = SceneObject::AnyTransformVersion();
 }
 
-void PhysicsModule::OnPhysicsSyncIn() { SyncTransforms(); }
+void PhysicsModule::OnPhysicsSyncIn() {
+    SyncTransforms();
+}
 
 void PhysicsModule::OnPhysicsSimulate(float dt) {
     SyncTransforms();  // what the physics-step hooks moved

@@ -94,6 +94,10 @@ struct BodyDesc {
     // is an ordinary body too. Needs one solid convex collider; with several, the library's own
     // continuous collision is used instead.
     bool sweptPath = false;
+    // What a swept body becomes at its first hit, so that something flying straight and unslowed can
+    // fall and come to rest once it is spent: this drag is added to its own, and gravity turned on.
+    float dragAfterHit = 0.0f;
+    bool gravityAfterHit = false;
     std::uint32_t constraints = kFreezeNone;
     std::uint64_t userData = 0;
 };

@@ -19,6 +19,8 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("sweptPath", &Rigidbody::sweptPath)
+        .Field("dragAfterHit", &Rigidbody::dragAfterHit)
+        .Field("gravityAfterHit", &Rigidbody::gravityAfterHit)
         .Field("constraints", &Rigidbody::constraints);
 }
 

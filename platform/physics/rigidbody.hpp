@@ -17,6 +17,9 @@ public:
     bool isKinematic = false;
     // Small fast bodies (bullets) move along a swept path of their own until their first hit.
     bool sweptPath = false;
+    // Taken on at a swept body's first hit: a spent bullet falls and settles instead of sliding on.
+    float dragAfterHit = 0.0f;
+    bool gravityAfterHit = false;
     int32_t constraints = kFreezeNone;
 
     static void Reflect(TypeBuilder<Rigidbody>& t);

@@ -20,6 +20,9 @@ public:
 
     void Collect(DrawList& list, const RenderView& view) override;
 
+    // Its palette is sized by the skin it found; a pooled copy gets a new renderer.
+    bool ResetForReuse() override { return false; }
+
 private:
     std::vector<Mat4> palette_;
     bool warnedTooMany_ = false;

@@ -32,6 +32,10 @@ public:
     MeshShape Shape = MeshShape::None;
 
     void Collect(DrawList& list, const RenderView& view) override;
+    bool ResetForReuse() override {
+        DropOwnMaterial();
+        return true;
+    }
 
 protected:
     // The mesh to draw: the asset, else the built-in shape, else nothing.

@@ -148,12 +148,7 @@ void RenderModule::DrawUi(GlRenderer& gpu, int width, int height) {
 
 void RenderModule::RunImmediateUi() {
     guiHooks_.clear();
-    ForEachActiveObject(engine_, [&](SceneObject& o) {
-        for (size_t i = 0; i < o.BehaviourCount(); ++i) {
-            Behaviour* b = o.BehaviourAt(i);
-            if (b->HasHook(kHookOnGUI) && b->IsActiveAndEnabled()) guiHooks_.emplace_back(b);
-        }
-    });
+    engine_.CollectOnGuiHooks(guiHooks_);  // a snapshot: hooks may enable or destroy others
     for (const Ref<Behaviour>& ref : guiHooks_) {
         Behaviour* b = ref.Get();
         if (!b || !b->IsActiveAndEnabled()) continue;

@@ -30,6 +30,10 @@ public:
 
     virtual void Collect(DrawList& /*list*/, const RenderView& /*view*/) {}
 
+protected:
+    // For renderers that come back from a pool: a new renderer has no own material.
+    void DropOwnMaterial() { own_.reset(); }
+
 private:
     std::shared_ptr<Material> own_;
 };

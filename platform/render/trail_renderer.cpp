@@ -12,6 +12,13 @@ void TrailRenderer::OnEnable() {
     scratch_.reserve(kMaxPoints + 1);
 }
 
+bool TrailRenderer::ResetForReuse() {
+    points_.clear();
+    scratch_.clear();
+    DropOwnMaterial();
+    return true;
+}
+
 void TrailRenderer::LateUpdate() {
     double now = engine::Time::timeAsDouble();
     auto expired =

@@ -37,6 +37,8 @@ public:
 
     void OnEnable() override;
     void LateUpdate() override;
+    // Forgets the last life's points and keeps their room.
+    bool ResetForReuse() override;
     void Collect(DrawList& list, const RenderView& view) override;
 
 private:

@@ -11,17 +11,19 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "platform/render/render_types.hpp"
+#include "platform/scene/destroy_after.hpp"
 #include "platform/tween/tween_animation.hpp"
 #include "platform/ui/ui_types.hpp"
 
 namespace engine {
 
 void RegisterEngineTypes() {
-    for (const TypeInfo* t : {&TypeOf<Rigidbody>(), &TypeOf<BoxCollider>(), &TypeOf<SphereCollider>(),
-                              &TypeOf<CapsuleCollider>(), &TypeOf<MeshCollider>(), &TypeOf<CharacterController>(),
-                              &TypeOf<NavMeshAgent>(), &TypeOf<BehaviourTree>(), &TypeOf<Animator>(),
-                              &TypeOf<SkinnedMeshRenderer>(), &TypeOf<VirtualCamera>(), &TypeOf<CameraBrain>(),
-                              &TypeOf<TweenAnimation>()})
+    for (const TypeInfo* t :
+         {&TypeOf<Rigidbody>(), &TypeOf<BoxCollider>(), &TypeOf<SphereCollider>(), &TypeOf<CapsuleCollider>(),
+          &TypeOf<MeshCollider>(), &TypeOf<CharacterController>(), &TypeOf<NavMeshAgent>(),
+          &TypeOf<BehaviourTree>(), &TypeOf<Animator>(), &TypeOf<SkinnedMeshRenderer>(),
+          &TypeOf<VirtualCamera>(), &TypeOf<CameraBrain>(), &TypeOf<TweenAnimation>(),
+          &TypeOf<DestroyAfter>()})
         TypeRegistry::Add(*t);
     RegisterUiTypes();
     RegisterRenderTypes();

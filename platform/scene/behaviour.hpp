@@ -63,7 +63,7 @@ public:
     void StopAllRoutines();
 
     // --- Hooks (override the ones you need) ---
-    virtual void Awake() {}    // creation: once, when the object first is active in the hierarchy
+    virtual void Awake() {}     // creation: once, when the object first is active in the hierarchy
     virtual void OnEnable() {}  // after Awake and at every later activation / enable
     virtual void OnDisable() {}
     virtual void Start() {}  // first frame: once, before the first Update or FixedUpdate
@@ -103,8 +103,8 @@ private:
     bool started_ = false;
     bool enabledState_ = false;  // OnEnable delivered and not yet undone by OnDisable
     bool destroying_ = false;
-    uint32_t listIndex_[4] = {~0u, ~0u, ~0u, ~0u};  // position in the engine's hook lists
-    uint32_t routineHead_ = 0;                      // first of this host's routines (intrusive list)
+    uint32_t listIndex_[5] = {~0u, ~0u, ~0u, ~0u, ~0u};  // position in the engine's hook lists
+    uint32_t routineHead_ = 0;                           // first of this host's routines (intrusive list)
 };
 
 namespace detail {
@@ -144,7 +144,9 @@ struct HookProbe {
 };
 
 template <class T>
-concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept HasReflect = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <class T, class Base>
 TypeInfo MakeTypeInfo() {
@@ -178,19 +180,21 @@ const TypeInfo& TypeOf() {
 
 // Declares a behaviour class to the engine: its type name, its base class (for inherited fields) and its
 // type description. Place it first in the class body.
-#define ARENA_BEHAVIOUR(Class_, Base_)                                                   \
-public:                                                                                   \
-    static constexpr std::string_view kTypeName = #Class_;                                  \
-    static const ::engine::TypeInfo& StaticType() {                                       \
+#define ARENA_BEHAVIOUR(Class_, Base_)                                                          \
+public:                                                                                         \
+    static constexpr std::string_view kTypeName = #Class_;                                      \
+    static const ::engine::TypeInfo& StaticType() {                                             \
         static const ::engine::TypeInfo info = ::engine::detail::MakeTypeInfo<Class_, Base_>(); \
-        return info;                                                                      \
-    }                                                                                     \
-    const ::engine::TypeInfo& Type() const override { return StaticType(); }              \
-                                                                                          \
-private:                                                                                  \
-    template <class>                                                                      \
-    friend struct ::engine::detail::HookProbe;                                            \
-    template <class, class>                                                               \
-    friend ::engine::TypeInfo engine::detail::MakeTypeInfo();                             \
-                                                                                          \
+        return info;                                                                            \
+    }                                                                                           \
+    const ::engine::TypeInfo& Type() const override {                                           \
+        return StaticType();                                                                    \
+    }                                                                                           \
+                                                                                                \
+private:                                                                                        \
+    template <class>                                                                            \
+    friend struct ::engine::detail::HookProbe;                                                  \
+    template <class, class>                                                                     \
+    friend ::engine::TypeInfo engine::detail::MakeTypeInfo();                                   \
+                                                                                                \
 public:

@@ -42,8 +42,12 @@ void Engine::Shutdown() {
     pools_.clear();
 }
 
-Engine& Engine::Current() { return *g_engine; }
-bool Engine::HasCurrent() { return g_engine != nullptr; }
+Engine& Engine::Current() {
+    return *g_engine;
+}
+bool Engine::HasCurrent() {
+    return g_engine != nullptr;
+}
 
 void Engine::RemoveModule(EngineModule* module) {
     modules_.erase(std::remove(modules_.begin(), modules_.end(), module), modules_.end());
@@ -56,7 +60,9 @@ void Engine::ReportException(Behaviour& b, const char* hook, const char* what) {
     Log::Error("Exception in " + b.Type().name + "." + hook + " on '" + b.Obj().Name() + "': " + what);
 }
 
-void Engine::Guard(Behaviour& b, const char* hook, const std::function<void()>& call) { GuardFast(b, hook, call); }
+void Engine::Guard(Behaviour& b, const char* hook, const std::function<void()>& call) {
+    GuardFast(b, hook, call);
+}
 
 template <class F>
 void Engine::GuardFast(Behaviour& b, const char* hook, F&& call) {
@@ -85,6 +91,11 @@ void Engine::ListRemove(ListKind kind, Behaviour& b) {
     lists_[kind].entries[i] = nullptr;
     ++lists_[kind].holes;
     b.listIndex_[kind] = kNoIndex;
+}
+
+void Engine::CollectOnGuiHooks(std::vector<Ref<Behaviour>>& out) const {
+    for (Behaviour* b : lists_[kOnGui].entries)
+        if (b) out.emplace_back(b);
 }
 
 void Engine::Compact(ListKind kind) {
@@ -156,6 +167,8 @@ void Engine::EnableBehaviour(Behaviour& b) {
     b.enabledState_ = true;
     if (b.hookMask_ & kHookOnEnable) GuardFast(b, "OnEnable", [&] { b.OnEnable(); });
     if (!b.enabledState_ || b.destroying_) return;  // turned off again by its own hook
+    // The interface hook needs no first frame: it runs from the next interface pass on.
+    if (b.hookMask_ & kHookOnGUI) ListAdd(kOnGui, b);
     if (!b.started_) {
         if (b.hookMask_ & kFrameHooks) {
             ListAdd(kPendingStart, b);
@@ -171,7 +184,7 @@ void Engine::EnableBehaviour(Behaviour& b) {
 
 void Engine::DisableBehaviour(Behaviour& b) {
     b.enabledState_ = false;
-    for (int k = 0; k < 4; ++k) ListRemove(static_cast<ListKind>(k), b);
+    for (int k = 0; k < kListKinds; ++k) ListRemove(static_cast<ListKind>(k), b);
     if (b.hookMask_ & kHookOnDisable) GuardFast(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
@@ -378,8 +391,8 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, SceneObject* pare
 
 SceneObject* Engine::Instantiate(const SceneObject& source, SceneObject* parent, std::optional<Vec3> position,
                                  std::optional<Quat> rotation) {
-    Scene* scene = parent ? parent->scene_
-                          : (scenes_.ActiveScene() ? scenes_.ActiveScene() : &scenes_.Persistent());
+    Scene* scene =
+        parent ? parent->scene_ : (scenes_.ActiveScene() ? scenes_.ActiveScene() : &scenes_.Persistent());
     RemapTable map;
     std::vector<Behaviour*> made;
     auto make = [](std::string name, Scene* s, SceneObject* p) {
@@ -507,25 +520,25 @@ void Engine::NotifySceneUnloaded(int buildIndex) {
     for (EngineModule* m : modules_) m->OnSceneUnloaded(buildIndex);
 }
 
-#define ARENA_MODULES(call)                                                    \
-    for (size_t mi = 0; mi < modules_.size(); ++mi) {                          \
-        try {                                                                  \
-            modules_[mi]->call;                                                \
-        } catch (const std::exception& e) {                                    \
+#define ARENA_MODULES(call)                                                     \
+    for (size_t mi = 0; mi < modules_.size(); ++mi) {                           \
+        try {                                                                   \
+            modules_[mi]->call;                                                 \
+        } catch (const std::exception& e) {                                     \
             Log::Error(std::string("Exception in engine module: ") + e.what()); \
-        }                                                                      \
+        }                                                                       \
     }
 
 // Times the statement into the frame profile's phase when one is set.
-#define ARENA_PHASE(phase, statement)                                                      \
-    do {                                                                                   \
-        if (profile_) {                                                                    \
-            const auto phaseStart = FrameProfile::Clock::now();                            \
-            statement;                                                                     \
-            profile_->Add(FramePhase::phase, FrameProfile::Clock::now() - phaseStart);     \
-        } else {                                                                           \
-            statement;                                                                     \
-        }                                                                                  \
+#define ARENA_PHASE(phase, statement)                                                  \
+    do {                                                                               \
+        if (profile_) {                                                                \
+            const auto phaseStart = FrameProfile::Clock::now();                        \
+            statement;                                                                 \
+            profile_->Add(FramePhase::phase, FrameProfile::Clock::now() - phaseStart); \
+        } else {                                                                       \
+            statement;                                                                 \
+        }                                                                              \
     } while (false)
 
 void Engine::FixedStep() {

@@ -24,8 +24,8 @@ namespace engine {
 
 // Static start-up hooks: run once by Boot(), before the first scene loads, lowest order first.
 enum StartupOrder : int {
-    kStartupStaticInit = 0,      // the game's static Init functions
-    kStartupAds = 100,           // then the services the game starts before its first scene
+    kStartupStaticInit = 0,  // the game's static Init functions
+    kStartupAds = 100,       // then the services the game starts before its first scene
     kStartupAnalytics = 200,
     kStartupRemoteConfig = 300,
 };
@@ -119,6 +119,9 @@ public:
     void NotifySceneLoaded(Scene& scene);
 
     size_t UpdateListSize() const { return lists_[kUpdate].entries.size(); }
+    // The enabled behaviours with an OnGUI hook, in the order they were enabled, appended to `out`: the
+    // immediate-mode interface pass reads this list instead of walking every object.
+    void CollectOnGuiHooks(std::vector<Ref<Behaviour>>& out) const;
 
     // Sums each frame phase's time into `profile` from the next frame on; null (the default) turns it
     // off. The profile must outlive its use here.
@@ -126,7 +129,8 @@ public:
     FrameProfile* GetFrameProfile() const { return profile_; }
 
 private:
-    enum ListKind { kPendingStart = 0, kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 3 };
+    enum ListKind { kPendingStart = 0, kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 3, kOnGui = 4 };
+    static constexpr int kListKinds = 5;
     struct HookList {
         std::vector<Behaviour*> entries;
         size_t holes = 0;
@@ -167,7 +171,7 @@ private:
     TimeState time_;
     RoutineScheduler routines_;
     SceneManager scenes_;
-    HookList lists_[4];
+    HookList lists_[kListKinds];
     std::vector<ObjectId> destroyQueue_;
     std::vector<ObjectId> destroying_;
     std::vector<EngineModule*> modules_;
@@ -202,7 +206,9 @@ T* Instantiate(const TemplateRef<T>& t, SceneObject* parent = nullptr) {
 template <class T>
 T* Instantiate(const TemplateRef<T>& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
     if (!t) return nullptr;
-    return Engine::Current().Instantiate(t.Get()->Root(), parent, position, rotation)->template GetComponent<T>();
+    return Engine::Current()
+        .Instantiate(t.Get()->Root(), parent, position, rotation)
+        ->template GetComponent<T>();
 }
 // From the template's pool (see Engine::Spawn); returns the root's T.
 template <class T>
@@ -224,9 +230,15 @@ inline SceneObject* Spawn(const std::shared_ptr<ObjectTemplate>& t, Vec3 positio
 inline SceneObject* Spawn(const std::shared_ptr<ObjectTemplate>& t, SceneObject* parent = nullptr) {
     return t ? Engine::Current().Spawn(t, parent) : nullptr;
 }
-inline void Destroy(Object* target) { Engine::Current().Destroy(target); }
-inline void DestroyImmediate(Object* target) { Engine::Current().DestroyImmediate(target); }
-inline void DontDestroyOnLoad(SceneObject& o) { Engine::Current().DontDestroyOnLoad(o); }
+inline void Destroy(Object* target) {
+    Engine::Current().Destroy(target);
+}
+inline void DestroyImmediate(Object* target) {
+    Engine::Current().DestroyImmediate(target);
+}
+inline void DontDestroyOnLoad(SceneObject& o) {
+    Engine::Current().DontDestroyOnLoad(o);
+}
 template <class T>
 T* FindObjectOfType() {
     return Engine::Current().FindObjectOfType<T>();

@@ -140,7 +140,7 @@ void Engine::Park(std::unique_ptr<SceneObject> copy, ObjectPool& pool) {
             b->awoken_ = false;
             b->started_ = false;
             b->enabledState_ = false;
-            for (int k = 0; k < 4; ++k) ListRemove(static_cast<ListKind>(k), *b);
+            for (int k = 0; k < kListKinds; ++k) ListRemove(static_cast<ListKind>(k), *b);
         }
         for (auto& c : o.children_) self(self, *c);
     };

@@ -4,7 +4,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/event.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/trail_renderer.hpp"
+#include "platform/scene/destroy_after.hpp"
 #include "support/engine_fixture.hpp"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -20,8 +26,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -105,4 +115,50 @@ TEST_F(Allocations, SpawningFromAWarmPoolAllocatesNothing) {
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0u);
     EXPECT_GT(engine.FindPool(*tmpl)->ReuseCount(), 500u);
+}
+
+// A bullet's make-up: body, collider, sound, mesh and a trail below, gone after a few frames. Every part
+// resets itself, so the pool hands back the very same behaviours, as fresh as new ones, and a warm pool
+// allocates nothing.
+TEST_F(Allocations, AWarmPoolOfBulletShapedCopiesKeepsItsBehavioursAndAllocatesNothing) {
+    auto tmpl = std::make_shared<ObjectTemplate>("Bullet");
+    ObjectTemplate& t = *tmpl;
+    t.Root().AddComponent<Rigidbody>()->sweptPath = true;
+    t.Root().AddComponent<SphereCollider>();
+    t.Root().AddComponent<AudioSource>();
+    t.Root().AddComponent<MeshRenderer>()->Shape = MeshShape::Sphere;
+    t.Root().AddComponent<DestroyAfter>()->Seconds = 0.05f;
+    t.Root().CreateChild("Trail")->AddComponent<TrailRenderer>();
+    auto frame = [&](int i) {
+        for (int k = 0; k < 5; ++k) Spawn(tmpl, Vec3{float(k), 0, float(i)}, Quat::Identity());
+        engine.Tick();
+    };
+    SceneObject* first = Spawn(tmpl, Vec3{}, Quat::Identity());
+    first->GetComponent<MeshRenderer>()->GetMaterial().SetFloat("_OutlinePower", 0.0f);
+    const Behaviour* parts[] = {first->GetComponent<AudioSource>(), first->GetComponent<MeshRenderer>(),
+                                first->Child(0)->GetComponent<TrailRenderer>(),
+                                first->GetComponent<Rigidbody>()};
+    for (int i = 0; i < 10; ++i) frame(i);  // warm up: the pool holds a few frames' worth
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 60; ++i) frame(i);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0u);
+    EXPECT_GT(engine.FindPool(*tmpl)->ReuseCount(), 250u);
+
+    // The first copy comes back with the same behaviours, its renderer without the last life's material.
+    bool seen = false;
+    for (int i = 0; i < 20 && !seen; ++i) {
+        SceneObject* o = Spawn(tmpl, Vec3{}, Quat::Identity());
+        if (o != first) continue;
+        seen = true;
+        EXPECT_EQ(o->GetComponent<AudioSource>(), parts[0]);
+        EXPECT_EQ(o->GetComponent<MeshRenderer>(), parts[1]);
+        EXPECT_EQ(o->Child(0)->GetComponent<TrailRenderer>(), parts[2]);
+        EXPECT_EQ(o->GetComponent<Rigidbody>(), parts[3]);
+        EXPECT_FALSE(o->GetComponent<MeshRenderer>()->HasOwnMaterial());
+        EXPECT_EQ(o->Child(0)->GetComponent<TrailRenderer>()->PointCount(), 0u);
+    }
+    EXPECT_TRUE(seen);
 }

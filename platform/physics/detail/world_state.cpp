@@ -300,7 +300,20 @@ void WorldState::ForgetPairsOf(std::uint32_t c) {
 void WorldState::RemoveCollider(std::uint32_t slot) {
     ForgetPairsOf(slot);
     ColliderRec& c = colliders[slot];
-    if (c.object && c.inWorld) RemoveObject(c.object.get());
+    if (c.object && c.inWorld) {
+        // Bodies asleep on a static collider would hang in the air once it is gone: wake those it bounds.
+        if (c.body == kNone && c.controller == kNone && !c.trigger) {
+            btVector3 lo, hi;
+            c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+            for (std::uint32_t s = 0; s < bodies.Size(); ++s) {
+                if (!bodies.Alive(s) || !bodies[s].inWorld || bodies[s].rb->isActive()) continue;
+                btVector3 blo, bhi;
+                bodies[s].rb->getAabb(blo, bhi);
+                if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) bodies[s].rb->activate(true);
+            }
+        }
+        RemoveObject(c.object.get());
+    }
     c.inWorld = false;
     std::uint32_t body = c.body;
     if (c.controller != kNone && !c.isCapsule) std::erase(controllers[c.controller].riders, slot);
@@ -321,9 +334,10 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     ValidateFloat(d.mass, "mass", where);
     ValidateFloat(d.drag, "drag", where);
     ValidateFloat(d.angularDrag, "angular drag", where);
+    ValidateFloat(d.dragAfterHit, "drag after hit", where);
     if (d.mass <= 0)
         throw PhysicsError(std::string(where) + ": mass " + std::to_string(d.mass) + " must be positive");
-    if (d.drag < 0 || d.angularDrag < 0)
+    if (d.drag < 0 || d.angularDrag < 0 || d.dragAfterHit < 0)
         throw PhysicsError(std::string(where) + ": drag must not be negative");
     BodyRec rec;
     rec.compound = std::make_unique<btCompoundShape>(false, 0);
@@ -343,6 +357,8 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     rec.useGravity = d.useGravity;
     rec.constraints = d.constraints;
     rec.sweptPath = d.sweptPath;
+    rec.dragAfterHit = d.dragAfterHit;
+    rec.gravityAfterHit = d.gravityAfterHit;
     rec.userData = d.userData;
     std::uint32_t slot = bodies.Insert(std::move(rec));
     BodyRec& b = bodies[slot];

@@ -58,6 +58,8 @@ struct BodyRec {
     std::uint32_t constraints = 0;
     bool sweptPath = false;
     bool sweptSpent = false;  // had its first swept hit: an ordinary body from then on
+    float dragAfterHit = 0.0f;
+    bool gravityAfterHit = false;
     bool inWorld = false;
     bool sweeping = false;  // moved by its own sweep: the solver and pair finding pass it by
     bool readdAfterStep = false;

@@ -14,6 +14,10 @@ constexpr float kTouchDistance = 0.01f;
 constexpr float kOverlapDistance = 0.0f;
 // A swept body stops this far short of what it hit, so that it starts its next step outside it.
 constexpr float kSweepBackoff = 1e-3f;
+// Seconds a body stays below the sleeping speeds before it may fall asleep. The library waits two, as
+// long as a bullet lives: its rest clock is run faster so that spent bullets and settled debris leave the
+// simulation (and the broadphase's moving set) within their lifetime.
+constexpr float kRestBeforeSleep = 0.4f;
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t(a) << 32) | b;
@@ -89,6 +93,10 @@ void WorldState::Step(float dt) {
                 if (b.angularDrag > 0)
                     rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b.angularDrag * dt)));
             }
+            // The library counts rest time only while the body stays slow; it was slow in the last step.
+            if (rb.getActivationState() == ACTIVE_TAG && rb.getDeactivationTime() > 0)
+                rb.setDeactivationTime(rb.getDeactivationTime() +
+                                       dt * (gDeactivationTime / kRestBeforeSleep - 1));
             if (b.constantForce.SqrLength() > 0) {
                 rb.applyCentralForce(ToBt(b.constantForce));
                 rb.activate();
@@ -184,6 +192,11 @@ void WorldState::StepSweptBodies(float dt) {
         rb.setCenterOfMassTransform(body);
         rb.setLinearVelocity(after);
         b.sweptSpent = true;
+        b.drag += b.dragAfterHit;
+        if (b.gravityAfterHit && !b.useGravity) {
+            b.useGravity = true;
+            ApplyGravity(s);
+        }
         b.readdAfterStep = true;
         readd.push_back(s);
 

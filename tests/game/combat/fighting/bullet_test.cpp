@@ -117,6 +117,26 @@ TEST_F(BulletTest, WallSpendsTheBulletWhichHidesItsTrailAndGoesAfterItsLifetime)
     EXPECT_FALSE(ref.IsAlive());
 }
 
+// Spent on a wall, the bullet drops to the floor, stops and falls asleep well before its lifetime ends,
+// so it no longer costs the simulation anything; a live one still flies straight and level.
+TEST_F(BulletTest, ASpentBulletFallsAndComesToRestWithinItsLifetime) {
+    Player* user = User({0, 0, -10});
+    Engine().Tick();
+    Wall({5, 1, 0});
+    Bullet* b = Fire(user, {0, 1, 0});
+    engine::Ref<Bullet> ref(b);
+    engine::Rigidbody* body = b->GetComponent<engine::Rigidbody>();
+    RunUntil([&] { return b->Damage <= 0.0f; }, 60);
+    ASSERT_LE(b->Damage, 0.0f);
+    EXPECT_NEAR(b->Obj().Position().y, 1.0f, 1e-3f);  // not a hair of drop while it flew
+    const int frames = RunUntil([&] { return body->IsSleeping(); }, 120);
+    ASSERT_TRUE(ref.IsAlive());
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_LT(frames, 90);
+    EXPECT_LT(b->Obj().Position().y, 0.2f);  // on the floor (its sphere is 0.15 in radius)
+    EXPECT_LT(body->Velocity().Length(), 1e-3f);
+}
+
 TEST_F(BulletTest, ASpentBulletComesBackFromThePoolAsFreshAsANewOne) {
     Player* user = User({0, 0, -10});
     Engine().Tick();
