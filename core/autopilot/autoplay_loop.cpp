@@ -2,8 +2,33 @@
 
 #include <cstdio>
 
+#include "combat/player.hpp"
 #include "core/autopilot/match_ledger.hpp"
+#include "core/base_game_mode.hpp"
 #include "platform/scene/engine.hpp"
+
+namespace {
+
+// Who is still standing and where, so that a match nobody finishes can be looked into.
+std::string Standing() {
+    std::string out;
+    BaseGameMode* mode = engine::FindObjectOfType<BaseGameMode>();
+    if (!mode) return "; no game mode";
+    const auto& players = mode->Players();
+    for (size_t i = 0; i < players.size(); ++i) {
+        const Player* p = players[i].Get();
+        if (!p || p->IsDead) continue;
+        const engine::Vec3 at = p->Obj().Position();
+        char buf[120];
+        std::snprintf(buf, sizeof buf, "%s #%zu at (%.1f, %.1f) health %.0f/%.0f",
+                      p->UserControlled() ? "user" : "bot", i, at.x, at.z, p->CurrentHealth, p->Health);
+        out += out.empty() ? "; still standing: " : ", ";
+        out += buf;
+    }
+    return out;
+}
+
+}  // namespace
 
 AutoplayOutcome RunAutoplay(engine::Engine& engine, const MatchLedger& ledger, const AutoplayLimits& limits) {
     AutoplayOutcome outcome;
@@ -24,7 +49,7 @@ AutoplayOutcome RunAutoplay(engine::Engine& engine, const MatchLedger& ledger, c
             std::snprintf(buf, sizeof buf,
                           "match %d (level %d) was not decided within %.0f simulated seconds (at %.1f s)",
                           decided + 1, ledger.CurrentLevel() + 1, limits.maxSecondsPerMatch, now);
-            outcome.error = buf;
+            outcome.error = buf + Standing();
             return outcome;
         }
     }

@@ -98,6 +98,7 @@ Vec3 FightSteering::Choose(const Situation& s) {
         // Out of sight or too far: the way there, along the mesh, around the walls.
         if (!inSight || distance > wanted) route = Towards(s, target->position);
         if (inSight) {
+            lastSightAt_ = s.time;
             holdDistance = true;
             if (s.time >= sideUntil_) {
                 side_ = NextRandom() < 0.5f ? -1.0f : 1.0f;
@@ -111,6 +112,7 @@ Vec3 FightSteering::Choose(const Situation& s) {
     // Scores a ring of directions one step ahead: along the route, near the wanted distance once in
     // sight, out of the reach of the opponents it is not fighting, on walkable ground, on the chosen side
     // and close to the last direction (no jitter).
+    const bool bold = !holdDistance && s.time - lastSightAt_ > kBoldAfter;
     Vec3 best = Vec3::Zero();
     float bestScore = -std::numeric_limits<float>::max();
     for (int i = 0; i < kDirections; ++i) {
@@ -121,6 +123,7 @@ Vec3 FightSteering::Choose(const Situation& s) {
         float score = 1.5f * Vec3::Dot(dir, route);
         if (holdDistance) score -= std::fabs(FlatDistance(next, target->position) - wanted);
         for (const Opponent& o : s.opponents) {
+            if (bold) break;
             if (&o == target && holdDistance) continue;
             const float inside = o.gunRange + kOutOfReach - FlatDistance(next, o.position);
             // Within another gun's reach only counts where that gun can see us: cover is cover.

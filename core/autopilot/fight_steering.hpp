@@ -42,6 +42,9 @@ public:
     static constexpr float kNearest = 0.5f, kFarthest = 0.85f, kEven = 0.7f;
     // Kept beyond an opponent's reach by this much.
     static constexpr float kOutOfReach = 1.0f;
+    // Seconds without the target in sight after which the other opponents' reach no longer holds the
+    // character back: a wary player still goes and finds the last ones hiding behind cover.
+    static constexpr float kBoldAfter = 6.0f;
 
     explicit FightSteering(std::uint64_t seed);
 
@@ -57,5 +60,7 @@ private:
     engine::Vec3 last_;
     float side_ = 1.0f;
     float sideUntil_ = 0.0f;
+    // When the chosen opponent was last in sight; after a long while without one, caution gives way.
+    float lastSightAt_ = 0.0f;
     std::vector<engine::Vec3> corners_;
 };
