@@ -187,9 +187,7 @@ public:
 private:
     engine::Engine& Engine() const { return const_cast<engine::Runtime&>(runtime_).GetEngine(); }
 
-    void ApplyLayerMatrix() {
-        runtime_.ApplyProjectSettings(library_->Settings());
-    }
+    void ApplyLayerMatrix() { runtime_.ApplyProjectSettings(library_->Settings()); }
 
     static void Build(engine::Scene& s, const ArenaLayout& layout, const engine::ProjectSettings& project) {
         auto solid = [&](const char* name, const Box& b, const char* layer) {

@@ -28,23 +28,7 @@
 #include "platform/navigation/detail/navmesh_impl.hpp"
 #include "platform/navigation/navmesh_builder.hpp"
 
-// Counts heap allocations so a steady-state frame can be shown to allocate nothing (or not). Only this
-// benchmark executable replaces the allocator.
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-}
-// Kept out of line: once inlined, GCC pairs malloc with the library's delete and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/counting_allocator.hpp"
 
 namespace {
 
@@ -61,9 +45,9 @@ void BM_CombatFrame_Ours(benchmark::State& state) {
     bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
     arena.Engine().RunFrames(kWarmupFrames);
     double bullets = 0;
-    const std::uint64_t before = gAllocations.load();
+    const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) arena.Engine().Tick();
-    const std::uint64_t allocations = gAllocations.load() - before;
+    const std::uint64_t allocations = bench::AllocationCount() - before;
     bullets = arena.Bullets();
     state.counters["bullets"] = bullets;
     state.counters["alive"] = arena.Alive();
@@ -342,10 +326,10 @@ private:
 
 void BM_CombatFrame_Bare(benchmark::State& state) {
     auto fight = std::make_unique<BareFight>(static_cast<int>(state.range(0)));
-    const std::uint64_t before = gAllocations.load();
+    const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) fight->Frame();
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CombatFrame_Bare)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
 

@@ -18,23 +18,7 @@
 #include "platform/scene/engine.hpp"
 #include "platform/tween/tween_manager.hpp"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/counting_allocator.hpp"
 
 using namespace engine;
 
@@ -54,7 +38,7 @@ struct World {
 
 void CountAllocations(benchmark::State& state, size_t before) {
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
 // --- tweens ---
@@ -71,7 +55,7 @@ void BM_TweensFrame_Ours(benchmark::State& state) {
         tweens.Scale(*o, 2.0f, d).SetEase(ease).SetLoops(-1, LoopType::Yoyo);
     }
     tweens.Advance(kFrame, kFrame);
-    size_t before = g_allocations.load();
+    size_t before = bench::AllocationCount();
     for (auto _ : state) tweens.Advance(kFrame, kFrame);
     CountAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * n);
@@ -229,7 +213,7 @@ void BM_TreesFrame_Ours(benchmark::State& state) {
         trees.OnBehaviourTrees();
         arena.AdvanceTime();
     }
-    size_t before = g_allocations.load();
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         trees.OnBehaviourTrees();
         arena.AdvanceTime();

@@ -18,23 +18,7 @@
 #include "platform/navigation/nav_crowd.hpp"
 #include "platform/navigation/navmesh_builder.hpp"
 
-// Counts heap allocations so the crowd benchmarks can show a frame allocates nothing. Only this
-// benchmark executable replaces the allocator.
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-}
-// Kept out of line: once inlined, GCC pairs malloc with the library's delete and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/counting_allocator.hpp"
 
 namespace {
 
@@ -150,12 +134,12 @@ void BM_CrowdUpdate_Ours(benchmark::State& state) {
     };
     for (int i = 0; i < kRetargetFrames; ++i) step();  // everyone under way before timing
 
-    const std::uint64_t allocationsBefore = gAllocations.load();
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         step();
         benchmark::DoNotOptimize(crowd->Position(agents[0]));
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) /
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) /
                                          static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CrowdUpdate_Ours)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);

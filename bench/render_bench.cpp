@@ -28,23 +28,7 @@
 #include "platform/scene/engine.hpp"
 #include "platform/scene/time.hpp"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/counting_allocator.hpp"
 
 using namespace engine;
 
@@ -242,7 +226,7 @@ struct Arena {
 
 void ReportAllocations(benchmark::State& state, size_t before) {
     state.counters["allocs"] =
-        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -251,7 +235,7 @@ static void BM_DrawList_Ours(benchmark::State& state) {
     Arena a(int(state.range(0)), true);
     a.engine.RunFrames(30);  // trails at their working length
     for (int i = 0; i < 3; ++i) a.module->BuildDrawList(*a.camera);
-    size_t before = g_allocations.load();
+    size_t before = bench::AllocationCount();
     size_t draws = 0, instances = 0, vertices = 0;
     for (auto _ : state) {
         const DrawList& list = a.module->BuildDrawList(*a.camera);
@@ -270,7 +254,7 @@ BENCHMARK(BM_DrawList_Ours)->Arg(11)->Unit(benchmark::kMicrosecond);
 static void BM_DrawList_Bare(benchmark::State& state) {
     Arena a(int(state.range(0)), false);
     a.engine.RunFrames(30);
-    size_t before = g_allocations.load();
+    size_t before = bench::AllocationCount();
     for (auto _ : state) a.engine.Tick();
     ReportAllocations(state, before);
 }
@@ -292,7 +276,7 @@ static void BM_OffscreenFrame(benchmark::State& state) {
     a.module->SetScreenSize(w, h);
     a.engine.RunFrames(30);
     uint8_t pixel[4];
-    size_t before = g_allocations.load();
+    size_t before = bench::AllocationCount();
     for (auto _ : state) {
         a.engine.Tick();                                             // the frame: scene step, 3D pass and HUD
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // wait for the GPU to finish it
