@@ -39,6 +39,9 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Hundreds of spent bullets slide about at once: finding the pairs of all moved boxes in one pass of
+    // the moving tree against both trees, at the step, costs far less than a pass per moved box.
+    broadphase->m_deferedcollide = true;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
