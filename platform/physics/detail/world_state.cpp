@@ -42,6 +42,8 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     // Hundreds of spent bullets slide about at once: finding the pairs of all moved boxes in one pass of
     // the moving tree against both trees, at the step, costs far less than a pass per moved box.
     broadphase->m_deferedcollide = true;
+    // Their boxes churn the moving tree; rebalance a good part of it each step so passes stay shallow.
+    broadphase->m_dupdates = 50;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
