@@ -82,10 +82,13 @@ void PhysicsModule::Register(Rigidbody& b) {
     b.syncedVersion_ = o.TransformVersion();
     bodies_.push_back(&b);
     // Colliders below that were static (or on an outer body) now belong to this body.
-    std::vector<Collider*> below;
+    // A scratch list the module keeps: bodies come and go with every shot.
+    std::vector<Collider*>& below = scratchColliders_;
+    below.clear();
     o.GetComponentsInChildren<Collider>(below);
     for (Collider* c : below)
         if (c->id_ && !dynamic_cast<CharacterController*>(c) && c->AttachedRigidbody() == &b) c->Rebuild();
+    below.clear();
 }
 
 void PhysicsModule::Unregister(Rigidbody& b) {
@@ -93,11 +96,15 @@ void PhysicsModule::Unregister(Rigidbody& b) {
     world_.RemoveBody(b.id_);  // takes its colliders along
     b.id_ = {};
     EraseOne(bodies_, &b);
-    for (Collider* c : std::vector<Collider*>(colliders_))
-        if (c->body_.Get() == &b) {
-            c->id_ = {};
-            c->Rebuild();
-        }
+    std::vector<Collider*>& carried = scratchColliders_;
+    carried.clear();
+    for (Collider* c : colliders_)
+        if (c->body_.Get() == &b) carried.push_back(c);
+    for (Collider* c : carried) {
+        c->id_ = {};
+        c->Rebuild();
+    }
+    carried.clear();
 }
 
 void PhysicsModule::Register(Collider& c) {

@@ -39,6 +39,11 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Hundreds of spent bullets slide about at once: finding the pairs of all moved boxes in one pass of
+    // the moving tree against both trees, at the step, costs far less than a pass per moved box.
+    broadphase->m_deferedcollide = true;
+    // Their boxes churn the moving tree; rebalance a good part of it each step so passes stay shallow.
+    broadphase->m_dupdates = 50;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
@@ -400,7 +405,10 @@ void WorldState::RebuildBody(std::uint32_t slot) {
     }
     bool wasIn = b.inWorld;
     if (wasIn) RemoveObject(b.rb.get());
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.colliders.size()));
+    // The compound is emptied and refilled rather than made anew: a pooled bullet's body is rebuilt at
+    // every shot, and its child array keeps its room.
+    btCompoundShape* compound = b.compound.get();
+    for (int i = compound->getNumChildShapes() - 1; i >= 0; --i) compound->removeChildShapeByIndex(i);
     b.children.clear();
     for (std::uint32_t c : b.colliders) {
         ColliderRec& cr = colliders[c];
@@ -413,9 +421,9 @@ void WorldState::RebuildBody(std::uint32_t slot) {
     }
     // A lone collider at the body's origin is given to the library as it is: pairs with a compound
     // shape allocate whenever they form, pairs of plain shapes come from its pools.
+    compound->recalculateLocalAabb();
     bool bare = b.children.size() == 1 && compound->getChildTransform(0) == btTransform::getIdentity();
-    b.rb->setCollisionShape(bare ? compound->getChildShape(0) : compound.get());
-    b.compound = std::move(compound);
+    b.rb->setCollisionShape(bare ? compound->getChildShape(0) : compound);
     b.sweepRadius = 0;
     if (b.children.size() == 1) {
         btVector3 centre;
