@@ -3,40 +3,9 @@
 #include <cstdio>
 
 #include "core/level_loader.hpp"
+#include "platform/json/json_string.hpp"
 
 namespace {
-
-void AppendEscaped(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 // Fixed decimals: the same game time always prints the same way, on every machine.
 void AppendNumber(std::string& out, double value) {
@@ -68,7 +37,7 @@ FlowRecord::Line FlowRecord::Note(std::string_view event) {
     line_ += ",\"time\":";
     AppendNumber(line_, t.time);
     line_ += ",\"event\":";
-    AppendEscaped(line_, event);
+    engine::AppendJsonString(line_, event);
     return Line(this);
 }
 
@@ -113,7 +82,7 @@ FlowRecord::Line::~Line() {
 
 void FlowRecord::Line::Key(std::string_view key) {
     owner_->line_ += ',';
-    AppendEscaped(owner_->line_, key);
+    engine::AppendJsonString(owner_->line_, key);
     owner_->line_ += ':';
 }
 
@@ -141,7 +110,7 @@ FlowRecord::Line& FlowRecord::Line::Float(std::string_view key, double value) {
 FlowRecord::Line& FlowRecord::Line::Str(std::string_view key, std::string_view value) {
     if (!owner_) return *this;
     Key(key);
-    AppendEscaped(owner_->line_, value);
+    engine::AppendJsonString(owner_->line_, value);
     return *this;
 }
 

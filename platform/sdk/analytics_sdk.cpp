@@ -9,46 +9,14 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/json/json_string.hpp"
+
 namespace engine {
 namespace {
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-void AppendEscaped(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : text) {
-        auto b = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (b < 0x20) {
-                    out += "\\u00";
-                    out += kHex[b >> 4];
-                    out += kHex[b & 0x0F];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 template <typename T>
 void AppendNumber(std::string& out, T value) {
@@ -67,14 +35,14 @@ void AppendFloat(std::string& out, float value) {
 
 void AppendField(std::string& out, std::string_view key, std::string_view text) {
     out += ',';
-    AppendEscaped(out, key);
+    engine::AppendJsonString(out, key);
     out += ':';
-    AppendEscaped(out, text);
+    engine::AppendJsonString(out, text);
 }
 
 void AppendField(std::string& out, std::string_view key, float value) {
     out += ',';
-    AppendEscaped(out, key);
+    engine::AppendJsonString(out, key);
     out += ':';
     AppendFloat(out, value);
 }
