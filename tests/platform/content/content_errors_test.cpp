@@ -148,7 +148,7 @@ TEST_F(BrokenSceneInEngine, ABrokenSceneLoadsNothingAndWakesNothing) {
         {{"scenes/Boot.json", [&](Scene& s) { library.BuildScene("scenes/Boot.json", s); }},
          {"Half.json", [&](Scene& s) { half.BuildScene("Half.json", s); }}});
     engine.Boot();
-    auto op = engine.Scenes().LoadSceneAsync(1);
+    auto op = engine.Scenes().BeginLoad(1);
     engine.Tick();
     EXPECT_TRUE(op->isDone);
     EXPECT_TRUE(op->failed);
