@@ -1,5 +1,7 @@
 #include "platform/content/json_file.hpp"
 
+#include "platform/content/renamed_words.hpp"
+
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +54,10 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string
                    "malformed JSON: " + what);
         return std::nullopt;
     }
+}
+
+std::string RenamedHint(const nlohmann::json& v) {
+    return v.is_string() ? RenamedWordHint(v.get_ref<const std::string&>()) : std::string();
 }
 
 std::string DescribeJson(const nlohmann::json& v) {

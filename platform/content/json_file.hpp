@@ -25,4 +25,7 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string
 // The name of a JSON value's type for messages: "a string", "a number", "an object", ...
 std::string DescribeJson(const nlohmann::json& value);
 
+// For a string naming a renamed type, field, layer or tag: a hint naming the new word; else empty.
+std::string RenamedHint(const nlohmann::json& value);
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/content/renamed_words.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/content/object_copy.hpp"
@@ -120,7 +121,7 @@ void ObjectTreeReader::BuildPlain(SceneObject& o, const json& desc, const JsonPa
                 if (!type) {
                     Error(t != b.end() ? entry.Key("type") : entry,
                           "expected a registered behaviour type, got " +
-                              (t != b.end() ? DescribeJson(*t) : "none"));
+                              (t != b.end() ? DescribeJson(*t) + RenamedHint(*t) : "none"));
                 } else if (!type->create) {
                     Error(entry.Key("type"), "behaviour type \"" + type->name + "\" is abstract");
                 } else {
@@ -201,14 +202,14 @@ void ObjectTreeReader::ApplyObjectValues(SceneObject& o, const json& desc, const
         if (t->is_string() && settings.HasTag(t->get_ref<const std::string&>()))
             o.SetTag(t->get<std::string>());
         else
-            Error(at.Key("tag"), "expected a tag listed in settings.json, got " + DescribeJson(*t));
+            Error(at.Key("tag"), "expected a tag listed in settings.json, got " + DescribeJson(*t) + RenamedHint(*t));
     }
     if (auto l = desc.find("layer"); l != desc.end()) {
         int layer = l->is_string() ? settings.LayerIndex(l->get_ref<const std::string&>()) : -1;
         if (layer >= 0)
             o.SetLayer(layer);
         else
-            Error(at.Key("layer"), "expected a layer named in settings.json, got " + DescribeJson(*l));
+            Error(at.Key("layer"), "expected a layer named in settings.json, got " + DescribeJson(*l) + RenamedHint(*l));
     }
     if (auto f = desc.find("flags"); f != desc.end()) {
         JsonPath fat = at.Key("flags");
@@ -326,7 +327,7 @@ void ObjectTreeReader::ApplyOverride(const Placement& p, const json& entry, cons
     const TypeInfo* type =
         typeName.is_string() ? TypeRegistry::Find(typeName.get_ref<const std::string&>()) : nullptr;
     if (!type) {
-        Error(at.Key("behaviour"), "expected a registered behaviour type, got " + DescribeJson(typeName));
+        Error(at.Key("behaviour"), "expected a registered behaviour type, got " + DescribeJson(typeName) + RenamedHint(typeName));
         return;
     }
     size_t index = 0;

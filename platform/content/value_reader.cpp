@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/content/renamed_words.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/json_file.hpp"
 #include "platform/reflect/wired_event.hpp"
@@ -60,7 +61,7 @@ bool ValueReader::ReadLayerMask(const json& v, const JsonPath& at, uint32_t& out
         } else if (e.is_string()) {
             int layer = library_.Settings().LayerIndex(e.get_ref<const std::string&>());
             if (layer < 0) {
-                Error(at.Index(i), "expected a layer named in settings.json, got " + e.dump());
+                Error(at.Index(i), "expected a layer named in settings.json, got " + e.dump() + RenamedHint(e));
                 ok = false;
             } else {
                 mask |= 1u << layer;
@@ -156,7 +157,7 @@ Behaviour* ValueReader::ResolveBehaviour(const json& v, const TypeInfo* want, co
             const TypeInfo* named =
                 x.is_string() ? TypeRegistry::Find(x.get_ref<const std::string&>()) : nullptr;
             if (!named) {
-                Error(at.Key("type"), "expected a registered behaviour type, got " + DescribeJson(x));
+                Error(at.Key("type"), "expected a registered behaviour type, got " + DescribeJson(x) + RenamedHint(x));
                 return nullptr;
             }
             if (want && !named->IsA(*want)) {
@@ -439,7 +440,7 @@ void ValueReader::ReadFields(const std::vector<FieldInfo>& fields, std::string_v
         for (const FieldInfo& f : fields)
             if (f.name == name) field = &f;
         if (!field) {
-            Error(at.Key(name), std::string(owner) + " has no field \"" + name + "\"");
+            Error(at.Key(name), std::string(owner) + " has no field \"" + name + "\"" + RenamedWordHint(name));
             continue;
         }
         Read(*field->type, field->Address(instance), v, at.Key(name));
