@@ -162,8 +162,8 @@ Player* Player::GetNearestEnemyOnStage() const {
 }
 
 void Player::OnWalkerHit(const engine::WalkerHit& hit) {
-    engine::PhysicsBody* body = hit.rigidbody;
+    engine::PhysicsBody* body = hit.body;
     if (!body || body->isKinematic || hit.moveDirection.y < kStepDownY) return;
-    if (hit.gameObject && hit.gameObject->HasTag("Player")) return;
+    if (hit.other && hit.other->HasTag("Player")) return;
     body->SetVelocity(engine::Vec3{hit.moveDirection.x, 0.0f, hit.moveDirection.z} * PushPower);
 }

@@ -81,7 +81,7 @@ void Bullet::OnFrame() {
 }
 
 void Bullet::OnContactBegin(const engine::Contact& collision) {
-    engine::SceneObject* struck = collision.gameObject;
+    engine::SceneObject* struck = collision.other;
     if (!struck) return;
     Player* shooter = Shooter(*this);
     Player* victim = struck->FindAbove<Player>();
@@ -91,8 +91,8 @@ void Bullet::OnContactBegin(const engine::Contact& collision) {
         deactivate();
     }
     if (!shooter || struck != &shooter->Obj()) deactivate();
-    if (struck->Layer() == kPushLayer && collision.rigidbody)
-        collision.rigidbody->AddForce(collision.impulse * -kPushImpulseMul, engine::ForceKind::Impulse);
+    if (struck->Layer() == kPushLayer && collision.body)
+        collision.body->AddForce(collision.impulse * -kPushImpulseMul, engine::ForceKind::Impulse);
 }
 
 void Bullet::deactivate() {

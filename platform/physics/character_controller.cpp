@@ -57,8 +57,8 @@ uint32_t CharacterController::Move(Vec3 motion) {
         hit.controller = this;
         hit.collider = PhysicsModule::Unpack<Collider>(h.userData);
         if (!hit.collider) continue;
-        hit.rigidbody = hit.collider->AttachedBody();
-        hit.gameObject = hit.rigidbody ? &hit.rigidbody->Obj() : &hit.collider->Obj();
+        hit.body = hit.collider->AttachedBody();
+        hit.other = hit.body ? &hit.body->Obj() : &hit.collider->Obj();
         hit.point = h.point;
         hit.normal = h.normal;
         hit.moveDirection = h.moveDirection;

@@ -18,20 +18,20 @@ class CharacterController;
 // and an impulse pointing back against its travel.
 struct Contact {
     Collider* collider = nullptr;    // the other collider
-    PhysicsBody* rigidbody = nullptr;  // its body, if any
-    SceneObject* gameObject = nullptr;  // the other body's object, else the other collider's
+    PhysicsBody* body = nullptr;  // its body, if any
+    SceneObject* other = nullptr;  // the other body's object, else the other collider's
     Vec3 relativeVelocity;
     Vec3 impulse;
     Vec3 normal;  // points from the other side towards this one
-    std::vector<ContactSpot> contacts;
+    std::vector<ContactSpot> points;
 };
 
 // One collider met by a character controller's Move.
 struct WalkerHit {
     CharacterController* controller = nullptr;
     Collider* collider = nullptr;
-    PhysicsBody* rigidbody = nullptr;
-    SceneObject* gameObject = nullptr;
+    PhysicsBody* body = nullptr;
+    SceneObject* other = nullptr;
     Vec3 point;
     Vec3 normal;
     Vec3 moveDirection;
@@ -40,7 +40,7 @@ struct WalkerHit {
 
 struct PhysicsHit {
     Collider* collider = nullptr;
-    PhysicsBody* rigidbody = nullptr;
+    PhysicsBody* body = nullptr;
     Vec3 point;
     Vec3 normal;
     float distance = 0.0f;

@@ -252,12 +252,12 @@ void PhysicsModule::DeliverContacts() {
             if (!self || !other) return;
             Contact& c = scratch_;
             c.collider = other.Get();
-            c.rigidbody = other->AttachedBody();
-            c.gameObject = c.rigidbody ? &c.rigidbody->Obj() : &other->Obj();
+            c.body = other->AttachedBody();
+            c.other = c.body ? &c.body->Obj() : &other->Obj();
             c.relativeVelocity = view.relativeVelocity;
             c.impulse = view.impulse;
             c.normal = view.normal;
-            c.contacts.assign(view.points.begin(), view.points.begin() + view.pointCount);
+            c.points.assign(view.points.begin(), view.points.begin() + view.pointCount);
             Contact copy = c;  // handlers may trigger further contacts
             Ref<SceneObject> own(&self->Obj());
             PhysicsBody* selfBody = self->AttachedBody();

@@ -63,7 +63,7 @@ TEST_F(PhysicsBehaviours, DynamicBodyFallsOntoFloorAndWritesItsPoseBack) {
     engine.RunFrames(120);
     EXPECT_NEAR(crate->Position().y, 0.5f, 0.05f);
     ASSERT_EQ(log->enters.size(), 1u);
-    EXPECT_EQ(log->enters[0].gameObject, floor);
+    EXPECT_EQ(log->enters[0].other, floor);
     EXPECT_GT(log->enters[0].impulse.y, 0.0f);  // the floor pushed the crate up
 }
 
@@ -83,7 +83,7 @@ TEST_F(PhysicsBehaviours, FastBulletHitsThinWallWithTheContactSignsTheGameExpect
     engine.RunFrames(30);
     ASSERT_EQ(log->enters.size(), 1u);
     const Contact& c = log->enters[0];
-    EXPECT_EQ(c.gameObject, wall);
+    EXPECT_EQ(c.other, wall);
     EXPECT_LT(c.relativeVelocity.z, -100.0f);  // points back against the bullet's travel
     EXPECT_LT(c.impulse.z, 0.0f);              // so -impulse pushes along the travel
     EXPECT_LT(bullet->Position().z, 10.0f);
@@ -130,7 +130,7 @@ TEST_F(PhysicsBehaviours, ControllerSlidesAlongWallAndReportsTheHit) {
     EXPECT_GT(hero->Position().x, 3.0f);                  // but slid along it
     bool sawWall = false;
     for (auto& h : log->hits)
-        if (h.gameObject == wall && h.moveDirection.z > 0.0f) sawWall = true;
+        if (h.other == wall && h.moveDirection.z > 0.0f) sawWall = true;
     EXPECT_TRUE(sawWall);
 }
 

@@ -158,8 +158,8 @@ TEST_F(MovementTest, WalkingIntoALooseBodyPushesItFlatButNotCharactersKinematicO
         body->SetUseGravity(false);
         body->SetKinematic(c.kinematic);
         engine::WalkerHit hit;
-        hit.rigidbody = body;
-        hit.gameObject = crate;
+        hit.body = body;
+        hit.other = crate;
         hit.moveDirection = {1, c.moveY, 0.5f};
         user->OnWalkerHit(hit);
         const Vec3 v = body->Velocity();
