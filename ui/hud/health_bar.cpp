@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 #include "platform/scene/time.hpp"
 
 void HealthBar::Reflect(engine::TypeBuilder<HealthBar>& t) {
