@@ -33,5 +33,7 @@ public:
     void Start() override;
 
 private:
+    KelvaneTessal::Core::TessalManager& UI();
+
     engine::Ref<KelvaneTessal::Core::TessalManager> _ui;
 };
