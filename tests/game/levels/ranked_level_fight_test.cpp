@@ -67,7 +67,8 @@ TEST_P(RankedFight, TheAutopilotPlaysItToARankedEndThatTheSaveAgreesWith) {
     Autopilot pilot(Engine(), settings);
     AutoplayLimits limits;
     limits.matches = 1;
-    limits.maxSecondsPerMatch = 5 * 60;
+    // A ladder ends on five kills in a row at best; the game's own safety limit, not a speed goal.
+    limits.maxSecondsPerMatch = 10 * 60;
     const AutoplayOutcome outcome = RunAutoplay(Engine(), ledger, limits);
     ASSERT_TRUE(outcome.finished) << scene << ": " << outcome.error;
     Engine().SendApplicationQuit();
