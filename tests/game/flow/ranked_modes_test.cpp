@@ -16,6 +16,7 @@
 #include "core/gun_game_game_mode.hpp"
 #include "core/kill_confirmed_game_mode.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/ui/text.hpp"
 #include "progress/items/player_gun_definition.hpp"
 #include "progress/save/save_data.hpp"
@@ -232,6 +233,9 @@ TEST_P(LadderEnds, AKillWithTheLastGunDecidesTheMatchByTheUsersRank) {
     Frames(kResultFrames);
     EXPECT_EQ(CompletedShown(), c.win);
     EXPECT_EQ(FailedShown(), !c.win);
+    auto* confetti = dynamic_cast<engine::ParticleSystem*>(TessalManager::Instance().ConfettiSystem());
+    ASSERT_NE(confetti, nullptr) << "the boot scene's interface carries the confetti";
+    EXPECT_EQ(confetti->IsAlive(), c.win) << "a win is celebrated";
     if (!c.win) {
         auto* fail = TessalManager::Instance().FailScreen();
         EXPECT_FALSE(fail->ButtonClaim->ActiveSelf()) << "a ranked match offers no revive";
