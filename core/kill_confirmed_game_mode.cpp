@@ -70,7 +70,13 @@ void KillConfirmedGameMode::SetUp() {
         flow_ui::SetMoney(UserPlayer->Money, false);
         flow_ui::SetTokens(UserPlayer->Tokens, false);
     }
-    flow_ui::SetTimer(GameDurationSeconds);
+    ShowTime(GameDurationSeconds);
+}
+
+void KillConfirmedGameMode::ShowTime(int seconds) {
+    if (seconds == shownSeconds) return;
+    shownSeconds = seconds;
+    flow_ui::SetTimer(seconds);
 }
 
 void KillConfirmedGameMode::OnMatchBegun() {
@@ -86,7 +92,7 @@ void KillConfirmedGameMode::Update() {
         GameTimeLeft = 0.0f;
         TimeUp();
     }
-    flow_ui::SetTimer(static_cast<int>(std::trunc(GameTimeLeft)));
+    ShowTime(static_cast<int>(std::trunc(GameTimeLeft)));
 }
 
 void KillConfirmedGameMode::TimeUp() {

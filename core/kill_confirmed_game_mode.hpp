@@ -51,7 +51,10 @@ protected:
 private:
     engine::FrameRoutine RespawnPlayer(engine::Ref<Player> player);
     void TimeUp();
+    void ShowTime(int seconds);
 
     bool gameInProcess = false;
+    // The whole seconds the timer shows; it is written only when they change.
+    int shownSeconds = -1;
     std::vector<engine::Ref<Player>> sortedPlayers;
 };
