@@ -236,6 +236,13 @@ TEST_P(LadderEnds, AKillWithTheLastGunDecidesTheMatchByTheUsersRank) {
     auto* confetti = dynamic_cast<engine::ParticleSystem*>(TessalManager::Instance().ConfettiSystem());
     ASSERT_NE(confetti, nullptr) << "the boot scene's interface carries the confetti";
     EXPECT_EQ(confetti->IsAlive(), c.win) << "a win is celebrated";
+    if (c.win) {
+        // Lent to the level's camera for the burst, it comes home before that level goes.
+        Game().OnNextLevelButton_Clicked(false);
+        Frames(kFramesPerSecond);
+        ASSERT_EQ(TessalManager::Instance().ConfettiSystem(), confetti);
+        EXPECT_TRUE(confetti->Obj().IsChildOf(TessalManager::Instance().Obj()));
+    }
     if (!c.win) {
         auto* fail = TessalManager::Instance().FailScreen();
         EXPECT_FALSE(fail->ButtonClaim->ActiveSelf()) << "a ranked match offers no revive";
