@@ -80,7 +80,7 @@ void ShowLevelFailedScreen(int level, bool reviveOffered) {
 
 void SetTokenHudShown(bool shown) {
     // A level played without the interface (a bare fight) has nothing to switch.
-    auto* ui = engine::FindObjectOfType<TessalManager>();
+    auto* ui = engine::FindFirst<TessalManager>();
     if (!ui) return;
     if (ui->_tokenCounter) ui->_tokenCounter->Obj().SetActive(shown);
     if (ui->_timer) ui->_timer->Obj().SetActive(shown);

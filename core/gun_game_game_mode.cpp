@@ -36,12 +36,12 @@ void GunGameGameMode::SetUp() {
     // One point is left for the user.
     const int bots = std::min<int>(EnemiesNumber, static_cast<int>(Spawns.size()) - 1);
     if (bots > 0 && !EnemyPrefab) ReportSetupError("EnemyPrefab is not set; no bots are made");
-    for (int i = 0; i < bots && EnemyPrefab; ++i) RegisterPlayer(engine::Instantiate(EnemyPrefab), true);
+    for (int i = 0; i < bots && EnemyPrefab; ++i) RegisterPlayer(engine::MakeCopy(EnemyPrefab), true);
     if (!UserPlayerPrefab) {
         ReportSetupError("UserPlayerPrefab is not set; the level has no user character");
     } else {
-        engine::SceneObject* rig = engine::Instantiate(*UserPlayerPrefab.Get());
-        Player* user = rig->GetComponentInChildren<Player>();
+        engine::SceneObject* rig = engine::MakeCopy(*UserPlayerPrefab.Get());
+        Player* user = rig->FindBelow<Player>();
         if (!user) ReportSetupError("the UserPlayerPrefab copy holds no active Player");
         RegisterPlayer(user, false);
     }
@@ -110,11 +110,11 @@ engine::FrameRoutine GunGameGameMode::RespawnPlayer(engine::Ref<Player> player) 
     if (player && player == UserPlayer) {
         for (int i = 0; i < 3; ++i) {
             Announcer::Instance().ShowMessage("Respawn in: " + std::to_string(3 - i));
-            co_await engine::WaitForSeconds{1.0f};
+            co_await engine::WaitSeconds{1.0f};
         }
         Announcer::Instance().HideMessage();
     } else {
-        co_await engine::WaitForSeconds{kRespawnDelaySeconds};
+        co_await engine::WaitSeconds{kRespawnDelaySeconds};
     }
     // A match decided meanwhile brings no one back.
     if (player && !Decided()) player->Respawn(RandomSpawnPosition(Spawns));

@@ -36,16 +36,16 @@ void KillConfirmedGameMode::SetUp() {
     const int bots = std::min<int>(EnemiesNumber, static_cast<int>(Spawns.size()) - 1);
     if (bots > 0 && !EnemyPrefab) ReportSetupError("EnemyPrefab is not set; no bots are made");
     for (int i = 0; i < bots && EnemyPrefab; ++i) {
-        engine::SceneObject* rig = engine::Instantiate(*EnemyPrefab.Get());
-        Player* bot = rig->GetComponentInChildren<Player>();
+        engine::SceneObject* rig = engine::MakeCopy(*EnemyPrefab.Get());
+        Player* bot = rig->FindBelow<Player>();
         if (!bot) ReportSetupError("the EnemyPrefab copy holds no active Player");
         RegisterPlayer(bot, true);
     }
     if (!UserPlayerPrefab) {
         ReportSetupError("UserPlayerPrefab is not set; the level has no user character");
     } else {
-        engine::SceneObject* rig = engine::Instantiate(*UserPlayerPrefab.Get());
-        Player* user = rig->GetComponentInChildren<Player>();
+        engine::SceneObject* rig = engine::MakeCopy(*UserPlayerPrefab.Get());
+        Player* user = rig->FindBelow<Player>();
         if (!user) ReportSetupError("the UserPlayerPrefab copy holds no active Player");
         RegisterPlayer(user, false);
     }
@@ -85,9 +85,9 @@ void KillConfirmedGameMode::OnMatchBegun() {
     gameInProcess = true;
 }
 
-void KillConfirmedGameMode::Update() {
+void KillConfirmedGameMode::OnFrame() {
     if (!gameInProcess) return;
-    GameTimeLeft -= engine::Time::deltaTime();
+    GameTimeLeft -= engine::Time::FrameStep();
     if (GameTimeLeft <= 0.0f) {
         GameTimeLeft = 0.0f;
         TimeUp();
@@ -119,7 +119,7 @@ void KillConfirmedGameMode::OnTokensAmountChanged(Player* player) {
 }
 
 engine::FrameRoutine KillConfirmedGameMode::RespawnPlayer(engine::Ref<Player> player) {
-    co_await engine::WaitForSeconds{kRespawnDelaySeconds};
+    co_await engine::WaitSeconds{kRespawnDelaySeconds};
     // A match decided meanwhile brings no one back.
     if (player && !Decided()) player->Respawn(RandomSpawnPosition(Spawns));
 }

@@ -38,7 +38,7 @@ public:
     bool CountdownRunning() const { return gameInProcess; }
     const std::vector<engine::Ref<Player>>& Ranking() const { return sortedPlayers; }
 
-    void Update() override;
+    void OnFrame() override;
     void OnTokensAmountChanged(Player* player) override;
     void OnPlayerDead(Player* player) override;
 

@@ -14,8 +14,8 @@
 #include "progress/save/save_data.hpp"
 #include "progress/save/save_manager.hpp"
 
-void RankedGameMode::Start() {
-    BaseGameMode::Start();
+void RankedGameMode::OnFirstFrame() {
+    BaseGameMode::OnFirstFrame();
     KeepEquippedGun();
     SetUp();
     IsGameBegin = true;
@@ -79,7 +79,7 @@ engine::FrameRoutine RankedGameMode::OnProcessGameOver(bool win) {
     co_await engine::NextFrame{};
     for (const auto& player : players)
         if (player) player->OnGameOver();
-    co_await engine::WaitForSeconds{kResultDelaySeconds};
+    co_await engine::WaitSeconds{kResultDelaySeconds};
     GameController& game = GameController::Instance();
     CollectedMoney = UserPlayer ? UserPlayer->Money - moneyAtBegin : 0;
     if (CollectedMoney != 0) game.SetMoney(game.Money() + CollectedMoney);

@@ -21,7 +21,7 @@ public:
     // Seconds between the decision and the result screen.
     static constexpr float kResultDelaySeconds = 3.0f;
 
-    void Start() override;
+    void OnFirstFrame() override;
     void BeginGame() override;
     void OnUIGunSelected(std::shared_ptr<PlayerGunDefinition> gun) override;
     void OnMoneyAmountChanged(Player* player, int amount) override;

@@ -30,7 +30,7 @@ public:
     void HideMessage();
     void AnimateShow();
 
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     KelvaneTessal::Core::TessalManager& UI();

@@ -1,6 +1,6 @@
 #pragma once
 // What a behaviour tree's movement tasks drive: the navigation agent on the tree's object. The agent
-// behaviour implements this next to being a Behaviour, so the tasks find it with GetComponent.
+// behaviour implements this next to being a Behaviour, so the tasks find it with GetBehaviour.
 #include "platform/math/vec3.hpp"
 
 namespace engine {

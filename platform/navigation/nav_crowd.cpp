@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 #include "platform/navigation/detail/crowd_tuning.hpp"
 #include "platform/navigation/detail/navmesh_impl.hpp"
 

@@ -61,7 +61,7 @@ void RenderModule::Gather() {
     ForEachActiveObject(engine_, [&](SceneObject& o) {
         for (size_t i = 0; i < o.BehaviourCount(); ++i) {
             Behaviour* b = o.BehaviourAt(i);
-            if (!b->IsActiveAndEnabled()) continue;
+            if (!b->IsLive()) continue;
             // Type descriptions compare by address: cheaper than dynamic_cast on every behaviour.
             const TypeInfo& type = b->Type();
             if (type.IsA(TypeOf<Renderer>()))
@@ -148,14 +148,14 @@ void RenderModule::DrawUi(GlRenderer& gpu, int width, int height) {
 
 void RenderModule::RunImmediateUi() {
     guiHooks_.clear();
-    engine_.CollectOnGuiHooks(guiHooks_);  // a snapshot: hooks may enable or destroy others
+    engine_.CollectImmediateUiHooks(guiHooks_);  // a snapshot: hooks may enable or destroy others
     for (const Ref<Behaviour>& ref : guiHooks_) {
         Behaviour* b = ref.Get();
-        if (!b || !b->IsActiveAndEnabled()) continue;
+        if (!b || !b->IsLive()) continue;
         try {
-            b->OnGUI();
+            b->OnImmediateUi();
         } catch (const std::exception& e) {
-            Log::Error("Exception in " + b->Type().name + ".OnGUI on '" + b->Obj().Name() + "': " + e.what());
+            Log::Error("Exception in " + b->Type().name + ".OnImmediateUi on '" + b->Obj().Name() + "': " + e.what());
         }
     }
     if (uiProducer_) uiProducer_(ui_);

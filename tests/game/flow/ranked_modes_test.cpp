@@ -65,7 +65,7 @@ protected:
         engine::SceneObject* floor = scene.CreateRoot("Floor");
         floor->SetPosition({0, -0.5f, 0});
         floor->SetFlags(engine::kObjectNavigationStatic);
-        floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+        floor->AddBehaviour<engine::BoxCollider>()->size = {40, 1, 40};
         std::vector<engine::Ref<engine::SceneObject>> points;
         for (int i = 0; i < setup.spawns; ++i) {
             engine::SceneObject* point = scene.CreateRoot("Spawn " + std::to_string(i));
@@ -76,7 +76,7 @@ protected:
         for (const std::string& id : setup.guns)
             guns.emplace_back(GunAsset("resources/guns/" + id + ".json"));
         if (setup.rules == Rules::Ladder) {
-            auto* mode = scene.CreateRoot("Game Mode")->AddComponent<GunGameGameMode>();
+            auto* mode = scene.CreateRoot("Game Mode")->AddBehaviour<GunGameGameMode>();
             mode->Spawns = points;
             mode->Guns = guns;
             mode->EnemyPrefab = Template("templates/combat/Bot.json");
@@ -85,7 +85,7 @@ protected:
             mode->EnemiesNumber = setup.enemiesNumber;
             mode->MoneyPacksPerKill = setup.moneyPacks;
         } else {
-            auto* mode = scene.CreateRoot("Game Mode")->AddComponent<KillConfirmedGameMode>();
+            auto* mode = scene.CreateRoot("Game Mode")->AddBehaviour<KillConfirmedGameMode>();
             mode->Spawns = points;
             mode->EnemyGuns = guns;
             mode->EnemyPrefab = Template("templates/combat/Bot.json");
@@ -129,8 +129,8 @@ protected:
         victim->Hit(victim->Health * 10, killer ? killer->ActiveGun.Get() : nullptr, nullptr,
                     engine::Vec3::Forward());
     }
-    bool CompletedShown() { return TessalManager::Instance().SuccessScreen()->Obj().ActiveSelf(); }
-    bool FailedShown() { return TessalManager::Instance().FailScreen()->Obj().ActiveSelf(); }
+    bool CompletedShown() { return TessalManager::Instance().SuccessScreen()->Obj().ActiveFlag(); }
+    bool FailedShown() { return TessalManager::Instance().FailScreen()->Obj().ActiveFlag(); }
     SaveData* Record() { return SaveManager::Instance().Get<SaveData>(); }
     std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->GetText() : std::string(); }
 };
@@ -147,7 +147,7 @@ protected:
     void StartLadder(int money = 0, std::string equipped = "pistol") {
         StartLevel({.rules = Rules::Ladder, .guns = LadderFiles()}, money, std::move(equipped));
     }
-    GunGameGameMode* Rules() { return engine::FindObjectOfType<GunGameGameMode>(); }
+    GunGameGameMode* Rules() { return engine::FindFirst<GunGameGameMode>(); }
     int LevelOf(Player* p) { return Rules()->GunLevelOf(p); }
     // Kills `victim` with `killer` `n` times, bringing the victim back at once each time.
     void Climb(Player* killer, Player* victim, int n) {
@@ -168,8 +168,8 @@ TEST_F(Ladder, SetsUpOnTheFirstFrameWithTheFirstGunAndWaitsForTheStartScreen) {
         EXPECT_FALSE(p->IsActive()) << "nobody moves before the start screen is pressed";
     }
     EXPECT_TRUE(Game().PendingGameStart());
-    EXPECT_FALSE(TessalManager::Instance()._tokenCounter->Obj().ActiveSelf());
-    EXPECT_FALSE(TessalManager::Instance()._timer->Obj().ActiveSelf());
+    EXPECT_FALSE(TessalManager::Instance()._tokenCounter->Obj().ActiveFlag());
+    EXPECT_FALSE(TessalManager::Instance()._timer->Obj().ActiveFlag());
 
     BeginMatch();
     for (const auto& p : Mode()->Players()) EXPECT_TRUE(p->IsActive());
@@ -245,8 +245,8 @@ TEST_P(LadderEnds, AKillWithTheLastGunDecidesTheMatchByTheUsersRank) {
     }
     if (!c.win) {
         auto* fail = TessalManager::Instance().FailScreen();
-        EXPECT_FALSE(fail->ButtonClaim->ActiveSelf()) << "a ranked match offers no revive";
-        EXPECT_TRUE(fail->ButtonSkip->ActiveInHierarchy());
+        EXPECT_FALSE(fail->ButtonClaim->ActiveFlag()) << "a ranked match offers no revive";
+        EXPECT_TRUE(fail->ButtonSkip->ActiveInTree());
     }
 }
 
@@ -352,19 +352,19 @@ protected:
                     .seconds = seconds,
                     .guns = std::move(guns)});
     }
-    KillConfirmedGameMode* Rules() { return engine::FindObjectOfType<KillConfirmedGameMode>(); }
+    KillConfirmedGameMode* Rules() { return engine::FindFirst<KillConfirmedGameMode>(); }
     std::string TimerText() { return Text(TessalManager::Instance()._timer); }
     int TokensOnTheGround() {
         int n = 0;
-        for (TokenCollectible* t : engine::FindObjectsOfType<TokenCollectible>()) n += t->Used ? 0 : 1;
+        for (TokenCollectible* t : engine::FindAll<TokenCollectible>()) n += t->Used ? 0 : 1;
         return n;
     }
 };
 
 TEST_F(Tokens, TheCountdownRunsFromTheBeginShowsZeroInItsLastFrameAndEndsTheMatchOnce) {
     StartTokens(90);
-    EXPECT_TRUE(TessalManager::Instance()._timer->Obj().ActiveSelf());
-    EXPECT_TRUE(TessalManager::Instance()._tokenCounter->Obj().ActiveSelf());
+    EXPECT_TRUE(TessalManager::Instance()._timer->Obj().ActiveFlag());
+    EXPECT_TRUE(TessalManager::Instance()._tokenCounter->Obj().ActiveFlag());
     EXPECT_EQ(TimerText(), "01:30");
     for (const auto& p : Mode()->Players()) EXPECT_FALSE(p->IsActive());
     Frames(kFramesPerSecond);

@@ -44,8 +44,8 @@ TEST_P(StageLevel, LoadsBakesItsMeshOverEverySpawnAndPlacesEveryoneApart) {
     ASSERT_EQ(scene->Name(), StageName(level));
     StageGameMode* mode = StageMode();
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(engine::FindObjectsOfType<StageGameMode>().size(), 1u);
-    EXPECT_EQ(engine::FindObjectsOfType<AiVariablesHelper>().size(), 1u);
+    EXPECT_EQ(engine::FindAll<StageGameMode>().size(), 1u);
+    EXPECT_EQ(engine::FindAll<AiVariablesHelper>().size(), 1u);
 
     const std::vector<engine::Ref<Spawn>>& spawns = mode->Spawns();
     ASSERT_GE(static_cast<int>(spawns.size()), mode->EnemiesNumber + 1)
@@ -78,8 +78,8 @@ TEST_P(StageLevel, LoadsBakesItsMeshOverEverySpawnAndPlacesEveryoneApart) {
     for (size_t i = 0; i < scene->RootCount(); ++i) Solids(*scene->Root(i), solids);
     EXPECT_GE(solids.size(), 5u) << "a floor and four walls at least";
     for (engine::SceneObject* o : solids) {
-        if (o->GetComponentInParent<Player>()) continue;
-        auto* renderer = o->GetComponent<engine::MeshRenderer>();
+        if (o->FindAbove<Player>()) continue;
+        auto* renderer = o->GetBehaviour<engine::MeshRenderer>();
         ASSERT_NE(renderer, nullptr) << o->Name() << " is invisible";
         EXPECT_NE(renderer->Shape, engine::MeshShape::None) << o->Name();
         EXPECT_TRUE(renderer->SharedMaterial) << o->Name() << " has no material";
@@ -96,7 +96,7 @@ class StageList : public test::LevelFixture {};
 TEST_F(StageList, TenLevelsMixTheRulesWithTheStagesRisingInBotsAndTheSecondGunPaidInAboutThreeStageWins) {
     Boot();
     UntilReady();
-    const LevelLoader* loader = engine::FindObjectOfType<LevelLoader>();
+    const LevelLoader* loader = engine::FindFirst<LevelLoader>();
     ASSERT_EQ(loader->levels.size(), static_cast<size_t>(kLevelCount));
     // The cycling tail holds a level of each rule set.
     for (int i = 0; i < kLevelCount; ++i) EXPECT_EQ(loader->levels[i].cycle, i >= 6) << kLevelScenes[i];
@@ -105,7 +105,7 @@ TEST_F(StageList, TenLevelsMixTheRulesWithTheStagesRisingInBotsAndTheSecondGunPa
     std::vector<int> bots, take;
     for (int level = 0; level < kLevelCount; ++level) {
         if (level > 0) {
-            engine::FindObjectOfType<LevelLoader>()->LoadLevelByIndex(level);
+            engine::FindFirst<LevelLoader>()->LoadLevelByIndex(level);
             for (int i = 0; i < 240; ++i) {
                 Engine().Tick();
                 if (Engine().Scenes().ActiveScene()->Name() == kLevelScenes[level] && Mode() &&
@@ -116,7 +116,7 @@ TEST_F(StageList, TenLevelsMixTheRulesWithTheStagesRisingInBotsAndTheSecondGunPa
         EXPECT_EQ(Engine().Scenes().ActiveScene()->Name(), kLevelScenes[level]);
         const std::string_view scene = kLevelScenes[level];
         if (scene.starts_with("Ladder")) {
-            auto* ladder = engine::FindObjectOfType<GunGameGameMode>();
+            auto* ladder = engine::FindFirst<GunGameGameMode>();
             ASSERT_NE(ladder, nullptr) << scene;
             EXPECT_EQ(ladder->Guns.size(), 5u);
             EXPECT_GE(ladder->Enemies().size(), 4u);
@@ -124,7 +124,7 @@ TEST_F(StageList, TenLevelsMixTheRulesWithTheStagesRisingInBotsAndTheSecondGunPa
             continue;
         }
         if (scene.starts_with("Tokens")) {
-            auto* tokens = engine::FindObjectOfType<KillConfirmedGameMode>();
+            auto* tokens = engine::FindFirst<KillConfirmedGameMode>();
             ASSERT_NE(tokens, nullptr) << scene;
             EXPECT_EQ(tokens->GameDurationSeconds, 90);
             EXPECT_GE(tokens->Enemies().size(), 4u);
@@ -133,7 +133,7 @@ TEST_F(StageList, TenLevelsMixTheRulesWithTheStagesRisingInBotsAndTheSecondGunPa
         }
         StageGameMode* mode = StageMode();
         ASSERT_NE(mode, nullptr) << scene;
-        const auto* money = mode->MoneyPrefab.Get()->Root().GetComponent<MoneyCollectible>();
+        const auto* money = mode->MoneyPrefab.Get()->Root().GetBehaviour<MoneyCollectible>();
         ASSERT_NE(money, nullptr);
         bots.push_back(mode->EnemiesNumber);
         take.push_back(mode->EnemiesNumber * mode->MoneyPacksPerKill * money->Amount);
@@ -145,7 +145,7 @@ TEST_F(StageList, TenLevelsMixTheRulesWithTheStagesRisingInBotsAndTheSecondGunPa
 
     // The shop's second gun: the cheapest one that costs anything.
     int price = 0;
-    for (const auto& gun : engine::FindObjectOfType<GunShop>()->Guns)
+    for (const auto& gun : engine::FindFirst<GunShop>()->Guns)
         if (gun->price > 0 && (price == 0 || gun->price < price)) price = gun->price;
     ASSERT_GT(price, 0);
     EXPECT_LT(take[0] + take[1], price) << "not yet after two wins";

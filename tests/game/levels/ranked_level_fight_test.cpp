@@ -71,7 +71,7 @@ TEST_P(RankedFight, TheAutopilotPlaysItToARankedEndThatTheSaveAgreesWith) {
     limits.maxSecondsPerMatch = 10 * 60;
     const AutoplayOutcome outcome = RunAutoplay(Engine(), ledger, limits);
     ASSERT_TRUE(outcome.finished) << scene << ": " << outcome.error;
-    Engine().SendApplicationQuit();
+    Engine().SendQuit();
     SaveManager::Instance().Flush();
 
     const MatchLedger::Match& m = ledger.Matches().front();

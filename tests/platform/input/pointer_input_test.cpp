@@ -91,21 +91,21 @@ protected:
     InputModule input;
 };
 
-// Records what a behaviour sees of the pointer during Update.
+// Records what a behaviour sees of the pointer during OnFrame.
 class PointerReader : public Behaviour {
     ARENA_BEHAVIOUR(PointerReader, Behaviour)
 public:
     InputModule* input = nullptr;
     int pressedFrames = 0;
     int heldFrames = 0;
-    void Update() override {
+    void OnFrame() override {
         pressedFrames += input->Pointer().PrimaryPressedThisFrame();
         heldFrames += input->Pointer().PrimaryHeld();
     }
 };
 
 TEST_F(InputModuleTest, LatchesInjectedEventsAtTheInputStep) {
-    auto* reader = SceneObject::Create("reader")->AddComponent<PointerReader>();
+    auto* reader = SceneObject::Create("reader")->AddBehaviour<PointerReader>();
     reader->input = engine.FindModule<InputModule>();
     ASSERT_EQ(reader->input, &input);
     input.Pointer().Press({1, 1});

@@ -279,7 +279,7 @@ TEST_F(NavCrowdTest, CrowdSwappingSidesKeepsApart) {
             for (int j = i + 1; j < kAgents; ++j)
                 closest = std::fmin(closest, Flat(crowd->Position(agents[i]), crowd->Position(agents[j])));
     });
-    // Two radii apart is touching. Collision resolution alone lets them squeeze to about 0.8 of that
+    // Two radii apart is touching. Contact resolution alone lets them squeeze to about 0.8 of that
     // in this jam; steering around each other keeps them to a slight press at most.
     EXPECT_GT(closest, 0.9f * 2.0f * 0.5f);
     int arrived = 0;

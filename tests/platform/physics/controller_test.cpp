@@ -202,7 +202,7 @@ TEST(Controller, RemovedControllerLeavesNothingBehind) {
     EXPECT_FALSE(w.Contains(capsule));
     EXPECT_TRUE(w.Contains(rider));
     EXPECT_TRUE(w.ColliderController(rider).IsNone());
-    EXPECT_FALSE(w.Raycast({0, 1, -5}, {0, 0, 1}, 10));
+    EXPECT_FALSE(w.CastRay({0, 1, -5}, {0, 0, 1}, 10));
     EXPECT_THROW(w.Move(c, {1, 0, 0}), PhysicsError);
 }
 

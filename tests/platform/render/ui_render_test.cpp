@@ -109,14 +109,14 @@ TEST_F(UiRendering, PreviewDrawsItsCameraInsideItsRect) {
     AddCamera()->CullingMask = LayerMask::Of(0);
     auto* po = SceneObject::Create("Preview Camera");
     po->SetPosition({100, 0, -3});
-    auto* preview = po->AddComponent<Camera>();
+    auto* preview = po->AddBehaviour<Camera>();
     preview->DrawsToScreen = false;
     preview->CullingMask = LayerMask::Of(5);
     preview->ClearFlags = CameraClear::DepthOnly;
     auto* cube = SceneObject::Create("Gun");
     cube->SetPosition({100, 0, 0});
     cube->SetLayer(5);
-    auto* r = cube->AddComponent<MeshRenderer>();
+    auto* r = cube->AddBehaviour<MeshRenderer>();
     r->Shape = MeshShape::Cube;
     r->SetSharedMaterial(std::make_shared<Material>("Unlit", Color::Red()));
 
