@@ -2,7 +2,8 @@
 // screen) is played once per seed by the autopilot, headless, from the same starting save (a fresh
 // temporary data folder holding only the level and no money), and the table gives per level: the win
 // rate, the median match length in game seconds, the kills by the user and by the bots and the money
-// taken, as means per match. The table goes to standard output; the runs are quiet: their log is
+// taken, as means per match, with the level's rule set and, where the rules rank the combatants, the
+// user's mean final place. The table goes to standard output; the runs are quiet: their log is
 // captured, and each run's errors are printed once to standard error with the level and the seed.
 #include <unistd.h>
 
@@ -81,6 +82,9 @@ void PrintRunErrors(int level, int seed, const engine::LogCapture& log) {
 
 struct LevelRow {
     int level = 0;
+    std::string mode = "stage";
+    long places = 0;
+    int ranked = 0;
     int runs = 0, won = 0, undecided = 0;
     std::vector<double> seconds;
     int userKills = 0, botKills = 0;
@@ -153,6 +157,8 @@ int RunSimTool(const Args& args) {
                 continue;
             }
             const MatchLedger::Match& m = ledger.Matches().front();
+            row.mode = m.mode;
+            if (m.place > 0) row.places += m.place, ++row.ranked;
             row.won += m.won ? 1 : 0;
             row.seconds.push_back(m.seconds);
             row.userKills += m.userKills;
@@ -165,14 +171,18 @@ int RunSimTool(const Args& args) {
     }
     std::filesystem::remove_all(base);
 
-    std::printf("%-6s %5s %6s %9s %11s %10s %8s %10s\n", "level", "runs", "win%", "median_s", "user_kills",
-                "bot_kills", "money", "undecided");
+    std::printf("%-6s %-7s %5s %6s %9s %11s %10s %8s %6s %10s\n", "level", "mode", "runs", "win%", "median_s",
+                "user_kills", "bot_kills", "money", "place", "undecided");
     for (const LevelRow& r : rows) {
         const int decided = r.runs - r.undecided;
         const double per = decided > 0 ? 1.0 / decided : 0.0;
-        std::printf("%-6d %5d %5.0f%% %9.1f %11.2f %10.2f %8.1f %10d\n", r.level, r.runs, 100.0 * r.won * per,
-                    Median(r.seconds), r.userKills * per, r.botKills * per,
-                    static_cast<double>(r.moneyTaken) * per, r.undecided);
+        // The user's mean final place, for the levels that rank their combatants.
+        char place[16] = "-";
+        if (r.ranked > 0)
+            std::snprintf(place, sizeof place, "%.2f", static_cast<double>(r.places) / r.ranked);
+        std::printf("%-6d %-7s %5d %5.0f%% %9.1f %11.2f %10.2f %8.1f %6s %10d\n", r.level, r.mode.c_str(),
+                    r.runs, 100.0 * r.won * per, Median(r.seconds), r.userKills * per, r.botKills * per,
+                    static_cast<double>(r.moneyTaken) * per, place, r.undecided);
     }
     return failed ? 1 : 0;
 }

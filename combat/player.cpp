@@ -4,6 +4,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/navigation/nav_agent_behaviour.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/tween/tween_manager.hpp"
 
@@ -108,8 +109,7 @@ void Player::Heal(float amount) {
 void Player::ShowPopup(float value) {
     if (!DamagePopupPrefab) return;
     const engine::Quat rotation = DamagePopupPrefab.Get()->Root().LocalRotation();
-    if (DamagePopup* popup =
-            engine::Spawn(DamagePopupPrefab, Obj().Position() + kPopupOffset, rotation))
+    if (DamagePopup* popup = engine::Spawn(DamagePopupPrefab, Obj().Position() + kPopupOffset, rotation))
         popup->Show(value, false, false);
 }
 
@@ -206,6 +206,9 @@ void Player::OnReviveGame() {
 
 void Player::Dance() {
     if (Skins::PlayerSkin* skin = skinController ? skinController->Skin.Get() : nullptr) skin->PlayDance();
+    // The hands leave the gun for the dance, so the gun is put out of sight.
+    if (Gun* gun = ActiveGun.Get())
+        if (auto* mesh = gun->Obj().FindBelow<engine::MeshRenderer>()) mesh->SetEnabled(false);
 }
 
 void Player::OnLeaderPositionChanged(int32_t /*position*/) {}
@@ -220,6 +223,7 @@ void Player::OnShootAction(Gun* gun, Player* enemy) {
 }
 
 void Player::DamageDelivered(Player* enemy) {
+    if (::Crosshair* crosshair = Crosshair.Get()) crosshair->Blink();
     OnDamageDelivered.Raise(enemy);
 }
 

@@ -130,6 +130,10 @@ engine::FrameRoutine BaseGameMode::OnProcessGameOver(bool) {
 void BaseGameMode::OnNextLevel() {}
 void BaseGameMode::OnRestartLevel() {}
 
+std::string BaseGameMode::GunToSave() const {
+    return UserPlayer ? UserPlayer->GetGunID() : std::string();
+}
+
 void BaseGameMode::RegisterPlayer(Player* player, bool isEnemy) {
     if (!player) return;
     // Bound through the virtual hooks, so the derived mode's overrides receive the events. Never

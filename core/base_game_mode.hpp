@@ -6,6 +6,7 @@
 // (the one BaseGameMode in the loaded scenes) each time it needs it.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/event.hpp"
@@ -61,6 +62,8 @@ public:
     virtual engine::FrameRoutine OnProcessGameOver(bool win);
     virtual void OnNextLevel();
     virtual void OnRestartLevel();
+    // The gun the save keeps as equipped: by default the one the user's character holds.
+    virtual std::string GunToSave() const;
 
     // Read-only views for the flow and its tests.
     const std::vector<engine::Ref<Player>>& Players() const { return players; }

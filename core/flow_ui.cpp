@@ -1,6 +1,7 @@
 #include "core/flow_ui.hpp"
 
 #include "core/flow_record.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/ui/text.hpp"
 #include "ui/kit/coin_counter.hpp"
 #include "ui/kit/level_progress.hpp"
@@ -57,11 +58,42 @@ void ShowLevelCompletedScreen(int level, int collectedMoney) {
 }
 
 void ShowLevelFailedScreen(int level) {
+    ShowLevelFailedScreen(level, true);
+}
+
+void ShowLevelFailedScreen(int level, bool reviveOffered) {
     TessalManager& ui = TessalManager::Instance();
     ui.ShowLevelFailedScreen(level);
+    auto* screen = ui.FailScreen();
+    if (screen && !reviveOffered) {
+        // The revive button and its countdown go together.
+        if (screen->ButtonClaim) screen->ButtonClaim->SetActive(false);
+        if (screen->TimerImage) screen->TimerImage->Obj().SetActive(false);
+    } else if (screen && screen->TimerImage) {
+        screen->TimerImage->Obj().SetActive(true);
+    }
     auto line = FlowRecord::NoteIfRecording("result_screen_shown");
     line.Str("screen", "failed");
-    if (auto* screen = ui.FailScreen()) line.Str("level_text", TextOf(screen->LevelText));
+    if (screen) line.Str("level_text", TextOf(screen->LevelText));
+    line.Bool("revive_offered", reviveOffered);
+}
+
+void SetTokenHudShown(bool shown) {
+    // A level played without the interface (a bare fight) has nothing to switch.
+    auto* ui = engine::FindFirst<TessalManager>();
+    if (!ui) return;
+    if (ui->_tokenCounter) ui->_tokenCounter->Obj().SetActive(shown);
+    if (ui->_timer) ui->_timer->Obj().SetActive(shown);
+}
+
+void SetTokens(int tokens, bool bump) {
+    TessalManager& ui = TessalManager::Instance();
+    if (ui._tokenCounter) ui.Tokens().SetValue(static_cast<float>(tokens), bump);
+}
+
+void SetTimer(int seconds) {
+    TessalManager& ui = TessalManager::Instance();
+    if (ui._timer) ui.SetTimerText(seconds);
 }
 
 void ShowTutorial(KelvaneTessal::Core::TutorialType type) {

@@ -13,6 +13,12 @@ void HideLevelResultScreen();
 // `level` is the number shown (1-based).
 void ShowLevelCompletedScreen(int level, int collectedMoney);
 void ShowLevelFailedScreen(int level);
+// Without revive the failed screen offers the restart alone.
+void ShowLevelFailedScreen(int level, bool reviveOffered);
+// The token counter and the match timer: shown in timed token levels, hidden elsewhere.
+void SetTokenHudShown(bool shown);
+void SetTokens(int tokens, bool bump);
+void SetTimer(int seconds);
 
 void ShowTutorial(KelvaneTessal::Core::TutorialType type);
 void HideTutorial();

@@ -110,7 +110,7 @@ void GameController::SaveGameWith(BaseGameMode* mode) {
     SaveData* record = Record();
     record->Level = currentLevel;
     record->Money = money;
-    record->EquippedGunID = user.GetGunID();
+    record->EquippedGunID = mode->GunToSave();
     record->EquippedSkinID = user.GetSkinID();
     // No effect while these are the record's own lists, which they are after LoadGame.
     if (unlockedGunsIDs && unlockedGunsIDs != &record->UnlockedGunsID)

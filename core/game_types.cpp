@@ -27,9 +27,12 @@
 #include "core/camera/disable_on_game_over.hpp"
 #include "core/camera/player_camera_controller.hpp"
 #include "core/game_controller.hpp"
+#include "core/gun_game_game_mode.hpp"
+#include "core/kill_confirmed_game_mode.hpp"
 #include "core/level_loader.hpp"
-#include "core/stage_game_mode.hpp"
+#include "core/ranked_game_mode.hpp"
 #include "core/slow_motion_controller.hpp"
+#include "core/stage_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
 #include "progress/shop/gun_shop.hpp"
@@ -86,6 +89,9 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(LevelLoader::StaticType());
     engine::TypeRegistry::Add(BaseGameMode::StaticType());
     engine::TypeRegistry::Add(StageGameMode::StaticType());
+    engine::TypeRegistry::Add(RankedGameMode::StaticType());
+    engine::TypeRegistry::Add(GunGameGameMode::StaticType());
+    engine::TypeRegistry::Add(KillConfirmedGameMode::StaticType());
     engine::TypeRegistry::Add(ButtonCalls::StaticType());
     engine::TypeRegistry::Add(CameraManager::StaticType());
     engine::TypeRegistry::Add(PlayerCameraController::StaticType());

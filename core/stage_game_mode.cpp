@@ -66,10 +66,13 @@ engine::FrameRoutine StageGameMode::onStart() {
     moneyOnStart = GameController::Instance().Money();
     FlowRecord::NoteIfRecording("level_ready")
         .Int("level", GameController::Instance().CurrentLevel())
-        .Int("players", static_cast<std::int64_t>(players.size()));
+        .Int("players", static_cast<std::int64_t>(players.size()))
+        .Str("mode", "stage");
 }
 
 void StageGameMode::InitPlayers() {
+    // Tokens and the match timer belong to the timed levels.
+    flow_ui::SetTokenHudShown(false);
     if (Seed >= 0) engine::Random::Seed(static_cast<uint64_t>(Seed));
 
     // One spawn point is left for the user.

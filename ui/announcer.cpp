@@ -16,37 +16,44 @@ void Announcer::OnFirstFrame() {
     _ui = &TessalManager::Instance();
 }
 
+TessalManager& Announcer::UI() {
+    // Asked before its first frame (made on demand in the same frame), it finds the root itself.
+    if (!_ui) _ui = &TessalManager::Instance();
+    return *_ui;
+}
+
 void Announcer::ShowMessage(const std::string& message) {
-    _ui->ShowMessage(message, defaultOptions);
+    UI().ShowMessage(message, defaultOptions);
     AnimateShow();
 }
 void Announcer::ShowMessage(const std::string& message, float duration) {
-    _ui->ShowMessage(message, duration, 0.5f, defaultOptions);
+    UI().ShowMessage(message, duration, 0.5f, defaultOptions);
     AnimateShow();
 }
 void Announcer::ShowMessage(const std::string& message, float duration, float verticalAlignment) {
-    _ui->ShowMessage(message, duration, verticalAlignment, defaultOptions);
+    UI().ShowMessage(message, duration, verticalAlignment, defaultOptions);
     AnimateShow();
 }
 void Announcer::ShowMessage(const std::string& message, float duration, float verticalAlignment,
                             TessalFontOptions options) {
-    _ui->ShowMessage(message, duration, verticalAlignment, options);
+    UI().ShowMessage(message, duration, verticalAlignment, options);
     AnimateShow();
 }
 void Announcer::ShowMessage(const std::string& message, TessalFontOptions options) {
-    _ui->ShowMessage(message, options);
+    UI().ShowMessage(message, options);
     AnimateShow();
 }
 void Announcer::ShowMessage(const std::string& message, float verticalAlignment, TessalFontOptions options) {
-    _ui->ShowMessage(message, verticalAlignment, options);
+    UI().ShowMessage(message, verticalAlignment, options);
     AnimateShow();
 }
 
 void Announcer::HideMessage() {
-    _ui->HideMessage();
+    UI().HideMessage();
 }
 
 void Announcer::AnimateShow() {
+    if (!txt) return;
     engine::SceneObject& text = txt->Obj();
     text.SetLocalScale({0.3f, 0.3f, 0.3f});
     engine::TweenManager::Get().Scale(text, 1.0f, 0.1f).SetEase(engine::Ease::OutBack);

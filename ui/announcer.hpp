@@ -33,5 +33,7 @@ public:
     void OnFirstFrame() override;
 
 private:
+    KelvaneTessal::Core::TessalManager& UI();
+
     engine::Ref<KelvaneTessal::Core::TessalManager> _ui;
 };

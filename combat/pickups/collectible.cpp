@@ -7,6 +7,7 @@
 #include "combat/control/user_player_controller.hpp"
 #include "combat/pickups/collector.hpp"
 #include "combat/pickups/power_up.hpp"
+#include "platform/render/trail_renderer.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/tween/tween_manager.hpp"
 #include "services/core/core_controller.hpp"
@@ -67,6 +68,8 @@ void Collectible::JumpToCollector(Collector& collector) {
         tweens->PunchScale(Obj(), engine::Vec3{0.5f, 0.5f, 0.5f}, 0.4f, 10, 1.0f);
         tweens->ShakeRotation(Obj(), 0.4f, engine::Vec3{90.0f, 90.0f, 90.0f}, 10, 90.0f, true);
     }
+    // A pickup may carry a trail, off while it lies on the ground; it marks the jump.
+    if (auto* trail = Obj().FindBelow<engine::TrailRenderer>(true)) trail->SetEnabled(true);
 }
 
 void Collectible::Move(engine::SceneObject& from, const engine::SceneObject& to, float duration) {

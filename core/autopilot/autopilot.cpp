@@ -6,6 +6,7 @@
 
 #include "combat/guns/gun.hpp"
 #include "combat/pickups/health_collectible.hpp"
+#include "combat/pickups/token_collectible.hpp"
 #include "combat/player.hpp"
 #include "core/base_game_mode.hpp"
 #include "core/button_calls.hpp"
@@ -71,6 +72,7 @@ Autopilot::Autopilot(engine::Engine& engine, Settings settings)
       state_(settings.seed ^ 0xD1B54A32D192ED03ull) {
     opponents_.reserve(128);
     healthPacks_.reserve(32);
+    tokens_.reserve(32);
     engine_.AddModule(this);
 }
 
@@ -227,12 +229,16 @@ bool Autopilot::Steer(GameController& game, BaseGameMode* mode) {
         healthPacks_.clear();
         for (HealthCollectible* pack : engine_.FindAll<HealthCollectible>())
             if (!pack->Used) healthPacks_.push_back(pack->Obj().Position());
+        tokens_.clear();
+        for (TokenCollectible* token : engine_.FindAll<TokenCollectible>())
+            if (!token->Used) tokens_.push_back(token->Obj().Position());
         FightSteering::Situation s;
         s.self = user->Obj().Position();
         s.healthFraction = user->Health > 0.0f ? user->CurrentHealth / user->Health : 1.0f;
         if (Gun* gun = user->ActiveGun.Get()) s.gunRange = gun->ShootDistance;
         s.opponents = opponents_;
         s.healthPacks = healthPacks_;
+        s.tokens = tokens_;
         if (auto* nav = engine::NavigationModule::Current()) s.mesh = nav->Mesh();
         s.sightBlockers = user->RayObstacleMask;
         s.time = static_cast<float>(engine_.TimeData().gameTime);

@@ -3,7 +3,8 @@
 // screenshot of a fight. Once a frame (at the input step, acting on what the last frame left on screen) it
 // looks at what is shown and puts the engine's primary pointer down, moves it or lifts it:
 //   - the start screen: a tap on its button once the level is ready;
-//   - a match: a finger held on the on-screen joystick, tilted where FightSteering points;
+//   - a match: a finger held on the on-screen joystick, tilted where FightSteering points (after the
+//     tokens on the ground in a timed token level; back to the hunt after each respawn in a ladder);
 //   - the completed screen: a tap on "next" (or, now and then, on the five-fold claim);
 //   - the failed screen: a tap on "restart" (or, now and then and at most once a match, on "revive").
 // It never writes a character's fields; its taps reach the buttons through the interface's own pointer
@@ -76,6 +77,7 @@ private:
     std::vector<Known> buttons_;
     std::vector<FightSteering::Opponent> opponents_;
     std::vector<engine::Vec3> healthPacks_;
+    std::vector<engine::Vec3> tokens_;
 
     std::uint64_t state_;
     bool fingerDown_ = false;

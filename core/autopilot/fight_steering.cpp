@@ -80,13 +80,22 @@ Vec3 FightSteering::Choose(const Situation& s) {
             if (d < packDistance) packDistance = d, pack = &p;
         }
     }
-    if (!target && !pack) return last_ = Vec3::Zero();
+    // A token nearer than the fight is worth more than the fight: the ranking counts tokens, not kills.
+    const Vec3* token = nullptr;
+    if (!pack) {
+        float tokenDistance = distance;
+        for (const Vec3& t : s.tokens) {
+            const float d = FlatDistance(t, s.self);
+            if (d < tokenDistance) tokenDistance = d, token = &t;
+        }
+    }
+    if (!target && !pack && !token) return last_ = Vec3::Zero();
 
     Vec3 route = Vec3::Zero(), strafe = Vec3::Zero();
     bool holdDistance = false;
     float wanted = 0.0f;
-    if (pack) {
-        route = Towards(s, *pack);
+    if (pack || token) {
+        route = Towards(s, pack ? *pack : *token);
     } else {
         const bool inSight =
             !engine::Physics::CastSegment(s.self + kChest, target->position + kChest, s.sightBlockers);

@@ -2,10 +2,10 @@
 // Where the autopilot tilts the joystick during a fight: along the navigation mesh towards the nearest
 // living opponent until it is in sight and in range, then holding a distance just outside the reach of
 // the opponents' guns (when its own reaches further) and inside its own, strafing from side to side; and
-// to the nearest health pack when hurt. Routes come from the navigation mesh and every step is checked
-// against it, so it walks around walls instead of into them. It only answers a direction on the ground
-// (x, z); pressing the joystick is the caller's business. Its side changes come from its own random
-// stream, so the same seed makes the same choices.
+// to the nearest health pack when hurt, and to a token lying nearer than the nearest opponent. Routes come
+// from the navigation mesh and every step is checked against it, so it walks around walls instead of into
+// them. It only answers a direction on the ground (x, z); pressing the joystick is the caller's business. Its
+// side changes come from its own random stream, so the same seed makes the same choices.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,6 +29,7 @@ public:
         float gunRange = 10.0f;
         std::span<const Opponent> opponents;        // living ones
         std::span<const engine::Vec3> healthPacks;  // lying and not yet taken
+        std::span<const engine::Vec3> tokens;       // lying and not yet taken (timed token levels)
         const engine::NavMesh* mesh = nullptr;      // may be null: straight lines then
         engine::LayerMask sightBlockers;            // what hides an opponent from the gun
         float time = 0.0f;                          // game seconds

@@ -33,9 +33,11 @@ void MatchLedger::Feed(std::string_view line) {
         balanceKnown_ = true;
     } else if (name == "level_ready") {
         currentLevel_ = IntOr(j, "level", currentLevel_);
+        if (auto m = j.find("mode"); m != j.end() && m->is_string()) currentMode_ = m->get<std::string>();
     } else if (name == "match_begun") {
         running_ = Match{};
         running_->level = IntOr(j, "level", currentLevel_);
+        running_->mode = currentMode_;
         currentLevel_ = running_->level;
         if (!balanceKnown_) balance_ = IntOr(j, "money", balance_);
         balanceAtBegin_ = IntOr(j, "money", balance_);
@@ -45,6 +47,8 @@ void MatchLedger::Feed(std::string_view line) {
         lastGameOverAt_ = time_;
     } else if (name == "kill") {
         if (running_) (BoolOr(j, "killer_user", false) ? running_->userKills : running_->botKills) += 1;
+    } else if (name == "match_ranked") {
+        if (running_) running_->place = IntOr(j, "place", 0);
     } else if (name == "match_revived") {
         if (running_) running_->revives += 1;
     } else if (name == "match_decided") {

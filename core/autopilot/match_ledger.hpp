@@ -21,6 +21,10 @@ public:
         int botKills = 0;
         int moneyTaken = 0;  // the balance at the decision minus the balance at the begin
         int revives = 0;
+        // The rule set ("stage", "ladder", "tokens") and, for the ranked ones, the user's final place
+        // (1-based; 0 when the match had no ranking).
+        std::string mode = "stage";
+        int place = 0;
     };
 
     // One line of the record, as written. Lines that are not JSON objects are ignored.
@@ -52,6 +56,7 @@ private:
     int balanceAtBegin_ = 0;
     bool lastWin_ = false;
     int currentLevel_ = 0;
+    std::string currentMode_ = "stage";
     int balance_ = 0;
     bool balanceKnown_ = false;
     int collected_ = 0;

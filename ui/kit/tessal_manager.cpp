@@ -52,6 +52,7 @@ void TessalManager::OnCreate() {
     _swerveTutorial = self.FindBelow<ScreenTutorialSwerve>(true);
     _levelProgress = self.FindBelow<LevelProgress>(true);
     _confetti = particles::FindFirst(self);
+    if (_confetti) _confettiHome = _confetti->Obj().Parent();
     _message = self.FindBelow<SimpleMessage>(true);
 
     HideTutorial();
@@ -99,6 +100,8 @@ void TessalManager::ShowLevelFailedScreen(int level) {
 void TessalManager::HideLevelResultScreen() {
     _failScreen->Hide();
     _successScreen->Hide();
+    if (_confetti && _confettiHome && _confetti->Obj().Parent() != _confettiHome.Get())
+        _confetti->Obj().SetParent(_confettiHome.Get(), /*keepWorldPlacement=*/false);
 }
 
 void TessalManager::NextButtonHit() {

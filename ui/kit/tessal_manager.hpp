@@ -115,6 +115,9 @@ private:
     engine::Ref<ScreenTutorialSwerve> _swerveTutorial;
     engine::Ref<LevelProgress> _levelProgress;
     engine::Ref<engine::Behaviour> _confetti;
+    // Where the layout put the confetti: it goes back there when the result screens close, since the
+    // camera it was lent to may belong to the level about to be unloaded.
+    engine::Ref<engine::SceneObject> _confettiHome;
     engine::Ref<SimpleMessage> _message;
 };
 

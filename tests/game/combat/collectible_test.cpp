@@ -10,6 +10,7 @@
 #include "combat_fixture.hpp"
 #include "core/flow_record.hpp"
 #include "platform/physics/physics_body.hpp"
+#include "platform/render/trail_renderer.hpp"
 
 using engine::HapticKind;
 using engine::Vec3;
@@ -95,6 +96,15 @@ TEST_F(CollectibleTest, AFreshJumpPickupHoldsUntilItIsThreeTenthsOldThenFliesFor
     EXPECT_EQ(untilMoving, 12);  // 0.2 s
     EXPECT_EQ(moving, 30);       // 0.5 s
     EXPECT_LT(lastDistance, 0.1f * startDistance);
+}
+
+TEST_F(CollectibleTest, TheJumpSwitchesOnThePickupsTrail) {
+    Player* user = User({4, 0, 0});
+    auto* money = Pickup<MoneyCollectible>("Money", {0, 0, 0});
+    auto* trail = money->Obj().CreateChild("Trail")->AddBehaviour<engine::TrailRenderer>();
+    trail->SetEnabled(false);  // off while it lies on the ground
+    money->Collect(*user->GetCollector());
+    EXPECT_TRUE(trail->Enabled());
 }
 
 TEST_F(CollectibleTest, JumpShrinksThePickupWithTheCubeOfItsProgress) {

@@ -8,6 +8,8 @@
 #include "combat/popups/damage_popup.hpp"
 #include "combat_fixture.hpp"
 #include "platform/navigation/nav_agent_behaviour.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/ui/image.hpp"
 
 using engine::Vec3;
 
@@ -277,8 +279,12 @@ TEST_F(PlayerTest, GameOverReviveDanceAndLeadershipReachTheSkin) {
     EXPECT_TRUE(skin->Idle());
     user->OnReviveGame();
     EXPECT_FALSE(user->IsGameOver());
+    auto* gunMesh = user->ActiveGun->Obj().FindBelow<engine::MeshRenderer>();
+    ASSERT_NE(gunMesh, nullptr);
+    ASSERT_TRUE(gunMesh->Enabled());
     user->Dance();
     EXPECT_TRUE(skin->Dancing());
+    EXPECT_FALSE(gunMesh->Enabled()) << "the hands leave the gun, and it goes out of sight";
 }
 
 TEST_F(PlayerTest, CrosshairShowsFromActivationUntilGameOverAndAgainOnRevive) {
@@ -323,9 +329,17 @@ TEST_F(PlayerTest, ShotsAndDeliveredDamageAreReported) {
     });
     user->OnDamageDelivered.Subscribe(
         nullptr, [&](Player* enemy) { trace.push_back(enemy == bot ? "hurt bot" : "?"); });
+    engine::SceneObject* mark = user->Obj().CreateChild("Crosshair");
+    auto* crosshair = mark->AddBehaviour<Crosshair>();
+    auto* flash = mark->CreateChild("Hit")->AddBehaviour<engine::Image>();
+    flash->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    crosshair->HitSprite = flash;
+    user->Crosshair = crosshair;
+
     user->OnShootAction(user->ActiveGun.Get(), bot);
     user->DamageDelivered(bot);
     EXPECT_EQ(trace, (std::vector<std::string>{"shot", "hurt bot"}));
+    EXPECT_EQ(flash->GetColor().a, 1.0f) << "delivered damage blinks the crosshair";
 }
 
 }  // namespace

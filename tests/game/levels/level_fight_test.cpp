@@ -36,7 +36,8 @@ protected:
 };
 
 TEST_P(StageFight, TheAutopilotPlaysItToAnEndWithinFiveMinutes) {
-    const int level = GetParam();
+    const int stage = GetParam();
+    const int level = LevelOfStage(stage);
     SaveStandingOn(level);
     ASSERT_FALSE(HasFatalFailure());
     Boot();
@@ -48,9 +49,9 @@ TEST_P(StageFight, TheAutopilotPlaysItToAnEndWithinFiveMinutes) {
 
     StageGameMode* mode = StageMode();
     ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(Engine().Scenes().ActiveScene()->Name(), StageName(level));
+    ASSERT_EQ(Engine().Scenes().ActiveScene()->Name(), StageName(stage));
     const engine::NavMesh* mesh = engine::NavigationModule::Current()->Mesh();
-    ASSERT_NE(mesh, nullptr) << StageName(level) << " baked no navigation mesh";
+    ASSERT_NE(mesh, nullptr) << StageName(stage) << " baked no navigation mesh";
     EXPECT_GT(mesh->PolygonCount(), 0);
 
     std::vector<Vec3> start;
@@ -74,7 +75,7 @@ TEST_P(StageFight, TheAutopilotPlaysItToAnEndWithinFiveMinutes) {
     limits.matches = 1;
     limits.maxSecondsPerMatch = 5 * 60;
     const AutoplayOutcome outcome = RunAutoplay(Engine(), ledger, limits);
-    ASSERT_TRUE(outcome.finished) << StageName(level) << ": " << outcome.error;
+    ASSERT_TRUE(outcome.finished) << StageName(stage) << ": " << outcome.error;
     ASSERT_EQ(ledger.Decided(), 1);
 
     const MatchLedger::Match& m = ledger.Matches().front();
@@ -85,7 +86,7 @@ TEST_P(StageFight, TheAutopilotPlaysItToAnEndWithinFiveMinutes) {
     int moved = 0;
     for (float d : travelled) moved += d > 1.0f;
     EXPECT_GT(moved, 0) << "no bot left its spawn point";
-    std::printf("[ stage ] %s: %s after %.1f s, %d kills by the user, %d by bots\n", StageName(level).c_str(),
+    std::printf("[ stage ] %s: %s after %.1f s, %d kills by the user, %d by bots\n", StageName(stage).c_str(),
                 m.won ? "won" : "lost", m.seconds, m.userKills, m.botKills);
 }
 

@@ -9,6 +9,8 @@
 
 #include "combat/ai/ai_variables_helper.hpp"
 #include "combat/pickups/money_collectible.hpp"
+#include "core/gun_game_game_mode.hpp"
+#include "core/kill_confirmed_game_mode.hpp"
 #include "platform/navigation/navigation_module.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -91,28 +93,52 @@ INSTANTIATE_TEST_SUITE_P(Authored, StageLevel, ::testing::Range(0, test::LevelFi
 
 class StageList : public test::LevelFixture {};
 
-TEST_F(StageList, SixStagesInOrderRisingInBotsWithTheLastThreeCyclingAndTheSecondGunPaidInAboutThreeWins) {
+TEST_F(StageList, TenLevelsMixTheRulesWithTheStagesRisingInBotsAndTheSecondGunPaidInAboutThreeStageWins) {
     Boot();
     UntilReady();
     const LevelLoader* loader = engine::FindFirst<LevelLoader>();
-    ASSERT_EQ(loader->levels.size(), static_cast<size_t>(kStageCount));
-    for (int i = 0; i < kStageCount; ++i) EXPECT_EQ(loader->levels[i].cycle, i >= 3) << StageName(i);
+    ASSERT_EQ(loader->levels.size(), static_cast<size_t>(kLevelCount));
+    // The cycling tail holds a level of each rule set.
+    for (int i = 0; i < kLevelCount; ++i) EXPECT_EQ(loader->levels[i].cycle, i >= 6) << kLevelScenes[i];
 
-    // The best a user can take from a won level: every drop of every bot.
+    // The best a user can take from a won stage: every drop of every bot.
     std::vector<int> bots, take;
-    for (int level = 0; level < kStageCount; ++level) {
+    for (int level = 0; level < kLevelCount; ++level) {
         if (level > 0) {
             engine::FindFirst<LevelLoader>()->LoadLevelByIndex(level);
-            for (int i = 0; i < 240 && !(StageMode() && StageMode()->IsGameBegin); ++i) Engine().Tick();
+            for (int i = 0; i < 240; ++i) {
+                Engine().Tick();
+                if (Engine().Scenes().ActiveScene()->Name() == kLevelScenes[level] && Mode() &&
+                    Mode()->IsGameBegin)
+                    break;
+            }
+        }
+        EXPECT_EQ(Engine().Scenes().ActiveScene()->Name(), kLevelScenes[level]);
+        const std::string_view scene = kLevelScenes[level];
+        if (scene.starts_with("Ladder")) {
+            auto* ladder = engine::FindFirst<GunGameGameMode>();
+            ASSERT_NE(ladder, nullptr) << scene;
+            EXPECT_EQ(ladder->Guns.size(), 5u);
+            EXPECT_GE(ladder->Enemies().size(), 4u);
+            EXPECT_LE(ladder->Enemies().size(), 6u);
+            continue;
+        }
+        if (scene.starts_with("Tokens")) {
+            auto* tokens = engine::FindFirst<KillConfirmedGameMode>();
+            ASSERT_NE(tokens, nullptr) << scene;
+            EXPECT_EQ(tokens->GameDurationSeconds, 90);
+            EXPECT_GE(tokens->Enemies().size(), 4u);
+            EXPECT_LE(tokens->Enemies().size(), 6u);
+            continue;
         }
         StageGameMode* mode = StageMode();
-        ASSERT_NE(mode, nullptr) << StageName(level);
-        EXPECT_EQ(Engine().Scenes().ActiveScene()->Name(), StageName(level));
+        ASSERT_NE(mode, nullptr) << scene;
         const auto* money = mode->MoneyPrefab.Get()->Root().GetBehaviour<MoneyCollectible>();
         ASSERT_NE(money, nullptr);
         bots.push_back(mode->EnemiesNumber);
         take.push_back(mode->EnemiesNumber * mode->MoneyPacksPerKill * money->Amount);
     }
+    ASSERT_EQ(bots.size(), static_cast<size_t>(kStageCount));
     EXPECT_EQ(bots.front(), 2);
     EXPECT_EQ(bots.back(), 8);
     EXPECT_TRUE(std::is_sorted(bots.begin(), bots.end()));
