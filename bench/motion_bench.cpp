@@ -114,7 +114,7 @@ public:
     Vec3 Velocity() const override { return {}; }
     float Speed() const override { return 3.5f; }
     void SetSpeed(float) override {}
-    bool Warp(Vec3) override { return true; }
+    bool PlaceAt(Vec3) override { return true; }
     bool IsOnMesh() const override { return true; }
     float health = 1.0f;
 

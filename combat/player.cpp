@@ -86,7 +86,7 @@ void Player::Hit(float damage, Gun* murderGun, Bullet* /*bullet*/, engine::Vec3 
     if (!UserControlled() && murderGun) {
         // dir points back against the bullet's travel, so the bot is thrown away from the shooter.
         if (auto* agent = GetBehaviour<engine::NavAgent>())
-            agent->Warp(Obj().Position() + dir * -murderGun->KnockBackPower);
+            agent->PlaceAt(Obj().Position() + dir * -murderGun->KnockBackPower);
     }
     FlashHit();
 }
@@ -246,7 +246,7 @@ void Player::RespawnAt(engine::Vec3 position) {
     if (UserControlled()) {
         Obj().SetPosition(position);
     } else if (auto* agent = GetBehaviour<engine::NavAgent>()) {
-        if (!agent->Warp(position)) Obj().SetPosition(position);
+        if (!agent->PlaceAt(position)) Obj().SetPosition(position);
     } else {
         Obj().SetPosition(position);
     }

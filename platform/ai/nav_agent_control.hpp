@@ -25,7 +25,7 @@ public:
     virtual Vec3 Velocity() const = 0;
     virtual float Speed() const = 0;
     virtual void SetSpeed(float speed) = 0;
-    virtual bool Warp(Vec3 position) = 0;
+    virtual bool PlaceAt(Vec3 position) = 0;
     virtual bool IsOnMesh() const = 0;
 };
 

@@ -128,9 +128,9 @@ bool NavAgent::IsOnMesh() const {
     NavCrowd* c = CrowdOf(*this);
     return c && c->IsOnMesh(handle_);
 }
-bool NavAgent::Warp(Vec3 position) {
+bool NavAgent::PlaceAt(Vec3 position) {
     NavCrowd* c = CrowdOf(*this);
-    if (!c || !c->Warp(handle_, position)) return false;
+    if (!c || !c->PlaceAt(handle_, position)) return false;
     Obj().SetPosition(c->Position(handle_));
     return true;
 }

@@ -35,7 +35,7 @@ public:
     float Speed() const override { return speed; }
     void SetSpeed(float s) override;
     // Teleports onto the mesh point nearest `position`; false when the mesh is out of reach.
-    bool Warp(Vec3 position) override;
+    bool PlaceAt(Vec3 position) override;
     bool IsOnMesh() const override;
 
     Vec3 Destination() const;

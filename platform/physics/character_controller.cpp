@@ -13,9 +13,9 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
     t.Field("height", &CharacterController::height)
         .Field("radius", &CharacterController::radius)
         .Field("center", &CharacterController::center)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("skinWidth", &CharacterController::skinWidth);
+        .Field("stepHeight", &CharacterController::stepHeight)
+        .Field("maxSlope", &CharacterController::maxSlope)
+        .Field("contactGap", &CharacterController::contactGap);
 }
 
 ControllerDesc CharacterController::DescribeController() const {
@@ -24,9 +24,9 @@ ControllerDesc CharacterController::DescribeController() const {
     d.center = center;
     d.height = height;
     d.radius = radius;
-    d.stepOffset = stepOffset;
-    d.slopeLimit = slopeLimit;
-    d.skinWidth = skinWidth;
+    d.stepHeight = stepHeight;
+    d.maxSlope = maxSlope;
+    d.contactGap = contactGap;
     d.layer = Obj().Layer();
     return d;
 }

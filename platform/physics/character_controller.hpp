@@ -14,9 +14,9 @@ public:
     float height = 2.0f;
     float radius = 0.5f;
     Vec3 center{0, 1, 0};
-    float stepOffset = 0.3f;
-    float slopeLimit = 45.0f;
-    float skinWidth = 0.08f;
+    float stepHeight = 0.3f;
+    float maxSlope = 45.0f;
+    float contactGap = 0.08f;
 
     static void Reflect(TypeBuilder<CharacterController>& t);
 

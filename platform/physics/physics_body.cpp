@@ -56,8 +56,8 @@ void PhysicsBody::SetAngularVelocity(Vec3 v) {
 void PhysicsBody::AddForce(Vec3 force, ForceKind mode) {
     if (PhysicsWorld* w = WorldOf(*this)) w->AddForce(id_, force, mode);
 }
-void PhysicsBody::AddForceAtPosition(Vec3 force, Vec3 point, ForceKind mode) {
-    if (PhysicsWorld* w = WorldOf(*this)) w->AddForceAtPosition(id_, force, point, mode);
+void PhysicsBody::AddForceAt(Vec3 force, Vec3 point, ForceKind mode) {
+    if (PhysicsWorld* w = WorldOf(*this)) w->AddForceAt(id_, force, point, mode);
 }
 void PhysicsBody::AddTorque(Vec3 torque, ForceKind mode) {
     if (PhysicsWorld* w = WorldOf(*this)) w->AddTorque(id_, torque, mode);

@@ -29,7 +29,7 @@ public:
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(Vec3 v);
     void AddForce(Vec3 force, ForceKind mode = ForceKind::Force);
-    void AddForceAtPosition(Vec3 force, Vec3 point, ForceKind mode = ForceKind::Force);
+    void AddForceAt(Vec3 force, Vec3 point, ForceKind mode = ForceKind::Force);
     void AddTorque(Vec3 torque, ForceKind mode = ForceKind::Force);
     void SetConstantForce(Vec3 force);
     void SetMass(float m);

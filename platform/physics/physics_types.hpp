@@ -138,10 +138,10 @@ struct ControllerDesc {
     Vec3 center;          // capsule centre relative to position
     float height = 2.0f;  // full height, caps included
     float radius = 0.5f;
-    float stepOffset = 0.3f;   // tallest ledge walked up without a jump
-    float slopeLimit = 45.0f;  // degrees; steeper ground acts as a wall
-    float skinWidth = 0.08f;   // gap kept between the capsule and what it touches
-    float minMoveDistance = 0.0f;
+    float stepHeight = 0.3f;   // tallest ledge walked up without a jump
+    float maxSlope = 45.0f;  // degrees; steeper ground acts as a wall
+    float contactGap = 0.08f;   // gap kept between the capsule and what it touches
+    float minMove = 0.0f;
     int layer = 0;
     std::uint64_t userData = 0;
 };

@@ -230,10 +230,10 @@ void PhysicsWorld::AddForce(BodyId body, Vec3 force, ForceKind mode) {
     rb.activate(true);
 }
 
-void PhysicsWorld::AddForceAtPosition(BodyId body, Vec3 force, Vec3 point, ForceKind mode) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddForceAtPosition")];
-    detail::ValidateVec(force, "force", "PhysicsWorld::AddForceAtPosition");
-    detail::ValidateVec(point, "position", "PhysicsWorld::AddForceAtPosition");
+void PhysicsWorld::AddForceAt(BodyId body, Vec3 force, Vec3 point, ForceKind mode) {
+    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddForceAt")];
+    detail::ValidateVec(force, "force", "PhysicsWorld::AddForceAt");
+    detail::ValidateVec(point, "position", "PhysicsWorld::AddForceAt");
     if (b.kinematic) return;
     btRigidBody& rb = *b.rb;
     btVector3 rel = ToBt(point) - rb.getCenterOfMassPosition();

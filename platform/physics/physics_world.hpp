@@ -80,7 +80,7 @@ public:
     Vec3 AngularVelocity(BodyId body) const;  // radians per second
     void SetAngularVelocity(BodyId body, Vec3 velocity);
     void AddForce(BodyId body, Vec3 force, ForceKind mode = ForceKind::Force);
-    void AddForceAtPosition(BodyId body, Vec3 force, Vec3 worldPoint, ForceKind mode = ForceKind::Force);
+    void AddForceAt(BodyId body, Vec3 force, Vec3 worldPoint, ForceKind mode = ForceKind::Force);
     void AddTorque(BodyId body, Vec3 torque, ForceKind mode = ForceKind::Force);
     // A force added again at every step until changed (zero to stop).
     void SetConstantForce(BodyId body, Vec3 force);
@@ -131,7 +131,7 @@ public:
     void RemoveController(ControllerId controller);
     bool Contains(ControllerId controller) const;
 
-    // Collide-and-slide: up by the step offset, across, then down again, keeping skinWidth from whatever
+    // Collide-and-slide: up by the step offset, across, then down again, keeping contactGap from whatever
     // it meets. Bodies met are not pushed; read them from Hits. Returns the collision flags.
     std::uint32_t Move(ControllerId controller, Vec3 motion);
     // Every collider met by the last Move, once each, in the order met.

@@ -13,8 +13,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("NearClip", &Camera::NearClip)
         .Field("FarClip", &Camera::FarClip)
         .Field("BackgroundColor", &Camera::BackgroundColor)
-        .Field("ClearFlags", &Camera::ClearFlags)
-        .Field("CullingMask", &Camera::CullingMask)
+        .Field("ClearMode", &Camera::ClearMode)
+        .Field("DrawnLayers", &Camera::DrawnLayers)
         .Field("Depth", &Camera::Depth)
         .Field("IsMain", &Camera::IsMain)
         .Field("DrawsToScreen", &Camera::DrawsToScreen);

@@ -35,8 +35,8 @@ public:
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
     Color BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    CameraClear ClearFlags = CameraClear::Color;
-    LayerMask CullingMask = LayerMask::All();
+    CameraClear ClearMode = CameraClear::Color;
+    LayerMask DrawnLayers = LayerMask::All();
     int32_t Depth = 0;  // cameras draw in increasing depth
     bool IsMain = false;
     bool DrawsToScreen = true;  // false for cameras drawn only inside interface previews

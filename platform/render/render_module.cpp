@@ -90,7 +90,7 @@ void RenderModule::CollectFor(const Camera& camera) {
     view.right = view.rotation * Vec3::Right();
     view.up = view.rotation * Vec3::Up();
     view.forward = view.rotation * Vec3::Forward();
-    view.cullingMask = camera.CullingMask;
+    view.cullingMask = camera.DrawnLayers;
     view.defaults = &defaults_;
     list_.Clear();
     list_.SetEye(view.position, view.forward);
@@ -113,7 +113,7 @@ void RenderModule::DrawCamera(GlRenderer& gpu, Camera& camera, int x, int y, int
     camera.SetPixelSize(width, height);
     CollectFor(camera);
     gpu.SetViewport(x, y, width, height);
-    gpu.Clear(camera.ClearFlags, camera.BackgroundColor);
+    gpu.Clear(camera.ClearMode, camera.BackgroundColor);
     gpu.Draw(list_, camera.ViewProjection(), camera.Obj().Position(), CurrentLight(), globals_);
 }
 

@@ -77,7 +77,7 @@ public:
     engine::Vec3 Velocity() const override { return velocity_; }
     float Speed() const override { return speed; }
     void SetSpeed(float s) override { speed = s; }
-    bool Warp(engine::Vec3 p) override {
+    bool PlaceAt(engine::Vec3 p) override {
         Obj().SetPosition(p);
         return true;
     }

@@ -80,7 +80,7 @@ TEST(Bodies, FrozenRotationKeepsAnUprightBox) {
     AddFloor(w);
     auto crate = AddCrate(w, {0, 0.6f, 0});
     w.SetConstraints(crate.body, kFreezeRotation);
-    w.AddForceAtPosition(crate.body, {0, 0, 50}, {0, 1.1f, 0}, ForceKind::Impulse);
+    w.AddForceAt(crate.body, {0, 0, 50}, {0, 1.1f, 0}, ForceKind::Impulse);
     for (int i = 0; i < 20; ++i) w.Step();
     Quat q = w.GetPose(crate.body).rotation;
     EXPECT_NEAR(q.w, 1.0f, 1e-4f);

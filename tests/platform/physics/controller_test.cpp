@@ -13,8 +13,8 @@ ControllerDesc Character(Vec3 at = {}) {
     d.center = {0, 1, 0};
     d.height = 2;
     d.radius = 0.5f;
-    d.stepOffset = 0.3f;
-    d.skinWidth = 0.08f;
+    d.stepHeight = 0.3f;
+    d.contactGap = 0.08f;
     return d;
 }
 

@@ -78,7 +78,7 @@ TEST_F(NavigationBehaviours, DisabledAgentStandsAndDeadAgentRejoinsWhereItReappe
     agent->Obj().SetActive(true);   // respawns elsewhere
     engine.Tick();
     EXPECT_NEAR(agent->Obj().Position().x, -8.0f, 0.3f);
-    EXPECT_TRUE(agent->Warp({-2, 1, 0}));  // into the wall: lands beside it
+    EXPECT_TRUE(agent->PlaceAt({-2, 1, 0}));  // into the wall: lands beside it
     EXPECT_GT(std::abs(agent->Obj().Position().z), 0.4f);
 }
 
