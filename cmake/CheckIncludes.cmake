@@ -1,5 +1,6 @@
 # Refuses includes that cross the engine's boundary. Run as a script:
-#   cmake -DKIND=<engine|game|test> [-DMODULE=<name>] [-DPUBLIC_ALLOWED=<regex>] -DLIST=<file> -DSTAMP=<file>
+#   cmake -DKIND=<engine|game|test> [-DMODULE=<name>] [-DPUBLIC_ALLOWED=<regex>] [-DUSES=<a,b,...|*>]
+#         [-DPUBLIC_USES=<a,b,...>] [-DTARGET_NAME=<name>] -DLIST=<file> [-DSTAMP=<file>]
 #         [-DSOURCE_ROOT=<folder>] -P cmake/CheckIncludes.cmake
 # LIST names one source or header per line (relative names are taken from SOURCE_ROOT). The rules:
 #   game (the game folders and app): no engine detail/ header and no third-party engine library
@@ -8,11 +9,23 @@
 #       include no third-party engine library, except what PUBLIC_ALLOWED matches.
 #   test (tests and benchmarks): no engine detail/ header; third-party headers are fine when the target
 #       links that library itself.
+# With USES, a file may include only the engine modules listed (the ones its target links), besides its
+# own; an engine module's public headers only those in PUBLIC_USES. That keeps the module graph as
+# declared in platform/CMakeLists.txt, which admits no cycle.
 # Every refused include is printed as file:line with the include, and the script fails.
 cmake_minimum_required(VERSION 3.25)
 
 set(third_party "^(nlohmann/|btBullet|Bullet[A-Za-z]*/|LinearMath/|Recast|Detour|DebugUtils|SDL|GL/|GLES[0-9]*/|EGL/|KHR/|curl/)")
 get_filename_component(repo "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(check_uses FALSE)
+if(DEFINED USES AND NOT USES STREQUAL "*")
+  set(check_uses TRUE)
+  string(REPLACE "," ";" uses "${USES}")
+endif()
+string(REPLACE "," ";" public_uses "${PUBLIC_USES}")
+if(NOT TARGET_NAME)
+  set(TARGET_NAME "this target")
+endif()
 file(STRINGS "${LIST}" files)
 set(refused)
 foreach(path IN LISTS files)
@@ -38,6 +51,13 @@ foreach(path IN LISTS files)
         if(NOT KIND STREQUAL "engine")
           set(why "an engine detail/ header")
         endif()
+      endif()
+    elseif(header MATCHES "^platform/([a-z_]+)/" AND NOT CMAKE_MATCH_1 STREQUAL MODULE)
+      set(other "${CMAKE_MATCH_1}")
+      if(check_uses AND NOT other IN_LIST uses)
+        set(why "module '${other}' is not among ${TARGET_NAME}'s dependencies")
+      elseif(KIND STREQUAL "engine" AND public_header AND NOT other IN_LIST public_uses)
+        set(why "a public header uses module '${other}', which ${TARGET_NAME} links only PRIVATE")
       endif()
     elseif(header MATCHES "${third_party}")
       if(KIND STREQUAL "game")
