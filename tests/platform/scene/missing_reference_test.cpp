@@ -16,7 +16,7 @@ public:
     bool chasing = true;
     int frames = 0;
     int reached = 0;
-    void Update() override {
+    void OnFrame() override {
         if (!chasing) return;
         ++frames;
         target->SetEnabled(true);
@@ -37,8 +37,8 @@ protected:
 }  // namespace
 
 TEST_F(MissingReferences, UnsetAuthoredFieldIsNamedAndTheFrameGoesOn) {
-    Follower* follower = SceneObject::Create("hunter")->AddComponent<Follower>();
-    SceneObject::Create("bystander")->AddComponent<Recorder>();
+    Follower* follower = SceneObject::Create("hunter")->AddBehaviour<Follower>();
+    SceneObject::Create("bystander")->AddBehaviour<Recorder>();
     engine.RunFrames(3);
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "Exception in Follower.Update on 'hunter': Missing reference: "
@@ -52,8 +52,8 @@ TEST_F(MissingReferences, UnsetAuthoredFieldIsNamedAndTheFrameGoesOn) {
 
 TEST_F(MissingReferences, DestroyedTargetReadsAsMissingToo) {
     SceneObject* prey = SceneObject::Create("prey");
-    Follower* follower = SceneObject::Create("hunter")->AddComponent<Follower>();
-    follower->target = prey->AddComponent<Recorder>();
+    Follower* follower = SceneObject::Create("hunter")->AddBehaviour<Follower>();
+    follower->target = prey->AddBehaviour<Recorder>();
     engine.Tick();
     EXPECT_EQ(follower->reached, 1);
     Destroy(prey);  // lands at the end of the frame
@@ -66,8 +66,8 @@ TEST_F(MissingReferences, DestroyedTargetReadsAsMissingToo) {
 }
 
 TEST_F(MissingReferences, RoutineOfTheOwnerNamesTheFieldToo) {
-    Follower* follower = SceneObject::Create("hunter")->AddComponent<Follower>();
-    follower->target = SceneObject::Create("prey")->AddComponent<Recorder>();
+    Follower* follower = SceneObject::Create("hunter")->AddBehaviour<Follower>();
+    follower->target = SceneObject::Create("prey")->AddBehaviour<Recorder>();
     follower->StartRoutine(follower->FollowLater());
     follower->target = nullptr;
     follower->chasing = false;  // only the routine follows the field
