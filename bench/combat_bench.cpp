@@ -22,10 +22,8 @@
 
 #include <DetourCommon.h>
 
+#include "bench/bare_detour.hpp"
 #include "bench/combat_arena.hpp"
-#include "platform/navigation/detail/crowd_tuning.hpp"
-#include "platform/navigation/detail/detour_ptr.hpp"
-#include "platform/navigation/detail/navmesh_impl.hpp"
 #include "platform/navigation/navmesh_builder.hpp"
 
 #include "bench/counting_allocator.hpp"
@@ -212,12 +210,13 @@ private:
         if (!built) throw std::runtime_error(built.error);
         mesh_ = built.value;
         crowd_.reset(dtAllocCrowd());
-        crowd_->init(n_, 0.6f, engine::detail::NavMeshAccess::Mesh(*mesh_));
-        engine::detail::ApplyAvoidancePresets(*crowd_);
+        bareMesh_ = bench::LoadBareNavMesh(*mesh_);
+        crowd_->init(n_, 0.6f, bareMesh_.get());
+        bench::ApplyAvoidancePresets(*crowd_);
         const dtCrowdAgentParams params =
-            engine::detail::MakeCrowdAgentParams(0.4f, 2.0f, 8.0f, 3.5f * 0.7f, engine::NavAvoidance::High);
+            bench::MakeCrowdAgentParams(0.4f, 2.0f, 8.0f, 3.5f * 0.7f, engine::NavAvoidance::High);
         for (int i = 1; i < n_; ++i) {
-            engine::detail::Float3 at(layout_.characters[static_cast<size_t>(i)]);
+            bench::Float3 at(layout_.characters[static_cast<size_t>(i)]);
             agents_.push_back(crowd_->addAgent(at, &params));
         }
     }
@@ -240,7 +239,7 @@ private:
             }
         const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
         const float extents[3] = {2, 4, 2};
-        engine::detail::Float3 g(goal), onMesh(Vec3::Zero());
+        bench::Float3 g(goal), onMesh(Vec3::Zero());
         dtPolyRef ref = 0;
         query->findNearestPoly(g, extents, crowd_->getFilter(0), &ref, onMesh);
         if (ref) crowd_->requestMoveTarget(agent, ref, onMesh);
@@ -311,7 +310,8 @@ private:
     std::unique_ptr<btSphereShape> sphere_;
     std::vector<Shot> shots_;
     std::shared_ptr<const engine::NavMesh> mesh_;
-    engine::detail::DtCrowdPtr crowd_;
+    bench::BareNavMeshPtr bareMesh_;  // declared before the crowd, which points into it
+    bench::BareCrowdPtr crowd_;
     std::vector<int> agents_;
     std::vector<Vec3> positions_;
     std::vector<int> targets_;

@@ -13,11 +13,10 @@
 
 #include "platform/math/mat4.hpp"
 #include "platform/math/quat.hpp"
-#include "platform/navigation/detail/crowd_tuning.hpp"
-#include "platform/navigation/detail/navmesh_impl.hpp"
 #include "platform/navigation/nav_crowd.hpp"
 #include "platform/navigation/navmesh_builder.hpp"
 
+#include "bench/bare_detour.hpp"
 #include "bench/counting_allocator.hpp"
 
 namespace {
@@ -147,14 +146,14 @@ BENCHMARK(BM_CrowdUpdate_Ours)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMi
 void BM_CrowdUpdate_Bare(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Routes routes(n);
-    detail::DtCrowdPtr crowd(dtAllocCrowd());
-    crowd->init(n, kMaxAgentRadius, detail::NavMeshAccess::Mesh(*ArenaMesh()));
-    detail::ApplyAvoidancePresets(*crowd);
-    const dtCrowdAgentParams params =
-        detail::MakeCrowdAgentParams(0.5f, 2.0f, 8.0f, 3.5f, NavAvoidance::High);
+    const bench::BareNavMeshPtr mesh = bench::LoadBareNavMesh(*ArenaMesh());
+    bench::BareCrowdPtr crowd(dtAllocCrowd());
+    crowd->init(n, kMaxAgentRadius, mesh.get());
+    bench::ApplyAvoidancePresets(*crowd);
+    const dtCrowdAgentParams params = bench::MakeCrowdAgentParams(0.5f, 2.0f, 8.0f, 3.5f, NavAvoidance::High);
     std::vector<int> agents;
     for (int i = 0; i < n; ++i) {
-        detail::Float3 at(routes.starts[i]);
+        bench::Float3 at(routes.starts[i]);
         agents.push_back(crowd->addAgent(at, &params));
     }
     const dtNavMeshQuery* query = crowd->getNavMeshQuery();
@@ -168,7 +167,7 @@ void BM_CrowdUpdate_Bare(benchmark::State& state) {
     auto step = [&] {
         for (int i = 0; i < n; ++i) {
             if ((frame + static_cast<std::uint64_t>(i)) % kRetargetFrames != 0) continue;
-            detail::Float3 goal(routes.goals[nextGoal++ % routes.goals.size()]), onMesh(Vec3::Zero());
+            bench::Float3 goal(routes.goals[nextGoal++ % routes.goals.size()]), onMesh(Vec3::Zero());
             dtPolyRef ref = 0;
             query->findNearestPoly(goal, extents, filter, &ref, onMesh);
             if (ref) crowd->requestMoveTarget(agents[i], ref, onMesh);

@@ -4,6 +4,7 @@
 //   BM_DrawList_Bare/11  the headless step of the same scene (physics included), without drawing
 //   BM_OffscreenFrame    a whole frame (3D + HUD) drawn offscreen by Mesa at 540 × 960 and 1080 × 1920
 // Each reports heap allocations per iteration after warm-up ("allocs").
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,7 +18,6 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_module.hpp"
 #include "platform/physics/physics_body.hpp"
-#include "platform/render/detail/gl.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/instanced_mesh_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"

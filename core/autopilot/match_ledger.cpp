@@ -1,16 +1,16 @@
 #include "core/autopilot/match_ledger.hpp"
 
-#include <cstdio>
-#include <nlohmann/json.hpp>
+#include "platform/json/json_reader.hpp"
+#include "platform/json/json_writer.hpp"
 
 namespace {
 
-int IntOr(const nlohmann::json& j, const char* key, int fallback) {
+int IntOr(const engine::Json& j, const char* key, int fallback) {
     auto it = j.find(key);
     return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
-bool BoolOr(const nlohmann::json& j, const char* key, bool fallback) {
+bool BoolOr(const engine::Json& j, const char* key, bool fallback) {
     auto it = j.find(key);
     return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
@@ -18,8 +18,9 @@ bool BoolOr(const nlohmann::json& j, const char* key, bool fallback) {
 }  // namespace
 
 void MatchLedger::Feed(std::string_view line) {
-    nlohmann::json j = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (!j.is_object()) return;
+    engine::JsonParseResult parsed = engine::ParseJson(line);
+    if (!parsed || !parsed.value().is_object()) return;
+    const engine::Json& j = parsed.value();
     auto event = j.find("event");
     if (event == j.end() || !event->is_string()) return;
     const std::string& name = event->get_ref<const std::string&>();
@@ -71,10 +72,12 @@ int MatchLedger::Won() const {
 }
 
 std::string MatchLedger::SummaryLine(double simSeconds) const {
-    char buf[320];
-    std::snprintf(buf, sizeof buf,
-                  "{\"summary\": {\"levels_played\": %d, \"won\": %d, \"lost\": %d, \"final_level\": %d, "
-                  "\"balance\": %d, \"collected\": %d, \"spent\": %d, \"sim_seconds\": %.4f}}",
-                  Decided(), Won(), Lost(), currentLevel_, balance_, collected_, spent_, simSeconds);
-    return buf;
+    engine::JsonWriter w;
+    w.BeginObject().Key("summary").BeginObject();
+    w.Key("levels_played").Int(Decided()).Key("won").Int(Won()).Key("lost").Int(Lost());
+    w.Key("final_level").Int(currentLevel_).Key("balance").Int(balance_);
+    w.Key("collected").Int(collected_).Key("spent").Int(spent_);
+    w.Key("sim_seconds").Fixed(simSeconds, 4);
+    w.EndObject().EndObject();
+    return w.Text();
 }

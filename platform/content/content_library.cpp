@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/json_file.hpp"
-#include "platform/content/object_tree_reader.hpp"
+#include "platform/content/detail/object_tree_reader.hpp"
 #include "platform/content/value_reader.hpp"
 #include "platform/scene/object_template.hpp"
 #include "platform/scene/scene.hpp"

@@ -1,4 +1,4 @@
-#include "platform/content/object_tree_reader.hpp"
+#include "platform/content/detail/object_tree_reader.hpp"
 
 #include <span>
 

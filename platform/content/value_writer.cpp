@@ -1,4 +1,4 @@
-#include "platform/content/value_writer.hpp"
+#include "platform/content/detail/value_writer.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -5,6 +5,7 @@
 // was destroyed (directly, with its parent, or with its unloaded scene).
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -63,7 +64,12 @@ protected:
     ObjectId id_;
 };
 
+// Raises MissingReference for the Ref at `ref`; out of line so following a Ref stays one test and a call.
+[[noreturn]] void ThrowMissingReference(const void* ref, const std::type_info& type);
+
 // A checked reference to an object or behaviour of type T: tests as absent once the target is destroyed.
+// Following an absent one (-> or *) raises MissingReference rather than crashing; Get() and the bool test
+// are the ways to ask without raising.
 template <class T>
 class Ref : public RefBase {
 public:
@@ -76,11 +82,19 @@ public:
     Ref(const Ref<U>& other) : RefBase(other.Id()) {}
 
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Follow(); }
+    T& operator*() const { return *Follow(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     bool operator==(const T* p) const { return Get() == p; }
+
+private:
+    T* Follow() const {
+        T* target = Get();
+        if (!target) [[unlikely]]
+            ThrowMissingReference(this, typeid(T));
+        return target;
+    }
 };
 
 }  // namespace engine

@@ -30,6 +30,13 @@ int NavMesh::PolygonCount() const {
     return impl_->polygonCount;
 }
 
+std::vector<unsigned char> NavMesh::TileData() const {
+    // One tile: the builder bakes the whole arena as a single tile.
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*impl_->mesh).getTile(0);
+    if (!tile || !tile->data) return {};
+    return {tile->data, tile->data + tile->dataSize};
+}
+
 Vec3 NavMesh::QueryExtents() const {
     const float horizontal = std::fmax(1.0f, impl_->settings.agentRadius * 4.0f);
     return {horizontal, impl_->settings.agentHeight, horizontal};

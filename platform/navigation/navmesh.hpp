@@ -68,6 +68,9 @@ public:
     NavRayHit CastRay(Vec3 from, Vec3 to) const;
     // Half-size of the box searched when a path's ends are snapped to the mesh.
     Vec3 QueryExtents() const;
+    // A copy of the baked mesh in the navigation library's own tile format, for benchmarks and tools that
+    // load it into the bare library to compare against us on the very same mesh.
+    std::vector<unsigned char> TileData() const;
 
 private:
     friend class NavMeshBuilder;

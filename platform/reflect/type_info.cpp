@@ -1,7 +1,5 @@
 #include "platform/reflect/type_info.hpp"
 
-#include "platform/scene/behaviour.hpp"
-
 namespace engine {
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
@@ -20,11 +18,6 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;
     return false;
-}
-
-const Behaviour* TypeInfo::Defaults() const {
-    if (!defaults_ && create) defaults_ = create();
-    return defaults_.get();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/log.hpp"
+#include "platform/scene/reference_report.hpp"
 
 namespace engine {
 
@@ -68,6 +69,8 @@ template <class F>
 void Engine::GuardFast(Behaviour& b, const char* hook, F&& call) {
     try {
         call();
+    } catch (const MissingReference& e) {
+        ReportException(b, hook, DescribeMissingReference(b, e).c_str());
     } catch (const std::exception& e) {
         ReportException(b, hook, e.what());
     } catch (...) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/scene/behaviour.hpp"
+#include "platform/scene/reference_report.hpp"
 #include "platform/scene/scene_object.hpp"
 
 namespace engine {
@@ -145,10 +146,13 @@ void RoutineScheduler::Finish(uint32_t slot) {
     std::exception_ptr error = r.handle.promise().error;
     if (error) {
         std::string where = "routine";
-        if (auto* host = static_cast<Behaviour*>(ObjectRegistry::Resolve(r.host)))
-            where = "routine of " + host->Type().name + " on '" + host->Obj().Name() + "'";
+        auto* host = static_cast<Behaviour*>(ObjectRegistry::Resolve(r.host));
+        if (host) where = "routine of " + host->Type().name + " on '" + host->Obj().Name() + "'";
         try {
             std::rethrow_exception(error);
+        } catch (const MissingReference& e) {
+            Log::Error("Exception in " + where + ": " +
+                       (host ? DescribeMissingReference(*host, e) : e.what()));
         } catch (const std::exception& e) {
             Log::Error("Exception in " + where + ": " + e.what());
         } catch (...) {

@@ -1,0 +1,97 @@
+# Refuses includes that cross the engine's boundary. Run as a script:
+#   cmake -DKIND=<engine|game|test> [-DMODULE=<name>] [-DPUBLIC_ALLOWED=<regex>] [-DUSES=<a,b,...|*>]
+#         [-DPUBLIC_USES=<a,b,...>] [-DTARGET_NAME=<name>] -DLIST=<file> [-DSTAMP=<file>]
+#         [-DSOURCE_ROOT=<folder>] -P cmake/CheckIncludes.cmake
+# LIST names one source or header per line (relative names are taken from SOURCE_ROOT). The rules:
+#   game (the game folders and app): no engine detail/ header and no third-party engine library
+#       (Bullet, Recast/Detour, SDL, GL/EGL, curl, nlohmann); the engine's own headers wrap them.
+#   engine (one module's folder): only its own detail/ headers; its public headers (outside detail/)
+#       include no third-party engine library, except what PUBLIC_ALLOWED matches.
+#   test (tests and benchmarks): no engine detail/ header; third-party headers are fine when the target
+#       links that library itself.
+# With USES, a file may include only the engine modules listed (the ones its target links), besides its
+# own; an engine module's public headers only those in PUBLIC_USES. That keeps the module graph as
+# declared in platform/CMakeLists.txt, which admits no cycle.
+# Every refused include is printed as file:line with the include, and the script fails.
+cmake_minimum_required(VERSION 3.25)
+
+set(third_party "^(nlohmann/|btBullet|Bullet[A-Za-z]*/|LinearMath/|Recast|Detour|DebugUtils|SDL|GL/|GLES[0-9]*/|EGL/|KHR/|curl/)")
+get_filename_component(repo "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(check_uses FALSE)
+if(DEFINED USES AND NOT USES STREQUAL "*")
+  set(check_uses TRUE)
+  string(REPLACE "," ";" uses "${USES}")
+endif()
+string(REPLACE "," ";" public_uses "${PUBLIC_USES}")
+if(NOT TARGET_NAME)
+  set(TARGET_NAME "this target")
+endif()
+file(STRINGS "${LIST}" files)
+set(refused)
+foreach(path IN LISTS files)
+  if(SOURCE_ROOT AND NOT IS_ABSOLUTE "${path}")
+    set(path "${SOURCE_ROOT}/${path}")
+  endif()
+  get_filename_component(path "${path}" ABSOLUTE)
+  file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  if(NOT includes)
+    continue()
+  endif()
+  file(READ "${path}" text)
+  set(public_header FALSE)
+  if(path MATCHES "\\.(hpp|h)$" AND NOT path MATCHES "/detail/")
+    set(public_header TRUE)
+  endif()
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+    set(why "")
+    if(header MATCHES "^platform/([a-z_]+)/(.*/)?detail/")
+      if(NOT KIND STREQUAL "engine" OR NOT CMAKE_MATCH_1 STREQUAL MODULE)
+        set(why "another module's detail/ header")
+        if(NOT KIND STREQUAL "engine")
+          set(why "an engine detail/ header")
+        endif()
+      endif()
+    elseif(header MATCHES "^platform/([a-z_]+)/" AND NOT CMAKE_MATCH_1 STREQUAL MODULE)
+      set(other "${CMAKE_MATCH_1}")
+      if(check_uses AND NOT other IN_LIST uses)
+        set(why "module '${other}' is not among ${TARGET_NAME}'s dependencies")
+      elseif(KIND STREQUAL "engine" AND public_header AND NOT other IN_LIST public_uses)
+        set(why "a public header uses module '${other}', which ${TARGET_NAME} links only PRIVATE")
+      endif()
+    elseif(header MATCHES "${third_party}")
+      if(KIND STREQUAL "game")
+        set(why "a library the engine wraps")
+      elseif(KIND STREQUAL "engine" AND public_header)
+        if(NOT PUBLIC_ALLOWED OR NOT header MATCHES "${PUBLIC_ALLOWED}")
+          set(why "a third-party library in a public engine header (keep it to detail/ or .cpp)")
+        endif()
+      endif()
+    endif()
+    if(why)
+      # The line number of the first occurrence: only worked out for a refusal.
+      string(FIND "${text}" "${line}" at)
+      string(SUBSTRING "${text}" 0 ${at} before)
+      string(REGEX MATCHALL "\n" newlines "${before}")
+      list(LENGTH newlines n)
+      math(EXPR n "${n} + 1")
+      file(RELATIVE_PATH shown "${repo}" "${path}")
+      if(shown MATCHES "^\\.\\./")
+        set(shown "${path}")
+      endif()
+      list(APPEND refused "${shown}:${n}: includes <${header}>: ${why}")
+    endif()
+  endforeach()
+endforeach()
+
+if(refused)
+  # One unwrapped line per refusal, so editors and the test can match file:line.
+  foreach(entry IN LISTS refused)
+    message("${entry}")
+  endforeach()
+  list(LENGTH refused count)
+  message(FATAL_ERROR "${count} include(s) cross the engine boundary")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()
