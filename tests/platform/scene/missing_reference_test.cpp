@@ -41,12 +41,12 @@ TEST_F(MissingReferences, UnsetAuthoredFieldIsNamedAndTheFrameGoesOn) {
     SceneObject::Create("bystander")->AddBehaviour<Recorder>();
     engine.RunFrames(3);
     EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Exception in Follower.Update on 'hunter': Missing reference: "
+                             "Exception in Follower.OnFrame on 'hunter': Missing reference: "
                              "Follower.target (a Ref to Recorder) has no target"));
     EXPECT_EQ(follower->frames, 3);  // it is still called every frame
     EXPECT_EQ(follower->reached, 0);
     int bystanderUpdates = 0;
-    for (const std::string& s : Recorder::Trace()) bystanderUpdates += s == "bystander.Update";
+    for (const std::string& s : Recorder::Trace()) bystanderUpdates += s == "bystander.OnFrame";
     EXPECT_EQ(bystanderUpdates, 3);
 }
 
