@@ -1,32 +1,40 @@
 // One headless frame of a fight, ours beside its floor on the bare libraries in the same run:
 // BM_CombatFrame_Ours/N runs the real game (1 user + N - 1 hunting bots from the game's templates, every
-// gun firing, bullets hitting, pickups lying about) one frame per iteration; BM_CombatFrame_Bare/N does
-// the least the same scene needs per frame from Bullet and Detour: a Bullet step every 1/50 s (so 5/6 of
-// one per 1/60 s frame) with the same number of bullets each moved by a sphere sweep and, once spent,
-// left to the solver until its lifetime ends; one DetourCrowd update of the bots; one ray per character
-// for its line of sight; the N × N nearest-target search. Nobody dies in either (see CombatArena).
-// Counters: bullets (objects alive), alive (characters), allocs_per_frame (heap allocations).
-// Run with --benchmark_format=json.
+// gun firing, bullets hitting, pickups lying about); BM_CombatFrame_Bare/N does the least the same scene
+// needs per frame from Bullet and Detour: a Bullet step every 1/50 s (so 5/6 of one per 1/60 s frame)
+// with the same number of bullets each moved by a sphere sweep and, once spent, left to the solver until
+// its lifetime ends; one DetourCrowd update of the bots; one ray per character for its line of sight;
+// the N × N nearest-target search. Nobody dies in either (see CombatArena).
+//
+// Both are steady: every repetition builds its scene fresh from the same seed, plays kWarmupFrames
+// untimed, then times exactly kTimedFrames frames one by one (fixed iterations, manual timing), so every
+// run measures the same simulated interval. Counters: bullets (objects alive at the end), alive
+// (characters), allocs_per_frame (heap allocations in the timed frames). Compare ours with the floor in
+// one run, interleaved, and read the spread across repetitions:
+//   combat_bench --benchmark_filter=CombatFrame_ --benchmark_enable_random_interleaving=true
+//                --benchmark_format=json
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
 
 #include "bench/combat_arena.hpp"
-#include "platform/navigation/detail/crowd_tuning.hpp"
-#include "platform/navigation/detail/detour_ptr.hpp"
-#include "platform/navigation/detail/navmesh_impl.hpp"
-#include "platform/navigation/navmesh_builder.hpp"
+#include "platform/scene/frame_profile.hpp"
 
 #include "bench/counting_allocator.hpp"
 
@@ -35,36 +43,70 @@ namespace {
 using engine::Vec3;
 
 constexpr int kWarmupFrames = 300;  // five seconds: bots in range, bullets at their steady count
+constexpr int kTimedFrames = 600;   // ten seconds, a bullet's lifetime five times over
+constexpr int kRepetitions = 5;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 1.0f / 50.0f;
 constexpr float kBulletSpeed = 100.0f * 1.3f;  // the pistol's speed at the bullet's starting factor
 constexpr float kShootDistance = 10.0f;
 constexpr float kRetargetSeconds = 0.5f;
 
-void BM_CombatFrame_Ours(benchmark::State& state) {
-    bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
-    arena.Engine().RunFrames(kWarmupFrames);
-    double bullets = 0;
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) arena.Engine().Tick();
-    const std::uint64_t allocations = bench::AllocationCount() - before;
-    bullets = arena.Bullets();
-    state.counters["bullets"] = bullets;
-    state.counters["alive"] = arena.Alive();
+// Times each call of `frame` on its own, so that only the frames count, and counts what they allocate.
+// ARENA_TRACE_ALLOCS=N prints the call stacks of the first N allocations in the timed frames.
+template <class Frame>
+void TimeFrames(benchmark::State& state, Frame&& frame) {
+    std::uint64_t allocations = 0;
+    if (const char* trace = std::getenv("ARENA_TRACE_ALLOCS")) bench::TraceAllocations(std::atoi(trace));
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        const auto end = std::chrono::steady_clock::now();
+        allocations += bench::AllocationCount() - before;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    bench::TraceAllocations(0);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_CombatFrame_Ours)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+
+// Our fight, built and warmed up: the setup every variant of the benchmark shares.
+std::unique_ptr<bench::CombatArena> SetUpFight(const bench::ArenaOptions& options) {
+    auto arena = std::make_unique<bench::CombatArena>(options);
+    arena->Engine().RunFrames(kWarmupFrames);
+    return arena;
+}
+
+void RunOurs(benchmark::State& state, const bench::ArenaOptions& options) {
+    auto arena = SetUpFight(options);
+    TimeFrames(state, [&arena] { arena->Engine().Tick(); });
+    state.counters["bullets"] = arena->Bullets();
+    state.counters["alive"] = arena->Alive();
+}
+
+void BM_CombatFrame_Ours(benchmark::State& state) {
+    bench::ArenaOptions options;
+    options.characters = static_cast<int>(state.range(0));
+    RunOurs(state, options);
+}
+BENCHMARK(BM_CombatFrame_Ours)
+    ->Arg(11)
+    ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Where our frame's time goes: the same fight with the engine's frame profile on, each phase's (and the
 // busiest behaviour classes') microseconds per frame as counters. Not a comparison; run it on its own.
 void BM_CombatFrameProfile(benchmark::State& state) {
-    bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
-    arena.Engine().RunFrames(kWarmupFrames);
+    bench::ArenaOptions options;
+    options.characters = static_cast<int>(state.range(0));
+    auto arena = SetUpFight(options);
     engine::FrameProfile profile;
-    arena.Engine().SetFrameProfile(&profile);
-    for (auto _ : state) arena.Engine().Tick();
-    arena.Engine().SetFrameProfile(nullptr);
+    arena->Engine().SetFrameProfile(&profile);
+    TimeFrames(state, [&arena] { arena->Engine().Tick(); });
+    arena->Engine().SetFrameProfile(nullptr);
     const double frames = static_cast<double>(std::max<std::uint64_t>(profile.Frames(), 1));
     for (int i = 0; i < engine::FrameProfile::kPhases; ++i) {
         const auto phase = static_cast<engine::FramePhase>(i);
@@ -76,18 +118,172 @@ void BM_CombatFrameProfile(benchmark::State& state) {
         if (us >= 5.0) state.counters["hook:" + t.type->name] = us;
     }
 }
-BENCHMARK(BM_CombatFrameProfile)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatFrameProfile)
+    ->Arg(11)
+    ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
-// ---- the floor on bare Bullet and Detour ---------------------------------------------------------------
+// ---- the floor on bare Bullet, Recast and Detour -------------------------------------------------------
 
 btVector3 Bt(Vec3 v) {
     return {v.x, v.y, v.z};
 }
 
-// The nearest solid thing along a bullet's path: no triggers, nothing on the spent bullets' group.
-struct BulletSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct HeightfieldDeleter {
+    void operator()(rcHeightfield* h) const { rcFreeHeightField(h); }
+};
+struct CompactDeleter {
+    void operator()(rcCompactHeightfield* h) const { rcFreeCompactHeightfield(h); }
+};
+struct ContoursDeleter {
+    void operator()(rcContourSet* c) const { rcFreeContourSet(c); }
+};
+struct PolyMeshDeleter {
+    void operator()(rcPolyMesh* m) const { rcFreePolyMesh(m); }
+};
+struct DetailDeleter {
+    void operator()(rcPolyMeshDetail* m) const { rcFreePolyMeshDetail(m); }
+};
+
+// The arena's floor and walls as outward-facing triangles, for Recast.
+void AddBoxTriangles(const bench::Box& b, std::vector<float>& verts, std::vector<int>& tris) {
+    const Vec3 h = b.size * 0.5f;
+    const int base = static_cast<int>(verts.size() / 3);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 c = b.center + Vec3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+        verts.insert(verts.end(), {c.x, c.y, c.z});
+    }
+    // Each face's corners in a cycle, turned where needed so that (b - a) × (c - a) looks out of the
+    // box: the side Recast takes for a triangle's top.
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    auto corner = [&](int k) {
+        return Vec3{verts[static_cast<size_t>((base + k) * 3)],
+                    verts[static_cast<size_t>((base + k) * 3 + 1)],
+                    verts[static_cast<size_t>((base + k) * 3 + 2)]};
+    };
+    for (const auto& q : kFaces) {
+        const Vec3 a = corner(q[0]), b2 = corner(q[1]), c = corner(q[2]), d = corner(q[3]);
+        const Vec3 middle = (a + b2 + c + d) * 0.25f - b.center;
+        const bool outward = Vec3::Dot(Vec3::Cross(b2 - a, c - a), middle) >= 0.0f;
+        const int o[4] = {q[0], outward ? q[1] : q[3], q[2], outward ? q[3] : q[1]};
+        tris.insert(tris.end(),
+                    {base + o[0], base + o[1], base + o[2], base + o[0], base + o[2], base + o[3]});
+    }
+}
+
+// One tile baked as the engine's defaults bake it (agent 0.5 × 2, cells 0.2 × 0.1, watershed regions).
+dtNavMesh* BakeArena(const bench::ArenaLayout& layout) {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    AddBoxTriangles(layout.floor, verts, tris);
+    for (const bench::Box& w : layout.walls) AddBoxTriangles(w, verts, tris);
+    const int nverts = static_cast<int>(verts.size() / 3), ntris = static_cast<int>(tris.size() / 3);
+
+    const float radius = 0.5f, height = 2.0f, climb = 0.4f;
+    rcConfig cfg{};
+    cfg.cs = 0.2f;
+    cfg.ch = 0.1f;
+    cfg.walkableSlopeAngle = 45.0f;
+    cfg.walkableHeight = static_cast<int>(std::ceil(height / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(climb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(radius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(2.0f / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = static_cast<int>(20.0f / (cfg.cs * cfg.cs));
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch * 1.0f;
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += height;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+    std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
+    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
+                            areas.data());
+    const bool built =
+        rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+        rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+                             cfg.walkableClimb) &&
+        (rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid),
+         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid),
+         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid), true) &&
+        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
+        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+        rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+        rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
+        rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh) &&
+        rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+    if (!built || pmesh->npolys == 0)
+        throw std::runtime_error("bare floor: the arena's navigation mesh failed");
+    for (int i = 0; i < pmesh->npolys; ++i)
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = 1;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = height;
+    params.walkableRadius = radius;
+    params.walkableClimb = climb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        throw std::runtime_error("bare floor: tile packing failed");
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(mesh);
+        throw std::runtime_error("bare floor: navigation mesh init failed");
+    }
+    return mesh;
+}
+
+// The crowd steered as the engine steers its agents: high-quality avoidance, the same ranges and flags.
+dtCrowdAgentParams BotAgentParams() {
+    const float radius = 0.4f;
+    dtCrowdAgentParams p{};
+    p.radius = radius;
+    p.height = 2.0f;
+    p.maxAcceleration = 8.0f;
+    p.maxSpeed = 3.5f * 0.7f;
+    p.collisionQueryRange = radius * 12.0f;
+    p.pathOptimizationRange = radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = 3;
+    return p;
+}
 
 class BareFight {
 public:
@@ -126,13 +322,14 @@ public:
         }
         positions_.resize(static_cast<size_t>(n_));
         targets_.resize(static_cast<size_t>(n_));
-        for (int i = 0; i < kWarmupFrames; ++i) Frame();
     }
     ~BareFight() {
         for (Shot& s : shots_)
             if (s.spent) world_.removeRigidBody(s.body.get());
         for (auto& b : bodies_) world_.removeRigidBody(b.get());
     }
+
+    int Bullets() const { return static_cast<int>(shots_.size()); }
 
     void Frame() {
         // The characters: the user stands, the bots go where the crowd took them.
@@ -202,22 +399,26 @@ private:
     }
 
     void BakeAndCrowd() {
-        engine::NavMeshBuilder b;
-        auto box = [&b](const bench::Box& x) {
-            b.AddBox(engine::Mat4::Translate(x.center), Vec3::Zero(), x.size);
-        };
-        box(layout_.floor);
-        for (const bench::Box& w : layout_.walls) box(w);
-        auto built = b.Build({});
-        if (!built) throw std::runtime_error(built.error);
-        mesh_ = built.value;
+        mesh_.reset(BakeArena(layout_));
         crowd_.reset(dtAllocCrowd());
-        crowd_->init(n_, 0.6f, engine::detail::NavMeshAccess::Mesh(*mesh_));
-        engine::detail::ApplyAvoidancePresets(*crowd_);
-        const dtCrowdAgentParams params =
-            engine::detail::MakeCrowdAgentParams(0.4f, 2.0f, 8.0f, 3.5f * 0.7f, engine::NavAvoidance::High);
+        crowd_->init(n_, 0.6f, mesh_.get());
+        // The engine's four avoidance presets; the bots use the last (most directions, rings and steps).
+        struct Preset {
+            unsigned char divs, rings, depth;
+        };
+        static constexpr Preset kPresets[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+        dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+        for (int i = 0; i < 4; ++i) {
+            avoid.velBias = 0.5f;
+            avoid.adaptiveDivs = kPresets[i].divs;
+            avoid.adaptiveRings = kPresets[i].rings;
+            avoid.adaptiveDepth = kPresets[i].depth;
+            crowd_->setObstacleAvoidanceParams(i, &avoid);
+        }
+        const dtCrowdAgentParams params = BotAgentParams();
         for (int i = 1; i < n_; ++i) {
-            engine::detail::Float3 at(layout_.characters[static_cast<size_t>(i)]);
+            const Vec3 c = layout_.characters[static_cast<size_t>(i)];
+            const float at[3] = {c.x, c.y, c.z};
             agents_.push_back(crowd_->addAgent(at, &params));
         }
     }
@@ -240,7 +441,8 @@ private:
             }
         const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
         const float extents[3] = {2, 4, 2};
-        engine::detail::Float3 g(goal), onMesh(Vec3::Zero());
+        const float g[3] = {goal.x, goal.y, goal.z};
+        float onMesh[3] = {0, 0, 0};
         dtPolyRef ref = 0;
         query->findNearestPoly(g, extents, crowd_->getFilter(0), &ref, onMesh);
         if (ref) crowd_->requestMoveTarget(agent, ref, onMesh);
@@ -276,7 +478,7 @@ private:
             if (s.spent) continue;
             const btTransform from(btQuaternion::getIdentity(), Bt(s.position));
             const btTransform to(btQuaternion::getIdentity(), Bt(s.position + s.velocity * kStep));
-            BulletSweep cb(from.getOrigin(), to.getOrigin());
+            btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
             cb.m_collisionFilterGroup = kSpent;
             cb.m_collisionFilterMask = kStatic | kCrate | kCharacter;
             world_.convexSweepTest(sphere_.get(), from, to, cb, 0);
@@ -310,14 +512,14 @@ private:
     std::vector<btRigidBody*> characters_;
     std::unique_ptr<btSphereShape> sphere_;
     std::vector<Shot> shots_;
-    std::shared_ptr<const engine::NavMesh> mesh_;
-    engine::detail::DtCrowdPtr crowd_;
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     std::vector<int> agents_;
     std::vector<Vec3> positions_;
     std::vector<int> targets_;
     float accumulator_ = 0;
     float retarget_ = 0;
-    std::uint32_t rngState_ = 7;
+    std::uint32_t rngState_ = 7;  // the same shots in every repetition
     std::uint32_t rng_() {
         rngState_ = rngState_ * 1664525u + 1013904223u;
         return rngState_ >> 8;
@@ -326,12 +528,17 @@ private:
 
 void BM_CombatFrame_Bare(benchmark::State& state) {
     auto fight = std::make_unique<BareFight>(static_cast<int>(state.range(0)));
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) fight->Frame();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    for (int i = 0; i < kWarmupFrames; ++i) fight->Frame();
+    TimeFrames(state, [&fight] { fight->Frame(); });
+    state.counters["bullets"] = fight->Bullets();
 }
-BENCHMARK(BM_CombatFrame_Bare)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatFrame_Bare)
+    ->Arg(11)
+    ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
