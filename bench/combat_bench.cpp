@@ -42,7 +42,9 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kWarmupFrames = 300;  // five seconds: bots in range, bullets at their steady count
+// Ten seconds: bots in range, bullets at their steady count, and every pool (bullets, damage numbers)
+// grown to the most the fight keeps out at once, so the timed frames create nothing.
+constexpr int kWarmupFrames = 600;
 constexpr int kTimedFrames = 600;   // ten seconds, a bullet's lifetime five times over
 constexpr int kRepetitions = 5;
 constexpr float kFrame = 1.0f / 60.0f;
