@@ -34,6 +34,8 @@
 #include <Recast.h>
 
 #include "bench/combat_arena.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/render_module.hpp"
 #include "platform/scene/frame_profile.hpp"
 
 #include "bench/counting_allocator.hpp"
@@ -45,7 +47,7 @@ using engine::Vec3;
 // Ten seconds: bots in range, bullets at their steady count, and every pool (bullets, damage numbers)
 // grown to the most the fight keeps out at once, so the timed frames create nothing.
 constexpr int kWarmupFrames = 600;
-constexpr int kTimedFrames = 600;   // ten seconds, a bullet's lifetime five times over
+constexpr int kTimedFrames = 600;  // ten seconds, a bullet's lifetime five times over
 constexpr int kRepetitions = 5;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 1.0f / 50.0f;
@@ -124,6 +126,42 @@ BENCHMARK(BM_CombatFrameProfile)
     ->Arg(11)
     ->Arg(101)
     ->Iterations(kTimedFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The CPU side of drawing the same fight: the draw list built for a camera that follows the user's
+// character from above as the game's does (a phone's 9:16 view, so most of the crowded arena is out of
+// sight and culled). Compare it with the same run's BM_CombatFrame_Ours/N. Counters: draws (instanced
+// draws after batching), instances, allocs_per_frame.
+void BM_DrawList_Ours(benchmark::State& state) {
+    bench::ArenaOptions options;
+    options.characters = static_cast<int>(state.range(0));
+    auto arena = SetUpFight(options);
+    engine::RenderModule* render = arena->GetRuntime().Render();
+    if (!render) {
+        state.SkipWithError("the runtime has no render module");
+        return;
+    }
+    engine::SceneObject* eye = engine::SceneObject::Create("Bench Camera");
+    const Vec3 user = arena->Players().front()->Obj().Position();
+    eye->SetPosition(user + Vec3{0, 16, -9});
+    eye->LookAt(user);
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetPixelSize(720, 1280);
+    for (int i = 0; i < 3; ++i) render->BuildDrawList(*camera);
+    std::size_t draws = 0, instances = 0;
+    TimeFrames(state, [&] {
+        const engine::DrawList& list = render->BuildDrawList(*camera);
+        draws = list.DrawCount();
+        instances = list.InstanceCount();
+    });
+    state.counters["draws"] = static_cast<double>(draws);
+    state.counters["instances"] = static_cast<double>(instances);
+}
+BENCHMARK(BM_DrawList_Ours)
+    ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
