@@ -9,7 +9,10 @@
 // Both are steady: every repetition builds its scene fresh from the same seed, plays kWarmupFrames
 // untimed, then times exactly kTimedFrames frames one by one (fixed iterations, manual timing), so every
 // run measures the same simulated interval. Counters: bullets (objects alive at the end), alive
-// (characters), allocs_per_frame (heap allocations in the timed frames). Compare ours with the floor in
+// (characters), allocs_per_frame (heap allocations through operator new in the timed frames: ours, the
+// engine's and the standard library's) and library_allocs_per_frame (those Bullet, Recast and Detour
+// make through their own allocators, mostly when pairs of bodies form and the broadphase refiles
+// resting boxes). Compare ours with the floor in
 // one run, interleaved, and read the spread across repetitions:
 //   combat_bench --benchmark_filter=CombatFrame_ --benchmark_enable_random_interleaving=true
 //                --benchmark_format=json
@@ -59,19 +62,22 @@ constexpr float kRetargetSeconds = 0.5f;
 // ARENA_TRACE_ALLOCS=N prints the call stacks of the first N allocations in the timed frames.
 template <class Frame>
 void TimeFrames(benchmark::State& state, Frame&& frame) {
-    std::uint64_t allocations = 0;
+    std::uint64_t allocations = 0, library = 0;
     if (const char* trace = std::getenv("ARENA_TRACE_ALLOCS")) bench::TraceAllocations(std::atoi(trace));
     for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
+        const std::uint64_t before = bench::AllocationCount(),
+                            libraryBefore = bench::LibraryAllocationCount();
         const auto start = std::chrono::steady_clock::now();
         frame();
         const auto end = std::chrono::steady_clock::now();
         allocations += bench::AllocationCount() - before;
+        library += bench::LibraryAllocationCount() - libraryBefore;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     bench::TraceAllocations(0);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    const double frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["library_allocs_per_frame"] = static_cast<double>(library) / frames;
 }
 
 // Our fight, built and warmed up: the setup every variant of the benchmark shares.
