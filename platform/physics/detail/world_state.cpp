@@ -444,6 +444,10 @@ bool WorldState::TakeSpare(BodyRec& b) {
     spareBodies.pop_back();
     btRigidBody& rb = *b.rb;
     rb.setCollisionShape(b.compound.get());
+    // As a new body: not kinematic until its mass properties say so, so that placing it does not leave
+    // the last life's pose behind as the start of an implied move.
+    rb.setCollisionFlags(rb.getCollisionFlags() &
+                         ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
     rb.clearForces();
