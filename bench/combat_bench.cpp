@@ -30,12 +30,7 @@
 #include <string>
 #include <vector>
 
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
-#include <Recast.h>
-
+#include "bench/bare_navigation.hpp"
 #include "bench/combat_arena.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/render_module.hpp"
@@ -177,160 +172,6 @@ btVector3 Bt(Vec3 v) {
     return {v.x, v.y, v.z};
 }
 
-struct CrowdDeleter {
-    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
-struct NavMeshDeleter {
-    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
-};
-struct HeightfieldDeleter {
-    void operator()(rcHeightfield* h) const { rcFreeHeightField(h); }
-};
-struct CompactDeleter {
-    void operator()(rcCompactHeightfield* h) const { rcFreeCompactHeightfield(h); }
-};
-struct ContoursDeleter {
-    void operator()(rcContourSet* c) const { rcFreeContourSet(c); }
-};
-struct PolyMeshDeleter {
-    void operator()(rcPolyMesh* m) const { rcFreePolyMesh(m); }
-};
-struct DetailDeleter {
-    void operator()(rcPolyMeshDetail* m) const { rcFreePolyMeshDetail(m); }
-};
-
-// The arena's floor and walls as outward-facing triangles, for Recast.
-void AddBoxTriangles(const bench::Box& b, std::vector<float>& verts, std::vector<int>& tris) {
-    const Vec3 h = b.size * 0.5f;
-    const int base = static_cast<int>(verts.size() / 3);
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 c = b.center + Vec3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
-        verts.insert(verts.end(), {c.x, c.y, c.z});
-    }
-    // Each face's corners in a cycle, turned where needed so that (b - a) × (c - a) looks out of the
-    // box: the side Recast takes for a triangle's top.
-    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-    auto corner = [&](int k) {
-        return Vec3{verts[static_cast<size_t>((base + k) * 3)],
-                    verts[static_cast<size_t>((base + k) * 3 + 1)],
-                    verts[static_cast<size_t>((base + k) * 3 + 2)]};
-    };
-    for (const auto& q : kFaces) {
-        const Vec3 a = corner(q[0]), b2 = corner(q[1]), c = corner(q[2]), d = corner(q[3]);
-        const Vec3 middle = (a + b2 + c + d) * 0.25f - b.center;
-        const bool outward = Vec3::Dot(Vec3::Cross(b2 - a, c - a), middle) >= 0.0f;
-        const int o[4] = {q[0], outward ? q[1] : q[3], q[2], outward ? q[3] : q[1]};
-        tris.insert(tris.end(),
-                    {base + o[0], base + o[1], base + o[2], base + o[0], base + o[2], base + o[3]});
-    }
-}
-
-// One tile baked as the engine's defaults bake it (agent 0.5 × 2, cells 0.2 × 0.1, watershed regions).
-dtNavMesh* BakeArena(const bench::ArenaLayout& layout) {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    AddBoxTriangles(layout.floor, verts, tris);
-    for (const bench::Box& w : layout.walls) AddBoxTriangles(w, verts, tris);
-    const int nverts = static_cast<int>(verts.size() / 3), ntris = static_cast<int>(tris.size() / 3);
-
-    const float radius = 0.5f, height = 2.0f, climb = 0.4f;
-    rcConfig cfg{};
-    cfg.cs = 0.2f;
-    cfg.ch = 0.1f;
-    cfg.walkableSlopeAngle = 45.0f;
-    cfg.walkableHeight = static_cast<int>(std::ceil(height / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(climb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(radius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = static_cast<int>(2.0f / (cfg.cs * cfg.cs));
-    cfg.mergeRegionArea = static_cast<int>(20.0f / (cfg.cs * cfg.cs));
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch * 1.0f;
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += height;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-    rcContext ctx(false);
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-    std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
-    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
-                            areas.data());
-    const bool built =
-        rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-        rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
-                             cfg.walkableClimb) &&
-        (rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid),
-         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid),
-         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid), true) &&
-        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
-        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-        rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
-        rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
-        rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh) &&
-        rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    if (!built || pmesh->npolys == 0)
-        throw std::runtime_error("bare floor: the arena's navigation mesh failed");
-    for (int i = 0; i < pmesh->npolys; ++i)
-        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = 1;
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = height;
-    params.walkableRadius = radius;
-    params.walkableClimb = climb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size))
-        throw std::runtime_error("bare floor: tile packing failed");
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        dtFreeNavMesh(mesh);
-        throw std::runtime_error("bare floor: navigation mesh init failed");
-    }
-    return mesh;
-}
-
-// The crowd steered as the engine steers its agents: high-quality avoidance, the same ranges and flags.
-dtCrowdAgentParams BotAgentParams() {
-    const float radius = 0.4f;
-    dtCrowdAgentParams p{};
-    p.radius = radius;
-    p.height = 2.0f;
-    p.maxAcceleration = 8.0f;
-    p.maxSpeed = 3.5f * 0.7f;
-    p.collisionQueryRange = radius * 12.0f;
-    p.pathOptimizationRange = radius * 30.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = 3;
-    return p;
-}
-
 class BareFight {
 public:
     static constexpr int kStatic = 1, kCrate = 2, kCharacter = 4, kSpent = 8;
@@ -445,23 +286,17 @@ private:
     }
 
     void BakeAndCrowd() {
-        mesh_.reset(BakeArena(layout_));
+        bench::BareTriangles geometry;
+        auto box = [&geometry](const bench::Box& b) {
+            geometry.AddBox(engine::Mat4::Translate(b.center), b.size);
+        };
+        box(layout_.floor);
+        for (const bench::Box& w : layout_.walls) box(w);
+        mesh_ = bench::BakeBare(geometry);
         crowd_.reset(dtAllocCrowd());
         crowd_->init(n_, 0.6f, mesh_.get());
-        // The engine's four avoidance presets; the bots use the last (most directions, rings and steps).
-        struct Preset {
-            unsigned char divs, rings, depth;
-        };
-        static constexpr Preset kPresets[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-        dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-        for (int i = 0; i < 4; ++i) {
-            avoid.velBias = 0.5f;
-            avoid.adaptiveDivs = kPresets[i].divs;
-            avoid.adaptiveRings = kPresets[i].rings;
-            avoid.adaptiveDepth = kPresets[i].depth;
-            crowd_->setObstacleAvoidanceParams(i, &avoid);
-        }
-        const dtCrowdAgentParams params = BotAgentParams();
+        bench::ApplyBareAvoidancePresets(*crowd_);
+        const dtCrowdAgentParams params = bench::BareAgentParams(0.4f, 2.0f, 8.0f, 3.5f * 0.7f);
         for (int i = 1; i < n_; ++i) {
             const Vec3 c = layout_.characters[static_cast<size_t>(i)];
             const float at[3] = {c.x, c.y, c.z};
@@ -558,8 +393,8 @@ private:
     std::vector<btRigidBody*> characters_;
     std::unique_ptr<btSphereShape> sphere_;
     std::vector<Shot> shots_;
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    bench::BareNavMesh mesh_;
+    bench::BareCrowd crowd_;
     std::vector<int> agents_;
     std::vector<Vec3> positions_;
     std::vector<int> targets_;
