@@ -38,11 +38,11 @@ struct BareTriangles {
         const int base = static_cast<int>(verts.size() / 3);
         engine::Vec3 corners[8];
         for (int i = 0; i < 8; ++i) {
-            corners[i] = transform.MultiplyPoint3x4(
+            corners[i] = transform.ApplyToPoint(
                 {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
             verts.insert(verts.end(), {corners[i].x, corners[i].y, corners[i].z});
         }
-        const engine::Vec3 middle = transform.MultiplyPoint3x4(engine::Vec3::Zero());
+        const engine::Vec3 middle = transform.ApplyToPoint(engine::Vec3::Zero());
         // Each face's corners in a cycle, turned where needed so that (b - a) × (c - a) looks out.
         static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
                                              {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
@@ -59,7 +59,7 @@ struct BareTriangles {
     void AddQuad(const engine::Mat4& transform, float sizeX, float sizeZ) {
         const int base = static_cast<int>(verts.size() / 3);
         for (int i = 0; i < 4; ++i) {
-            const engine::Vec3 p = transform.MultiplyPoint3x4(
+            const engine::Vec3 p = transform.ApplyToPoint(
                 {(i & 1) ? sizeX * 0.5f : -sizeX * 0.5f, 0, (i & 2) ? sizeZ * 0.5f : -sizeZ * 0.5f});
             verts.insert(verts.end(), {p.x, p.y, p.z});
         }

@@ -147,7 +147,7 @@ void BM_DrawList_Ours(benchmark::State& state) {
     const Vec3 user = arena->Players().front()->Obj().Position();
     eye->SetPosition(user + Vec3{0, 16, -9});
     eye->LookAt(user);
-    auto* camera = eye->AddComponent<engine::Camera>();
+    auto* camera = eye->AddBehaviour<engine::Camera>();
     camera->SetPixelSize(720, 1280);
     for (int i = 0; i < 3; ++i) render->BuildDrawList(*camera);
     std::size_t draws = 0, instances = 0;

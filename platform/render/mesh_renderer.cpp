@@ -25,7 +25,7 @@ void MeshRenderer::Collect(DrawList& list, const RenderView& view) {
     const float scale = std::max({Vec3{model.At(0, 0), model.At(1, 0), model.At(2, 0)}.Length(),
                                   Vec3{model.At(0, 1), model.At(1, 1), model.At(2, 1)}.Length(),
                                   Vec3{model.At(0, 2), model.At(1, 2), model.At(2, 2)}.Length()});
-    if (!view.SeesSphere(model.MultiplyPoint3x4(local.center), local.extents.Length() * scale)) return;
+    if (!view.SeesSphere(model.ApplyToPoint(local.center), local.extents.Length() * scale)) return;
     const Material& material = DrawMaterial(*view.defaults->lit);
     RenderQueue queue = QueueOfShader(material.shader);
     for (uint32_t s = 0; s < (*mesh)->SubMeshCount(); ++s) list.AddMesh(*mesh, material, s, model, queue);
