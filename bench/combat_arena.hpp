@@ -5,6 +5,7 @@
 // tree. The layout is also handed to the bare-library floors so both sides see the same scene.
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/ai/behaviour_tree.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision_matrix.hpp"
 #include "platform/physics/physics_body.hpp"
@@ -99,15 +101,31 @@ struct ArenaLayout {
     }
 };
 
+// Whose health is so large that they never die: nobody (a real match), the user's character only (a
+// match the user always sees to its end), or everyone (a steady population while bullets still hit,
+// damage, knock back and pop up numbers).
+enum class Immortal { Nobody, User, Everyone };
+
+// How a benchmark's arena is set up. Every arena built from the same options plays the same fight: the
+// shared random stream is seeded before anything is made, so repetitions measure one simulated interval.
+struct ArenaOptions {
+    int characters = 11;
+    Immortal immortal = Immortal::Everyone;
+    std::uint64_t seed = 1;
+};
+
 // Our side: the real game objects in a running headless engine on the exact frame clock.
 class CombatArena {
 public:
-    // Whose health is so large that they never die: nobody (a real match), the user's character only (a
-    // match the user always sees to its end), or everyone (a steady population while bullets still hit,
-    // damage, knock back and pop up numbers).
-    enum class Immortal { Nobody, User, Everyone };
+    using Immortal = bench::Immortal;
 
-    CombatArena(int characterCount, Immortal immortal) : layout_(characterCount) {
+    CombatArena(int characterCount, Immortal immortal)
+        : CombatArena(ArenaOptions{characterCount, immortal, ArenaOptions{}.seed}) {}
+
+    explicit CombatArena(const ArenaOptions& options) : layout_(options.characters) {
+        const int characterCount = options.characters;
+        const Immortal immortal = options.immortal;
+        engine::Random::Seed(options.seed);
         engine::Log::SetPrintLevel(engine::LogLevel::Error);
         engine::RegisterEngineTypes();
         RegisterGameTypes();

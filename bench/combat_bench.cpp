@@ -1,30 +1,40 @@
 // One headless frame of a fight, ours beside its floor on the bare libraries in the same run:
 // BM_CombatFrame_Ours/N runs the real game (1 user + N - 1 hunting bots from the game's templates, every
-// gun firing, bullets hitting, pickups lying about) one frame per iteration; BM_CombatFrame_Bare/N does
-// the least the same scene needs per frame from Bullet and Detour: a Bullet step every 1/50 s (so 5/6 of
-// one per 1/60 s frame) with the same number of bullets each moved by a sphere sweep and, once spent,
-// left to the solver until its lifetime ends; one DetourCrowd update of the bots; one ray per character
-// for its line of sight; the N × N nearest-target search. Nobody dies in either (see CombatArena).
-// Counters: bullets (objects alive), alive (characters), allocs_per_frame (heap allocations).
-// Run with --benchmark_format=json.
+// gun firing, bullets hitting, pickups lying about); BM_CombatFrame_Bare/N does the least the same scene
+// needs per frame from Bullet and Detour: a Bullet step every 1/50 s (so 5/6 of one per 1/60 s frame)
+// with the same number of bullets each moved by a sphere sweep and, once spent, left to the solver until
+// its lifetime ends; one DetourCrowd update of the bots; one ray per character for its line of sight;
+// the N × N nearest-target search. Nobody dies in either (see CombatArena).
+//
+// Both are steady: every repetition builds its scene fresh from the same seed, plays kWarmupFrames
+// untimed, then times exactly kTimedFrames frames one by one (fixed iterations, manual timing), so every
+// run measures the same simulated interval. Counters: bullets (objects alive at the end), alive
+// (characters), allocs_per_frame (heap allocations through operator new in the timed frames: ours, the
+// engine's and the standard library's) and library_allocs_per_frame (those Bullet, Recast and Detour
+// make through their own allocators, mostly when pairs of bodies form and the broadphase refiles
+// resting boxes). Compare ours with the floor in
+// one run, interleaved, and read the spread across repetitions:
+//   combat_bench --benchmark_filter=CombatFrame_ --benchmark_enable_random_interleaving=true
+//                --benchmark_format=json
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <DetourCommon.h>
-
-#include "bench/bare_detour.hpp"
+#include "bench/bare_navigation.hpp"
 #include "bench/combat_arena.hpp"
-#include "platform/navigation/navmesh_builder.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/render_module.hpp"
+#include "platform/scene/frame_profile.hpp"
 
 #include "bench/counting_allocator.hpp"
 
@@ -32,37 +42,76 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kWarmupFrames = 300;  // five seconds: bots in range, bullets at their steady count
+// Ten seconds: bots in range, bullets at their steady count, and every pool (bullets, damage numbers)
+// grown to the most the fight keeps out at once, so the timed frames create nothing.
+constexpr int kWarmupFrames = 600;
+constexpr int kTimedFrames = 600;  // ten seconds, a bullet's lifetime five times over
+constexpr int kRepetitions = 5;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 1.0f / 50.0f;
 constexpr float kBulletSpeed = 100.0f * 1.3f;  // the pistol's speed at the bullet's starting factor
 constexpr float kShootDistance = 10.0f;
 constexpr float kRetargetSeconds = 0.5f;
 
-void BM_CombatFrame_Ours(benchmark::State& state) {
-    bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
-    arena.Engine().RunFrames(kWarmupFrames);
-    double bullets = 0;
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) arena.Engine().Tick();
-    const std::uint64_t allocations = bench::AllocationCount() - before;
-    bullets = arena.Bullets();
-    state.counters["bullets"] = bullets;
-    state.counters["alive"] = arena.Alive();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+// Times each call of `frame` on its own, so that only the frames count, and counts what they allocate.
+// ARENA_TRACE_ALLOCS=N prints the call stacks of the first N allocations in the timed frames.
+template <class Frame>
+void TimeFrames(benchmark::State& state, Frame&& frame) {
+    std::uint64_t allocations = 0, library = 0;
+    if (const char* trace = std::getenv("ARENA_TRACE_ALLOCS")) bench::TraceAllocations(std::atoi(trace));
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount(),
+                            libraryBefore = bench::LibraryAllocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        const auto end = std::chrono::steady_clock::now();
+        allocations += bench::AllocationCount() - before;
+        library += bench::LibraryAllocationCount() - libraryBefore;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    bench::TraceAllocations(0);
+    const double frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["library_allocs_per_frame"] = static_cast<double>(library) / frames;
 }
-BENCHMARK(BM_CombatFrame_Ours)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+
+// Our fight, built and warmed up: the setup every variant of the benchmark shares.
+std::unique_ptr<bench::CombatArena> SetUpFight(const bench::ArenaOptions& options) {
+    auto arena = std::make_unique<bench::CombatArena>(options);
+    arena->Engine().RunFrames(kWarmupFrames);
+    return arena;
+}
+
+void RunOurs(benchmark::State& state, const bench::ArenaOptions& options) {
+    auto arena = SetUpFight(options);
+    TimeFrames(state, [&arena] { arena->Engine().Tick(); });
+    state.counters["bullets"] = arena->Bullets();
+    state.counters["alive"] = arena->Alive();
+}
+
+void BM_CombatFrame_Ours(benchmark::State& state) {
+    bench::ArenaOptions options;
+    options.characters = static_cast<int>(state.range(0));
+    RunOurs(state, options);
+}
+BENCHMARK(BM_CombatFrame_Ours)
+    ->Arg(11)
+    ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Where our frame's time goes: the same fight with the engine's frame profile on, each phase's (and the
 // busiest behaviour classes') microseconds per frame as counters. Not a comparison; run it on its own.
 void BM_CombatFrameProfile(benchmark::State& state) {
-    bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
-    arena.Engine().RunFrames(kWarmupFrames);
+    bench::ArenaOptions options;
+    options.characters = static_cast<int>(state.range(0));
+    auto arena = SetUpFight(options);
     engine::FrameProfile profile;
-    arena.Engine().SetFrameProfile(&profile);
-    for (auto _ : state) arena.Engine().Tick();
-    arena.Engine().SetFrameProfile(nullptr);
+    arena->Engine().SetFrameProfile(&profile);
+    TimeFrames(state, [&arena] { arena->Engine().Tick(); });
+    arena->Engine().SetFrameProfile(nullptr);
     const double frames = static_cast<double>(std::max<std::uint64_t>(profile.Frames(), 1));
     for (int i = 0; i < engine::FrameProfile::kPhases; ++i) {
         const auto phase = static_cast<engine::FramePhase>(i);
@@ -74,18 +123,54 @@ void BM_CombatFrameProfile(benchmark::State& state) {
         if (us >= 5.0) state.counters["hook:" + t.type->name] = us;
     }
 }
-BENCHMARK(BM_CombatFrameProfile)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatFrameProfile)
+    ->Arg(11)
+    ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
-// ---- the floor on bare Bullet and Detour ---------------------------------------------------------------
+// The CPU side of drawing the same fight: the draw list built for a camera that follows the user's
+// character from above as the game's does (a phone's 9:16 view, so most of the crowded arena is out of
+// sight and culled). Compare it with the same run's BM_CombatFrame_Ours/N. Counters: draws (instanced
+// draws after batching), instances, allocs_per_frame.
+void BM_DrawList_Ours(benchmark::State& state) {
+    bench::ArenaOptions options;
+    options.characters = static_cast<int>(state.range(0));
+    auto arena = SetUpFight(options);
+    engine::RenderModule* render = arena->GetRuntime().Render();
+    if (!render) {
+        state.SkipWithError("the runtime has no render module");
+        return;
+    }
+    engine::SceneObject* eye = engine::SceneObject::Create("Bench Camera");
+    const Vec3 user = arena->Players().front()->Obj().Position();
+    eye->SetPosition(user + Vec3{0, 16, -9});
+    eye->LookAt(user);
+    auto* camera = eye->AddBehaviour<engine::Camera>();
+    camera->SetPixelSize(720, 1280);
+    for (int i = 0; i < 3; ++i) render->BuildDrawList(*camera);
+    std::size_t draws = 0, instances = 0;
+    TimeFrames(state, [&] {
+        const engine::DrawList& list = render->BuildDrawList(*camera);
+        draws = list.DrawCount();
+        instances = list.InstanceCount();
+    });
+    state.counters["draws"] = static_cast<double>(draws);
+    state.counters["instances"] = static_cast<double>(instances);
+}
+BENCHMARK(BM_DrawList_Ours)
+    ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// ---- the floor on bare Bullet, Recast and Detour -------------------------------------------------------
 
 btVector3 Bt(Vec3 v) {
     return {v.x, v.y, v.z};
 }
-
-// The nearest solid thing along a bullet's path: no triggers, nothing on the spent bullets' group.
-struct BulletSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    using ClosestConvexResultCallback::ClosestConvexResultCallback;
-};
 
 class BareFight {
 public:
@@ -124,13 +209,14 @@ public:
         }
         positions_.resize(static_cast<size_t>(n_));
         targets_.resize(static_cast<size_t>(n_));
-        for (int i = 0; i < kWarmupFrames; ++i) Frame();
     }
     ~BareFight() {
         for (Shot& s : shots_)
             if (s.spent) world_.removeRigidBody(s.body.get());
         for (auto& b : bodies_) world_.removeRigidBody(b.get());
     }
+
+    int Bullets() const { return static_cast<int>(shots_.size()); }
 
     void Frame() {
         // The characters: the user stands, the bots go where the crowd took them.
@@ -200,23 +286,20 @@ private:
     }
 
     void BakeAndCrowd() {
-        engine::NavMeshBuilder b;
-        auto box = [&b](const bench::Box& x) {
-            b.AddBox(engine::Mat4::Translate(x.center), Vec3::Zero(), x.size);
+        bench::BareTriangles geometry;
+        auto box = [&geometry](const bench::Box& b) {
+            geometry.AddBox(engine::Mat4::Translate(b.center), b.size);
         };
         box(layout_.floor);
         for (const bench::Box& w : layout_.walls) box(w);
-        auto built = b.Build({});
-        if (!built) throw std::runtime_error(built.error);
-        mesh_ = built.value;
+        mesh_ = bench::BakeBare(geometry);
         crowd_.reset(dtAllocCrowd());
-        bareMesh_ = bench::LoadBareNavMesh(*mesh_);
-        crowd_->init(n_, 0.6f, bareMesh_.get());
-        bench::ApplyAvoidancePresets(*crowd_);
-        const dtCrowdAgentParams params =
-            bench::MakeCrowdAgentParams(0.4f, 2.0f, 8.0f, 3.5f * 0.7f, engine::NavAvoidance::High);
+        crowd_->init(n_, 0.6f, mesh_.get());
+        bench::ApplyBareAvoidancePresets(*crowd_);
+        const dtCrowdAgentParams params = bench::BareAgentParams(0.4f, 2.0f, 8.0f, 3.5f * 0.7f);
         for (int i = 1; i < n_; ++i) {
-            bench::Float3 at(layout_.characters[static_cast<size_t>(i)]);
+            const Vec3 c = layout_.characters[static_cast<size_t>(i)];
+            const float at[3] = {c.x, c.y, c.z};
             agents_.push_back(crowd_->addAgent(at, &params));
         }
     }
@@ -239,7 +322,8 @@ private:
             }
         const dtNavMeshQuery* query = crowd_->getNavMeshQuery();
         const float extents[3] = {2, 4, 2};
-        bench::Float3 g(goal), onMesh(Vec3::Zero());
+        const float g[3] = {goal.x, goal.y, goal.z};
+        float onMesh[3] = {0, 0, 0};
         dtPolyRef ref = 0;
         query->findNearestPoly(g, extents, crowd_->getFilter(0), &ref, onMesh);
         if (ref) crowd_->requestMoveTarget(agent, ref, onMesh);
@@ -275,7 +359,7 @@ private:
             if (s.spent) continue;
             const btTransform from(btQuaternion::getIdentity(), Bt(s.position));
             const btTransform to(btQuaternion::getIdentity(), Bt(s.position + s.velocity * kStep));
-            BulletSweep cb(from.getOrigin(), to.getOrigin());
+            btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
             cb.m_collisionFilterGroup = kSpent;
             cb.m_collisionFilterMask = kStatic | kCrate | kCharacter;
             world_.convexSweepTest(sphere_.get(), from, to, cb, 0);
@@ -309,15 +393,14 @@ private:
     std::vector<btRigidBody*> characters_;
     std::unique_ptr<btSphereShape> sphere_;
     std::vector<Shot> shots_;
-    std::shared_ptr<const engine::NavMesh> mesh_;
-    bench::BareNavMeshPtr bareMesh_;  // declared before the crowd, which points into it
-    bench::BareCrowdPtr crowd_;
+    bench::BareNavMesh mesh_;
+    bench::BareCrowd crowd_;
     std::vector<int> agents_;
     std::vector<Vec3> positions_;
     std::vector<int> targets_;
     float accumulator_ = 0;
     float retarget_ = 0;
-    std::uint32_t rngState_ = 7;
+    std::uint32_t rngState_ = 7;  // the same shots in every repetition
     std::uint32_t rng_() {
         rngState_ = rngState_ * 1664525u + 1013904223u;
         return rngState_ >> 8;
@@ -326,12 +409,17 @@ private:
 
 void BM_CombatFrame_Bare(benchmark::State& state) {
     auto fight = std::make_unique<BareFight>(static_cast<int>(state.range(0)));
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) fight->Frame();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    for (int i = 0; i < kWarmupFrames; ++i) fight->Frame();
+    TimeFrames(state, [&fight] { fight->Frame(); });
+    state.counters["bullets"] = fight->Bullets();
 }
-BENCHMARK(BM_CombatFrame_Bare)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatFrame_Bare)
+    ->Arg(11)
+    ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,12 +11,12 @@
 
 #include <DetourCommon.h>
 
+#include "bench/bare_navigation.hpp"
 #include "platform/math/mat4.hpp"
 #include "platform/math/quat.hpp"
 #include "platform/navigation/nav_crowd.hpp"
 #include "platform/navigation/navmesh_builder.hpp"
 
-#include "bench/bare_detour.hpp"
 #include "bench/counting_allocator.hpp"
 
 namespace {
@@ -38,24 +38,45 @@ struct Lcg {
 };
 
 // 40 × 40 floor; 4 boundary walls and 16 inner walls (0.3 thick, 2 high); 30 one-unit crates, baked as
-// static here.
-void AddStandardArena(NavMeshBuilder& b) {
-    b.AddQuad(Mat4::Identity(), {40, 40});
+// static here. Handed to `quad(transform, sizeX, sizeZ)` and `box(transform, size)`, so that our builder
+// and the bare bake get the same pieces.
+template <class Quad, class Box>
+void LayOutStandardArena(Quad&& quad, Box&& box) {
+    quad(Mat4::Identity(), 40.0f, 40.0f);
     const float edge = 20.0f - 0.15f;
-    b.AddBox(Mat4::Translate({0, 1, edge}), Vec3::Zero(), {40, 2, 0.3f});
-    b.AddBox(Mat4::Translate({0, 1, -edge}), Vec3::Zero(), {40, 2, 0.3f});
-    b.AddBox(Mat4::Translate({edge, 1, 0}), Vec3::Zero(), {0.3f, 2, 40});
-    b.AddBox(Mat4::Translate({-edge, 1, 0}), Vec3::Zero(), {0.3f, 2, 40});
+    box(Mat4::Translate({0, 1, edge}), Vec3{40, 2, 0.3f});
+    box(Mat4::Translate({0, 1, -edge}), Vec3{40, 2, 0.3f});
+    box(Mat4::Translate({edge, 1, 0}), Vec3{0.3f, 2, 40});
+    box(Mat4::Translate({-edge, 1, 0}), Vec3{0.3f, 2, 40});
     Lcg rng{7};
     for (int i = 0; i < 16; ++i) {
         Vec3 at{rng.Range(-15, 15), 1, rng.Range(-15, 15)};
-        b.AddBox(Mat4::TRS(at, Quat::Euler(0, rng.Range(0, 180), 0), Vec3::One()), Vec3::Zero(),
-                 {rng.Range(3, 8), 2, 0.3f});
+        const Quat turn = Quat::Euler(0, rng.Range(0, 180), 0);
+        box(Mat4::TRS(at, turn, Vec3::One()), Vec3{rng.Range(3, 8), 2, 0.3f});
     }
     for (int i = 0; i < 30; ++i) {
         Vec3 at{rng.Range(-18, 18), 0.5f, rng.Range(-18, 18)};
-        b.AddBox(Mat4::TRS(at, Quat::Euler(0, rng.Range(0, 90), 0), Vec3::One()), Vec3::Zero(), Vec3::One());
+        box(Mat4::TRS(at, Quat::Euler(0, rng.Range(0, 90), 0), Vec3::One()), Vec3::One());
     }
+}
+
+void AddStandardArena(NavMeshBuilder& b) {
+    LayOutStandardArena(
+        [&b](const Mat4& t, float x, float z) {
+            b.AddQuad(t, {x, z});
+        },
+        [&b](const Mat4& t, Vec3 size) { b.AddBox(t, Vec3::Zero(), size); });
+}
+
+// The same arena baked with Recast directly, for the bare crowd.
+dtNavMesh* BareArenaMesh() {
+    static const bench::BareNavMesh mesh = [] {
+        bench::BareTriangles g;
+        LayOutStandardArena([&g](const Mat4& t, float x, float z) { g.AddQuad(t, x, z); },
+                            [&g](const Mat4& t, Vec3 size) { g.AddBox(t, size); });
+        return bench::BakeBare(g);
+    }();
+    return mesh.get();
 }
 
 std::shared_ptr<const NavMesh> ArenaMesh() {
@@ -146,14 +167,14 @@ BENCHMARK(BM_CrowdUpdate_Ours)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMi
 void BM_CrowdUpdate_Bare(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Routes routes(n);
-    const bench::BareNavMeshPtr mesh = bench::LoadBareNavMesh(*ArenaMesh());
-    bench::BareCrowdPtr crowd(dtAllocCrowd());
-    crowd->init(n, kMaxAgentRadius, mesh.get());
-    bench::ApplyAvoidancePresets(*crowd);
-    const dtCrowdAgentParams params = bench::MakeCrowdAgentParams(0.5f, 2.0f, 8.0f, 3.5f, NavAvoidance::High);
+    bench::BareCrowd crowd(dtAllocCrowd());
+    crowd->init(n, kMaxAgentRadius, BareArenaMesh());
+    bench::ApplyBareAvoidancePresets(*crowd);
+    const dtCrowdAgentParams params = bench::BareAgentParams(0.5f, 2.0f, 8.0f, 3.5f);
     std::vector<int> agents;
     for (int i = 0; i < n; ++i) {
-        bench::Float3 at(routes.starts[i]);
+        const Vec3 p = routes.starts[static_cast<std::size_t>(i)];
+        const float at[3] = {p.x, p.y, p.z};
         agents.push_back(crowd->addAgent(at, &params));
     }
     const dtNavMeshQuery* query = crowd->getNavMeshQuery();
@@ -167,7 +188,9 @@ void BM_CrowdUpdate_Bare(benchmark::State& state) {
     auto step = [&] {
         for (int i = 0; i < n; ++i) {
             if ((frame + static_cast<std::uint64_t>(i)) % kRetargetFrames != 0) continue;
-            bench::Float3 goal(routes.goals[nextGoal++ % routes.goals.size()]), onMesh(Vec3::Zero());
+            const Vec3 g = routes.goals[nextGoal++ % routes.goals.size()];
+            const float goal[3] = {g.x, g.y, g.z};
+            float onMesh[3] = {0, 0, 0};
             dtPolyRef ref = 0;
             query->findNearestPoly(goal, extents, filter, &ref, onMesh);
             if (ref) crowd->requestMoveTarget(agents[i], ref, onMesh);

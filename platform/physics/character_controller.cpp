@@ -31,7 +31,9 @@ ControllerDesc CharacterController::DescribeController() const {
     return d;
 }
 
-ColliderDesc CharacterController::Describe(Vec3) const { return ColliderDesc::Capsule(radius, height); }
+ColliderDesc CharacterController::Describe(Vec3) const {
+    return ColliderDesc::Capsule(radius, height);
+}
 
 void CharacterController::OnSwitchedOn() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
@@ -66,7 +68,11 @@ uint32_t CharacterController::Move(Vec3 motion) {
         hits_.push_back(hit);
     }
     if (hits_.empty()) return flags;
-    std::vector<WalkerHit> hits = hits_;
+    std::vector<WalkerHit> nested;
+    const bool outermost = !isDelivering_;
+    std::vector<WalkerHit>& hits = outermost ? delivering_ : nested;
+    hits.assign(hits_.begin(), hits_.end());
+    isDelivering_ = true;
     Ref<SceneObject> self(&Obj());
     for (const WalkerHit& hit : hits) {
         SceneObject* o = self.Get();
@@ -83,6 +89,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
             if (!self) break;
         }
     }
+    if (outermost && self) isDelivering_ = false;
     return flags;
 }
 

@@ -40,6 +40,11 @@ private:
     ControllerId controller_;
     uint32_t controllerSyncedVersion_ = ~0u;
     std::vector<WalkerHit> hits_;
+    // The hits being handed to the behaviours, kept apart from hits_ because a handler may move the
+    // controller again; reused so that a steady frame allocates nothing. A move made from inside a
+    // handler copies into a list of its own.
+    std::vector<WalkerHit> delivering_;
+    bool isDelivering_ = false;
 };
 
 }  // namespace engine

@@ -40,6 +40,10 @@ void Collider::Rebuild() {
     PhysicsModule* m = PhysicsModule::Current();
     if (!m) return;
     m->Unregister(*this);
+    // A body disabled because its object (or one above) is being switched off takes its colliders
+    // along: they are about to be disabled too, so they are not brought back as static ones first.
+    for (const SceneObject* o = &Obj(); o; o = o->Parent())
+        if (!o->ActiveInTree()) return;
     if (IsLive()) m->Register(*this);
 }
 

@@ -258,7 +258,13 @@ void PhysicsModule::DeliverContacts() {
             c.impulse = view.impulse;
             c.normal = view.normal;
             c.points.assign(view.points.begin(), view.points.begin() + view.pointCount);
-            Contact copy = c;  // handlers may trigger further contacts
+            // Handlers may trigger further contacts, which refill scratch_: they get a copy, the outermost
+            // one reused so that a steady frame allocates nothing.
+            Contact nested;
+            const bool outermost = !delivering_;
+            Contact& copy = outermost ? deliveredCopy_ : nested;
+            copy = c;
+            delivering_ = true;
             Ref<SceneObject> own(&self->Obj());
             PhysicsBody* selfBody = self->AttachedBody();
             Ref<SceneObject> bodyObject(selfBody ? &selfBody->Obj() : nullptr);
@@ -273,6 +279,7 @@ void PhysicsModule::DeliverContacts() {
             };
             Deliver(own, bit, name, call);
             if (bodyObject && bodyObject.Get() != own.Get()) Deliver(bodyObject, bit, name, call);
+            if (outermost) delivering_ = false;
         };
         side(a, b, e);
         side(b, a, e.Flipped());

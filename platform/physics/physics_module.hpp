@@ -56,6 +56,8 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<CharacterController*> controllers_;
     Contact scratch_;
+    Contact deliveredCopy_;
+    bool delivering_ = false;
     std::vector<Collider*> scratchColliders_;
     uint64_t syncedTransforms_ = ~0ull;  // SceneObject::AnyTransformVersion() at the last full sync
     PhysicsModule* previous_ = nullptr;

@@ -5,8 +5,8 @@
 //
 // The main camera is the enabled camera on the first active object tagged "MainView", or failing that
 // the first enabled camera with IsMain set.
-#include "platform/math/screen_ray.hpp"
 #include <cstdint>
+#include "platform/math/screen_ray.hpp"
 
 #include "platform/math/math.hpp"
 #include "platform/reflect/enum_traits.hpp"
@@ -16,7 +16,6 @@
 namespace engine {
 
 class Engine;
-
 
 enum class CameraClear : int32_t { Color = 0, DepthOnly = 1, Nothing = 2 };
 

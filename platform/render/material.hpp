@@ -40,6 +40,31 @@ public:
     void SetMainColor(Color c) { SetColor("_Color", c); }
 
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+
+    // Makes this material read exactly as a copy of `source` would. The properties it holds that
+    // `source` lacks are taken out but kept for later writes, so refilling a pooled renderer's copy and
+    // writing the same properties again allocates nothing.
+    void RefillFrom(const Material& source);
+
+private:
+    // Map nodes taken out by RefillFrom, a few kept in place (beyond them a node is freed). A copy of
+    // the material starts with none.
+    template <class Map>
+    struct SpareNodes {
+        static constexpr int kKept = 4;
+        typename Map::node_type nodes[kKept];
+        int count = 0;
+        SpareNodes() = default;
+        SpareNodes(const SpareNodes&) {}
+        SpareNodes& operator=(const SpareNodes&) { return *this; }
+    };
+    template <class Map, class Value>
+    static void Write(Map& map, SpareNodes<Map>& spares, std::string_view name, Value value);
+    template <class Map>
+    static void Refill(Map& map, SpareNodes<Map>& spares, const Map& source);
+
+    SpareNodes<decltype(colors)> spareColors_;
+    SpareNodes<decltype(floats)> spareFloats_;
 };
 
 }  // namespace engine

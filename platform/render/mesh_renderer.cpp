@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.hpp"
 
+#include <algorithm>
+
 #include "platform/render/shader_info.hpp"
 #include "platform/scene/scene_object.hpp"
 
@@ -17,9 +19,15 @@ const std::shared_ptr<Mesh>* MeshRenderer::DrawMesh(const RenderView& view) cons
 void MeshRenderer::Collect(DrawList& list, const RenderView& view) {
     const std::shared_ptr<Mesh>* mesh = DrawMesh(view);
     if (!mesh) return;
+    const Mat4& model = Obj().LocalToWorld();
+    // What the camera cannot see is left out: the mesh's bounds as a sphere, grown by the largest scale.
+    const Bounds& local = (*mesh)->LocalBounds();
+    const float scale = std::max({Vec3{model.At(0, 0), model.At(1, 0), model.At(2, 0)}.Length(),
+                                  Vec3{model.At(0, 1), model.At(1, 1), model.At(2, 1)}.Length(),
+                                  Vec3{model.At(0, 2), model.At(1, 2), model.At(2, 2)}.Length()});
+    if (!view.SeesSphere(model.ApplyToPoint(local.center), local.extents.Length() * scale)) return;
     const Material& material = DrawMaterial(*view.defaults->lit);
     RenderQueue queue = QueueOfShader(material.shader);
-    const Mat4& model = Obj().LocalToWorld();
     for (uint32_t s = 0; s < (*mesh)->SubMeshCount(); ++s) list.AddMesh(*mesh, material, s, model, queue);
 }
 

@@ -3,6 +3,7 @@
 // draws sort along it) and the shared fallbacks for renderers without a material, mesh or font.
 #include <memory>
 
+#include "platform/math/mat4.hpp"
 #include "platform/math/math.hpp"
 #include "platform/reflect/layer_mask.hpp"
 
@@ -31,6 +32,18 @@ struct RenderView {
     Vec3 forward{0, 0, 1};
     LayerMask cullingMask = LayerMask::All();
     const RenderDefaults* defaults = nullptr;
+
+    // The camera's view volume as six planes (normal x, y, z and offset, normals pointing inwards), so
+    // renderers can leave out what the camera cannot see. A view without them sees everything.
+    float planes[6][4] = {};
+    bool hasPlanes = false;
+    void SetVolume(const Mat4& viewProjection);
+    bool SeesSphere(Vec3 center, float radius) const {
+        if (!hasPlanes) return true;
+        for (const auto& p : planes)
+            if (p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3] < -radius) return false;
+        return true;
+    }
 };
 
 }  // namespace engine

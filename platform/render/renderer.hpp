@@ -22,7 +22,7 @@ public:
     // This renderer's own material, copied from the shared one on first use, so writes to it touch no other
     // renderer.
     Material& GetMaterial();
-    bool HasOwnMaterial() const { return own_ != nullptr; }
+    bool HasOwnMaterial() const { return own_ && ownInUse_; }
     // Replaces the shared material and drops any own copy.
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // What draws: the own copy, else the shared material, else `fallback`.
@@ -31,11 +31,13 @@ public:
     virtual void Collect(DrawList& /*list*/, const RenderView& /*view*/) {}
 
 protected:
-    // For renderers that come back from a pool: a new renderer has no own material.
-    void DropOwnMaterial() { own_.reset(); }
+    // For renderers that come back from a pool: a new renderer has no own material. The copy is kept
+    // aside and refilled from the shared material at the next GetMaterial, so reuse allocates nothing.
+    void DropOwnMaterial() { ownInUse_ = false; }
 
 private:
     std::shared_ptr<Material> own_;
+    bool ownInUse_ = false;
 };
 
 }  // namespace engine

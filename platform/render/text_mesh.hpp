@@ -58,6 +58,12 @@ public:
     void SetColor(Color c) { TextColor = c; }
 
     void Collect(DrawList& list, const RenderView& view) override;
+    // Damage numbers churn through a pool: a reused text keeps its glyph room.
+    bool ResetForReuse() override {
+        DropOwnMaterial();
+        glyphs_.clear();
+        return true;
+    }
 
 private:
     std::vector<GlyphQuad> glyphs_;

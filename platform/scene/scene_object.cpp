@@ -13,7 +13,9 @@ namespace {
 uint64_t g_anyTransformVersion = 0;
 }  // namespace
 
-uint64_t SceneObject::AnyTransformVersion() { return g_anyTransformVersion; }
+uint64_t SceneObject::AnyTransformVersion() {
+    return g_anyTransformVersion;
+}
 
 SceneObject::SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype)
     : name_(std::move(name)), prototype_(prototype), scene_(scene), parent_(parent) {
@@ -149,10 +151,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
 }
 
 void SceneObject::MarkDirty() {
-    ++g_anyTransformVersion;
-    dirty_ = true;
-    ++transformVersion_;
-    for (auto& c : children_) c->MarkDirty();
+    placedAt_ = ++g_anyTransformVersion;
 }
 
 void SceneObject::SetLocalPosition(Vec3 p) {
@@ -174,21 +173,26 @@ void SceneObject::SetLocalPositionAndRotation(Vec3 p, Quat q) {
 }
 
 const Mat4& SceneObject::LocalToWorld() const {
-    if (dirty_) {
+    const uint64_t at = PlacedAt();
+    if (at != worldMatrixAt_) {
         Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
-        dirty_ = false;
+        worldMatrixAt_ = at;
     }
     return localToWorld_;
 }
 
-Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat SceneObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
 Vec3 SceneObject::WorldScale() const {
     return parent_ ? Vec3::Scale(parent_->WorldScale(), localScale_) : localScale_;
 }
 
-void SceneObject::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->PointToLocal(p) : p); }
+void SceneObject::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ ? parent_->PointToLocal(p) : p);
+}
 
 void SceneObject::SetRotation(Quat q) {
     SetLocalRotation(parent_ ? Quat::Inverse(parent_->Rotation()) * q : q);
@@ -196,7 +200,8 @@ void SceneObject::SetRotation(Quat q) {
 
 void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
     if (parent_) {
-        SetLocalPositionAndRotation(parent_->PointToLocal(p), Quat::Inverse(parent_->Rotation()) * q);
+        SetLocalPositionAndRotation(parent_->PointToLocal(p),
+                                    Quat::Inverse(parent_->Rotation()) * q);
     } else {
         SetLocalPositionAndRotation(p, q);
     }

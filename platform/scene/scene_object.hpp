@@ -2,6 +2,7 @@
 // A node of the scene graph: name, active flag, tag, layer, a transform (parent, ordered children, local
 // position/rotation/scale) and the behaviours attached to it. Objects are owned by their parent, roots by
 // their scene (or by a template, for the prototypes that MakeCopy copies); nothing else owns them.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,8 +103,8 @@ public:
     Vec3 VectorToLocal(Vec3 v) const { return WorldToLocal().ApplyToVector(v); }
     const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
-    // Goes up every time this object's world placement may have changed (own or an ancestor's move).
-    uint32_t TransformVersion() const { return transformVersion_; }
+    // Changes every time this object's world placement may have changed (own or an ancestor's move).
+    uint32_t TransformVersion() const { return static_cast<uint32_t>(PlacedAt()); }
     // Goes up whenever any object's placement or layer changes, so a system can skip a sync when nothing
     // moved.
     static uint64_t AnyTransformVersion();
@@ -181,9 +182,17 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    // A move stamps only the object moved, with the process-wide change counter; the latest stamp on the
+    // way up is when its world placement last changed. So a move costs the same however many objects
+    // hang below (a bone written by the animator re-marked its whole subtree before).
+    uint64_t PlacedAt() const {
+        uint64_t at = placedAt_;
+        for (const SceneObject* p = parent_; p; p = p->parent_) at = std::max(at, p->placedAt_);
+        return at;
+    }
     mutable Mat4 localToWorld_;
-    mutable bool dirty_ = true;
-    uint32_t transformVersion_ = 0;
+    mutable uint64_t worldMatrixAt_ = ~uint64_t{0};  // PlacedAt() when localToWorld_ was worked out
+    uint64_t placedAt_ = 0;
 };
 
 template <class T>

@@ -59,6 +59,7 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     contacts.reserve(128);
     triggers.reserve(64);
     moved.reserve(128);
+    spareStandIn = std::make_unique<btSphereShape>(0.1f);
 }
 
 WorldState::~WorldState() {
@@ -181,10 +182,7 @@ void WorldState::ReseatAll() {
         if (!bodies.Alive(s)) continue;
         UpdateBodyRole(s);
         BodyRec& b = bodies[s];
-        if (b.inWorld) {
-            RemoveObject(b.rb.get());
-            AddObject(b.rb.get());
-        }
+        if (b.inWorld) Refile(*b.rb);
     }
     for (std::uint32_t s = 0; s < colliders.Size(); ++s) {
         if (!colliders.Alive(s)) continue;
@@ -207,10 +205,7 @@ void WorldState::ReseatCollider(std::uint32_t slot) {
     if (c.body == kNone || !bodies.Alive(c.body)) return;
     UpdateBodyRole(c.body);
     BodyRec& b = bodies[c.body];
-    if (b.inWorld) {
-        RemoveObject(b.rb.get());
-        AddObject(b.rb.get());
-    }
+    if (b.inWorld) Refile(*b.rb);
 }
 
 // ---- colliders --------------------------------------------------------------------------------------
@@ -275,7 +270,7 @@ std::uint32_t WorldState::AddCollider(const ColliderDesc& desc, std::uint32_t bo
         throw PhysicsError(std::string(where) +
                            ": a triangle mesh collider must be static; give a moving object a convex mesh");
     ColliderRec rec;
-    rec.built = BuildShape(desc, where);
+    rec.built = TakeShape(desc, where);
     rec.geometry = desc;
     rec.geometry.points = {};
     rec.geometry.indices = {};
@@ -328,6 +323,7 @@ void WorldState::RemoveCollider(std::uint32_t slot) {
         c.enabled = false;
         RebuildBody(body);
     }
+    KeepShape(c);
     colliders.Erase(slot);
 }
 
@@ -345,13 +341,14 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     if (d.drag < 0 || d.angularDrag < 0 || d.dragAfterHit < 0)
         throw PhysicsError(std::string(where) + ": drag must not be negative");
     BodyRec rec;
-    rec.compound = std::make_unique<btCompoundShape>(false, 0);
-    btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, rec.compound.get());
-    info.m_linearDamping = 0;
-    info.m_angularDamping = 0;
-    info.m_linearSleepingThreshold = kSleepLinear;
-    info.m_angularSleepingThreshold = kSleepAngular;
-    rec.rb = std::make_unique<btRigidBody>(info);
+    const bool reused = TakeSpare(rec);
+    if (!reused) {
+        rec.compound = std::make_unique<btCompoundShape>(false, 0);
+        btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, rec.compound.get());
+        rec.rb = std::make_unique<btRigidBody>(info);
+    }
+    rec.rb->setDamping(0, 0);
+    rec.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
     rec.rb->setFlags(rec.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     Pose pose{d.pose.position, d.pose.rotation.Normalized()};
     rec.rb->setCenterOfMassTransform(ToBt(pose));
@@ -369,6 +366,7 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     BodyRec& b = bodies[slot];
     b.rb->setUserIndex(static_cast<int>(ObjectKind::Body));
     b.rb->setUserIndex2(static_cast<int>(slot));
+    b.inWorld = reused;  // a spare never left the library's world
     RebuildBody(slot);
     if (!b.inWorld) {
         AddObject(b.rb.get());
@@ -379,21 +377,131 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
 
 void WorldState::RemoveBody(std::uint32_t slot) {
     BodyRec& b = bodies[slot];
-    if (b.inWorld) RemoveObject(b.rb.get());
-    b.inWorld = false;
     // Detach the colliders first so that removing them does not rebuild the body over and over.
     std::vector<std::uint32_t> attached;
     attached.swap(b.colliders);
-    b.rb->setCollisionShape(nullptr);
-    b.children.clear();
     for (std::uint32_t c : attached) {
         ForgetPairsOf(c);
         ColliderRec& cr = colliders[c];
         if (cr.object && cr.inWorld) RemoveObject(cr.object.get());
+        KeepShape(cr);
         colliders.Erase(c);
     }
+    attached.clear();
+    b.colliders.swap(attached);
     std::erase(readd, slot);
+    if (b.inWorld) {
+        KeepSpare(b);
+    } else {
+        b.rb->setCollisionShape(nullptr);
+    }
+    b.inWorld = false;
     bodies.Erase(slot);
+}
+
+namespace {
+// Spares never outnumber the most bodies the world has held at once; past this many, a removed body is
+// freed instead.
+constexpr std::size_t kMaxSpares = 2048;
+// Where spares wait, one spot each and clear of the swept bodies' spots.
+constexpr float kSpareAt = -1e6f;
+}  // namespace
+
+void WorldState::KeepSpare(BodyRec& b) {
+    if (spareBodies.size() >= kMaxSpares) {
+        RemoveObject(b.rb.get());
+        b.rb->setCollisionShape(nullptr);
+        return;
+    }
+    btRigidBody& rb = *b.rb;
+    broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(rb.getBroadphaseHandle(),
+                                                                                 dispatcher.get());
+    btCompoundShape& compound = *b.compound;
+    for (int i = compound.getNumChildShapes() - 1; i >= 0; --i) compound.removeChildShapeByIndex(i);
+    rb.setCollisionShape(spareStandIn.get());
+    rb.setUserIndex2(-1);  // no role: the pair filter and every query pass it by
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.clearForces();
+    rb.forceActivationState(DISABLE_SIMULATION);
+    b.children.clear();
+    SpareBody spare;
+    spare.compound = std::move(b.compound);
+    spare.rb = std::move(b.rb);
+    spare.colliders = std::move(b.colliders);
+    spare.children = std::move(b.children);
+    spareBodies.push_back(std::move(spare));
+    ParkSpares();
+}
+
+bool WorldState::TakeSpare(BodyRec& b) {
+    if (spareBodies.empty()) return false;
+    SpareBody& spare = spareBodies.back();
+    b.compound = std::move(spare.compound);
+    b.rb = std::move(spare.rb);
+    b.colliders = std::move(spare.colliders);
+    b.children = std::move(spare.children);
+    spareBodies.pop_back();
+    btRigidBody& rb = *b.rb;
+    rb.setCollisionShape(b.compound.get());
+    // As a new body: not kinematic until its mass properties say so, so that placing it does not leave
+    // the last life's pose behind as the start of an implied move.
+    rb.setCollisionFlags(rb.getCollisionFlags() &
+                         ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.clearForces();
+    rb.setDeactivationTime(0);
+    rb.setHitFraction(1);
+    rb.forceActivationState(ACTIVE_TAG);
+    return true;
+}
+
+// Setting the same box each step keeps a spare's proxy among the broadphase's moving ones: filing it
+// away among the fixed ones, and back when it is taken, would cost allocations.
+void WorldState::ParkSpares() {
+    for (std::size_t i = 0; i < spareBodies.size(); ++i) {
+        btVector3 at(kSpareAt - 4.0f * static_cast<float>(i), kSpareAt, kSpareAt);
+        broadphase->setAabb(spareBodies[i].rb->getBroadphaseHandle(), at, at + btVector3(1, 1, 1),
+                            dispatcher.get());
+    }
+}
+
+void WorldState::KeepShape(ColliderRec& c) {
+    const bool primitive = c.geometry.shape == ColliderShape::Box ||
+                           c.geometry.shape == ColliderShape::Sphere ||
+                           c.geometry.shape == ColliderShape::Capsule;
+    if (!primitive || !c.built.shape || c.built.mesh || spareShapes.size() >= kMaxSpares) return;
+    SpareShape spare;
+    spare.geometry = c.geometry;
+    spare.built = std::move(c.built);
+    spareShapes.push_back(std::move(spare));
+}
+
+BuiltShape WorldState::TakeShape(const ColliderDesc& d, const char* where) {
+    for (std::size_t i = spareShapes.size(); i-- > 0;) {
+        const ColliderDesc& g = spareShapes[i].geometry;
+        if (g.shape != d.shape || !(g.center == d.center)) continue;
+        const bool same = (d.shape == ColliderShape::Box && g.size == d.size) ||
+                          (d.shape == ColliderShape::Sphere && g.radius == d.radius) ||
+                          (d.shape == ColliderShape::Capsule && g.radius == d.radius &&
+                           g.height == d.height && g.axis == d.axis);
+        if (!same) continue;
+        BuiltShape built = std::move(spareShapes[i].built);
+        spareShapes[i] = std::move(spareShapes.back());
+        spareShapes.pop_back();
+        return built;
+    }
+    return BuildShape(d, where);
+}
+
+void WorldState::Refile(btRigidBody& rb) {
+    broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(rb.getBroadphaseHandle(),
+                                                                                 dispatcher.get());
+    // From far off the body jumps back, which makes the broadphase look for its pairs again.
+    btVector3 away(-kSpareAt, -kSpareAt, -kSpareAt);
+    broadphase->setAabb(rb.getBroadphaseHandle(), away, away + btVector3(1, 1, 1), dispatcher.get());
+    world->updateSingleAabb(&rb);
 }
 
 void WorldState::RebuildBody(std::uint32_t slot) {
@@ -403,8 +511,8 @@ void WorldState::RebuildBody(std::uint32_t slot) {
         b.sweeping = false;
         if (!b.kinematic) b.rb->forceActivationState(ACTIVE_TAG);
     }
-    bool wasIn = b.inWorld;
-    if (wasIn) RemoveObject(b.rb.get());
+    // The body stays in the library's world (leaving it and coming back would cost a new broadphase
+    // proxy): it is refiled once its new shape and role are set.
     // The compound is emptied and refilled rather than made anew: a pooled bullet's body is rebuilt at
     // every shot, and its child array keeps its room.
     btCompoundShape* compound = b.compound.get();
@@ -434,10 +542,7 @@ void WorldState::RebuildBody(std::uint32_t slot) {
     ApplyMassProps(slot);
     UpdateBodyRole(slot);
     for (std::uint32_t c : b.colliders) SeatCollider(c);
-    if (wasIn) {
-        AddObject(b.rb.get());
-        b.inWorld = true;
-    }
+    if (b.inWorld) Refile(*b.rb);
     if (b.sweeping) b.rb->forceActivationState(DISABLE_SIMULATION);
 }
 

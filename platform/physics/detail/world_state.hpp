@@ -96,6 +96,21 @@ struct LivePair {
     bool operator<(const LivePair& o) const { return key < o.key; }
 };
 
+// A removed body's library objects, kept for the next body made. Pooled bullets come back at every shot,
+// and a new library body, compound and broadphase proxy each time would cost allocations in a steady
+// frame. A spare stays in the library's world, parked far off with no role, so no pair or query meets it.
+struct SpareBody {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<std::uint32_t> colliders, children;  // emptied; their room is kept
+};
+
+// A removed collider's primitive shape, for the next collider of the same geometry.
+struct SpareShape {
+    ColliderDesc geometry;
+    BuiltShape built;
+};
+
 class WorldState;
 
 // Decides which broadphase pairs reach the narrow phase: layers, and who may meet whom.
@@ -140,6 +155,16 @@ public:
     void EnterSweep(std::uint32_t slot);
     void LeaveSweep(std::uint32_t slot);
     void ParkSweeping(std::uint32_t slot);
+    // Spares: a removed body's library objects (and its colliders' primitive shapes) wait here for the
+    // next body (and collider) made, so that churning copies allocate nothing once warm.
+    void KeepSpare(BodyRec& b);
+    bool TakeSpare(BodyRec& b);
+    void ParkSpares();
+    void KeepShape(ColliderRec& c);
+    BuiltShape TakeShape(const ColliderDesc& desc, const char* where);
+    // After a body's shape or role changed while it stays in the library's world: its pairs are
+    // dropped, to be found again under the new shape at the next step.
+    void Refile(btRigidBody& rb);
     btTransform ColliderWorldTransform(std::uint32_t slot) const;  // centre offset included
     // Gives the collider its own library object when it needs one (static, trigger on a body, on a
     // controller), seats it in or out of the world by its enabled flag, and refreshes its role.
@@ -201,6 +226,10 @@ public:
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEvent> triggers;
     std::vector<BodyPose> moved;
+
+    std::vector<SpareBody> spareBodies;
+    std::vector<SpareShape> spareShapes;
+    std::unique_ptr<btSphereShape> spareStandIn;  // the shape a spare body holds while it waits
 };
 
 }  // namespace engine::detail

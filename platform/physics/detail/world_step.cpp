@@ -67,6 +67,7 @@ void WorldState::Step(float dt) {
     triggers.clear();
     moved.clear();
     sweptPairs.clear();
+    ParkSpares();
     if (pairsDirty) {
         ReseatAll();
         pairsDirty = false;

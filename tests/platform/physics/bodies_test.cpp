@@ -158,3 +158,44 @@ TEST(Bodies, BodyWithoutCollidersStillMoves) {
 }
 
 }  // namespace
+
+namespace {
+// A body made after another was removed takes over the removed one's library objects: it must start
+// as fresh as a new one, whatever the last life left behind.
+TEST(Bodies, ABodyMadeInPlaceOfARemovedOneStartsFresh) {
+    PhysicsWorld w;
+    w.CreateCollider(ColliderDesc::Box({20, 1, 20}, {0, -0.5f, 0}));  // the floor
+    for (int life = 0; life < 3; ++life) {
+        BodyDesc d;
+        d.pose.position = {0, 3, 0};
+        d.kinematic = life == 0;  // a kinematic first life, then dynamic ones
+        BodyId b = w.CreateBody(d);
+        ColliderId c = w.CreateCollider(ColliderDesc::Sphere(0.5f), b);
+        if (d.kinematic) {
+            w.MovePose(b, {{6, 3, 0}, Quat::Identity()});
+            w.Step();
+        }
+        if (!d.kinematic) {
+            EXPECT_EQ(w.Velocity(b), Vec3{}) << "life " << life;
+            int begins = 0;
+            for (int i = 0; i < 100; ++i) {
+                w.Step();
+                for (const ContactEvent& e : w.Contacts())
+                    begins += e.kind == ContactEvent::Kind::Begin && (e.colliderA == c || e.colliderB == c);
+            }
+            EXPECT_NEAR(w.GetPose(b).position.y, 0.5f, 0.05f) << "life " << life << " fell onto the floor";
+            EXPECT_NEAR(w.GetPose(b).position.x, 0.0f, 0.01f) << "life " << life;
+            EXPECT_EQ(begins, 1) << "life " << life;
+            // The ray finds the live sphere, never a removed one waiting for its next life.
+            auto hit = w.CastRay({0, 10, 0}, {0, -1, 0}, 20);
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_TRUE(hit->collider == c) << "life " << life;
+        }
+        w.RemoveBody(b);
+        EXPECT_FALSE(w.Contains(c));
+    }
+    auto hit = w.CastRay({0, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f) << "only the floor is left";
+}
+}  // namespace

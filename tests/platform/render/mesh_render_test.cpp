@@ -127,3 +127,44 @@ TEST_F(MeshRendering, BrokenMeshIsReportedAndSkipped) {
 }
 
 }  // namespace
+
+// The camera at (0, 0, -10) looks down +z with a 60° vertical field of view on a square picture.
+TEST_F(MeshRendering, TheDrawListLeavesOutWhatTheCameraCannotSee) {
+    Camera* camera = AddCamera();
+    camera->SetPixelSize(96, 96);
+    struct Case {
+        Vec3 at;
+        bool seen;
+        const char* where;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true, "straight ahead"},
+        {{0, 0, -12}, false, "behind the camera"},
+        {{12, 0, 0}, false, "far off to the side"},
+        {{0, 7, 0}, false, "above the top edge"},
+        {{5.9f, 0, 0}, true, "straddling the right edge"},
+        {{0, 0, 2000}, false, "beyond the far plane"},
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = &AddCube(c.at, Color::Red())->Obj();
+        EXPECT_EQ(module.BuildDrawList(*camera).InstanceCount(), c.seen ? 1u : 0u) << c.where;
+        Destroy(o);
+        engine.Tick();
+    }
+}
+
+TEST_F(MeshRendering, ARefilledOwnMaterialReadsAsAFreshCopy) {
+    auto shared = std::make_shared<Material>("Unlit", Color::Red());
+    shared->SetFloat("_Radius", 2);
+    Material own = *shared;
+    own.SetFloat("_OutlinePower", 1);  // not on the shared material: must be gone after the refill
+    own.SetFloat("_Radius", 5);
+    own.SetMainColor(Color::Green());
+    own.RefillFrom(*shared);
+    EXPECT_FALSE(own.HasFloat("_OutlinePower"));
+    EXPECT_EQ(own.GetFloat("_Radius"), 2.0f);
+    EXPECT_EQ(own.color(), Color::Red());
+    EXPECT_EQ(own.floats.size(), shared->floats.size());
+    own.SetFloat("_OutlinePower", 0.5f);  // written again from the kept node
+    EXPECT_EQ(own.GetFloat("_OutlinePower"), 0.5f);
+}
