@@ -13,10 +13,14 @@ constexpr double kMaxSecondsPerMatch = 600.0;
 }  // namespace
 
 AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const std::function<bool()>& stop,
-                         const std::function<void(GameSession&, double)>& atEnd) {
+                         const std::function<void(GameSession&, double)>& atEnd,
+                         const std::function<void(std::string_view)>& alsoHear) {
     AutoplayRun run;
     auto session = GameSession::Create(options, {}, std::make_unique<engine::SimulatedClock>(),
-                                       [&ledger](std::string_view line) { ledger.Feed(line); });
+                                       [&ledger, &alsoHear](std::string_view line) {
+                                           ledger.Feed(line);
+                                           if (alsoHear) alsoHear(line);
+                                       });
     if (!session) return run;
     run.started = true;
     engine::Engine& engine = session->GetEngine();

@@ -4,6 +4,7 @@
 // Shared by `arena --headless --autoplay` and `arena sim`.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/game_options.hpp"
 
@@ -22,8 +23,10 @@ struct AutoplayRun {
 };
 
 // Plays options.levels matches. `atEnd` runs after the application quit, while the session (and its
-// events file) still exists, unless the safety limit ended the run.
+// events file) still exists, unless the safety limit ended the run. `alsoHear` hears every line of the
+// record after the ledger.
 AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const std::function<bool()>& stop,
-                         const std::function<void(GameSession&, double simSeconds)>& atEnd = {});
+                         const std::function<void(GameSession&, double simSeconds)>& atEnd = {},
+                         const std::function<void(std::string_view line)>& alsoHear = {});
 
 }  // namespace app

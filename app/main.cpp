@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
             "usage: arena [--headless] [--frames N] [--seed S] [--data-dir D] [--events FILE|-]\n"
             "       arena --headless --autoplay [--levels N] [--seed S] [--data-dir D] [--events FILE|-]\n"
             "       arena --screenshot FILE [--size WxH] [--autoplay] [--frames N]\n"
-            "       arena sim --levels A-B --seeds C-D [--content DIR]\n"
+            "       arena sim --levels A-B --seeds C-D [--content DIR] [--jobs N|all] [--shard K/N]\n"
+            "                 [--out FILE.jsonl] [--report DIR]\n"
+            "       arena sim merge FILE.jsonl... [--out FILE.jsonl] [--report DIR]\n"
             "       arena content check [--content DIR]\n"
             "       arena content dump SCENE [--content DIR]\n"
             "       arena save show [--data-dir D] | show --file F | set FIELD=VALUE... | reset\n");
