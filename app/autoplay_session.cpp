@@ -1,6 +1,12 @@
 #include "app/autoplay_session.hpp"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/game_session.hpp"
+#include "app/replay_recorder.hpp"
+#include "app/replay_session.hpp"
 #include "core/autopilot/autopilot.hpp"
 #include "core/autopilot/autoplay_loop.hpp"
 #include "core/autopilot/match_ledger.hpp"
@@ -12,18 +18,43 @@ namespace {
 constexpr double kMaxSecondsPerMatch = 600.0;
 }  // namespace
 
+std::string FailureReplayPathFor(int pid) {
+    return (std::filesystem::temp_directory_path() / ("arena-replay-" + std::to_string(pid) + ".arenareplay"))
+        .string();
+}
+
+std::string FailureReplayPath() {
+    return FailureReplayPathFor(static_cast<int>(::getpid()));
+}
+
 AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const std::function<bool()>& stop,
                          const std::function<void(GameSession&, double)>& atEnd,
                          const std::function<void(std::string_view)>& alsoHear) {
     AutoplayRun run;
-    auto session = GameSession::Create(options, {}, std::make_unique<engine::SimulatedClock>(),
-                                       [&ledger, &alsoHear](std::string_view line) {
-                                           ledger.Feed(line);
-                                           if (alsoHear) alsoHear(line);
-                                       });
+    // The header reads the data folder before the game touches it.
+    const std::string replayPath = !options.recordPath.empty() ? options.recordPath
+                                   : options.replayOnFailure   ? FailureReplayPath()
+                                                               : std::string();
+    const auto clockStart = ClockStartNow();
+    auto session =
+        GameSession::Create(options, {}, std::make_unique<engine::SimulatedClock>(1.0 / 60.0, clockStart),
+                            [&ledger, &alsoHear](std::string_view line) {
+                                ledger.Feed(line);
+                                if (alsoHear) alsoHear(line);
+                            });
     if (!session) return run;
+    ReplayRecorder recorder;
+    if (!replayPath.empty()) {
+        std::string error;
+        if (!recorder.Open(replayPath, MakeReplayHeader(options, session->ContentRoot(), clockStart),
+                           error)) {
+            std::fprintf(stderr, "arena: %s\n", error.c_str());
+            return run;
+        }
+    }
     run.started = true;
     engine::Engine& engine = session->GetEngine();
+    if (!replayPath.empty()) recorder.Attach(engine);
     session->Boot();
     engine.SendApplicationFocus(true);
     Autopilot::Settings settings;
@@ -40,6 +71,13 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
     run.stopped = outcome.stopped;
     run.error = outcome.error;
     run.simSeconds = engine.TimeData().time;
+    if (!replayPath.empty()) {
+        recorder.Close(outcome.finished ? "finished" : outcome.stopped ? "stopped" : "undecided");
+        if (!outcome.error.empty() || !options.recordPath.empty())
+            run.replayPath = replayPath;
+        else
+            std::filesystem::remove(replayPath);
+    }
     if (atEnd && outcome.error.empty()) atEnd(*session, run.simSeconds);
     return run;
 }

@@ -73,6 +73,14 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
                 return std::nullopt;
             }
             o.eventsPath = *v;
+        } else if (a == "--record") {
+            const std::string* v = value("--record");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--record takes the replay file's name";
+                return std::nullopt;
+            }
+            o.recordPath = *v;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--levels") {
@@ -90,6 +98,11 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
     }
     if (o.levelsGiven && !o.autoplay) {
         error = "--levels only counts matches the autopilot plays; add --autoplay";
+        return std::nullopt;
+    }
+    if (!o.recordPath.empty() && !(o.headless && o.autoplay && o.screenshot.empty())) {
+        error =
+            "--record records a headless autopilot run (--headless --autoplay); window runs are not recorded";
         return std::nullopt;
     }
     return o;

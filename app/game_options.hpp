@@ -20,6 +20,9 @@ struct GameOptions {
     bool autoplay = false;   // the autopilot plays
     int levels = 3;          // with autoplay headless: matches to decide before exiting
     bool levelsGiven = false;
+    std::string recordPath;  // non-empty: write a replay of the run there
+    bool replayOnFailure =
+        false;  // headless autoplay: keep a replay when a match stays undecided or the run dies
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

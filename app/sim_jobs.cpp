@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "app/autoplay_session.hpp"
 #include "app/sim_progress.hpp"
 
 namespace app {
@@ -86,6 +88,8 @@ std::optional<SimMatch> Collect(const std::vector<SimPlanEntry>& plan, Running& 
     SimMatch crashed;
     crashed.level = entry.level;
     crashed.seed = entry.seed;
+    const std::string replay = FailureReplayPathFor(static_cast<int>(r.pid));
+    if (std::filesystem::exists(replay)) error += "; its replay is " + replay;
     crashed.errors.push_back("crashed: " + error);
     return crashed;
 }

@@ -113,6 +113,7 @@ std::optional<SimMatch> PlayOne(const SimPlanEntry& entry, const std::filesystem
     options.seed = static_cast<uint64_t>(entry.seed);
     options.dataDir = data.string();
     options.contentDir = contentDir;
+    options.replayOnFailure = true;
     MatchLedger ledger;
     SimKillBook kills;
     AutoplayRun run;
@@ -127,7 +128,8 @@ std::optional<SimMatch> PlayOne(const SimPlanEntry& entry, const std::filesystem
     std::filesystem::remove_all(data);
     if (!run.started) return std::nullopt;
     if (!run.error.empty() || ledger.Matches().empty()) {
-        match.errors.push_back(run.error.empty() ? "no match was decided" : run.error);
+        match.errors.push_back((run.error.empty() ? "no match was decided" : run.error) + "; its replay is " +
+                               run.replayPath);
         return match;
     }
     const MatchLedger::Match& m = ledger.Matches().front();

@@ -22,5 +22,7 @@ int RunContentTool(const Args& args);
 int RunSaveTool(const Args& args);
 // arena sim ... | arena sim merge ...: the balance table under the autopilot, on every core.
 int RunSimTool(const Args& args);
+// arena replay FILE ...: plays a recorded run back and checks it against its recording.
+int RunReplayTool(const Args& args);
 
 }  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+// A replay: everything a headless run needs to play again the same, frame for frame. The first line is a
+// JSON header (the format's version, the build and content it was made with, the seed, the matches
+// asked for, the data folder's files at the start, the clock's start and step); then one short line per
+// record, each led by its frame:
+//   i FRAME KIND CODE DOWN PHASE X Y   a pointer event applied at that frame's input step
+//                                      (KIND: b mouse button, m mouse move, t touch)
+//   c FRAME HEX                        the state's checksum at a whole game second
+//   e FRAME REASON...                  the end: the last frame played, and why the run stopped
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input/pointer_input.hpp"
+
+namespace app {
+
+inline constexpr int kReplayVersion = 1;
+
+struct ReplayHeader {
+    int version = kReplayVersion;
+    std::string build;
+    std::string content;
+    uint64_t seed = 1;
+    int levels = 1;
+    // Every file of the data folder at the start (the save and the preferences), by relative path.
+    std::vector<std::pair<std::string, std::string>> dataFiles;
+    int64_t clockStartMs = 0;  // the wall clock's start, milliseconds since the epoch
+    double frameSeconds = 1.0 / 60.0;
+};
+
+struct ReplayInput {
+    uint64_t frame = 0;
+    engine::PointerInput::Event event{};
+};
+
+struct ReplayCheck {
+    uint64_t frame = 0;
+    uint64_t sum = 0;
+};
+
+struct Replay {
+    ReplayHeader header;
+    std::vector<ReplayInput> inputs;   // in frame order
+    std::vector<ReplayCheck> checks;   // in frame order
+    std::optional<uint64_t> endFrame;  // none: the run died before it could say (a crash, a kill)
+    std::string endReason;
+};
+
+std::string ReplayHeaderLine(const ReplayHeader& header);
+void AppendInputLine(std::string& out, uint64_t frame, const engine::PointerInput::Event& e);
+void AppendCheckLine(std::string& out, uint64_t frame, uint64_t sum);
+void AppendEndLine(std::string& out, uint64_t frame, const std::string& reason);
+
+// The replay, or nullopt with `error` naming the line and what is wrong with it.
+std::optional<Replay> ReadReplay(const std::string& path, std::string& error);
+
+}  // namespace app

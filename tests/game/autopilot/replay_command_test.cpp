@@ -1,0 +1,166 @@
+// Replays as a bug report uses them: a recorded autopilot session plays back to the same record line for
+// line; a replay that was tampered with says at which frame it went its own way; a replay from another
+// build or content is refused unless forced; and a session that cannot finish leaves its replay behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/arena_command.hpp"
+#include "tests/support/test_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplayCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(test::ArenaExecutable()))
+            GTEST_SKIP() << "no executable at " << test::ArenaExecutable();
+        dir = test::TestFolder("arena-replay");
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // Records three levels of seed 7 on an empty data folder.
+    void Record() {
+        test::CommandResult r = test::RunArenaCommand(
+            "--headless --autoplay --levels 3 --seed 7 --data-dir " + (dir / "data").string() + " --events " +
+                (dir / "recorded.jsonl").string() + " --record " + (dir / "run.arenareplay").string(),
+            dir);
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+    test::CommandResult Replay(const fs::path& file, const std::string& more = "") {
+        return test::RunArenaCommand(
+            "replay " + file.string() + " --events " + (dir / "replayed.jsonl").string() + more, dir);
+    }
+    // The replay with line `lineNo` (1-based) replaced.
+    fs::path Edited(const std::string& name, size_t lineNo, const std::string& line) {
+        auto lines = test::ReadTextLines(dir / "run.arenareplay");
+        lines.at(lineNo - 1) = line;
+        std::ofstream out(dir / name);
+        for (const auto& l : lines) out << l << '\n';
+        return dir / name;
+    }
+    fs::path dir;
+};
+
+TEST_F(ReplayCommand, PlaysBackTheSameRecordLineForLine) {
+    Record();
+    test::CommandResult r = Replay(dir / "run.arenareplay");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto recorded = test::ReadTextLines(dir / "recorded.jsonl");
+    const auto replayed = test::ReadTextLines(dir / "replayed.jsonl");
+    ASSERT_GT(recorded.size(), 20u);
+    ASSERT_EQ(recorded.size(), replayed.size());
+    for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], replayed[i]) << "line " << i + 1;
+    EXPECT_EQ(recorded.back().rfind("{\"summary\": {\"levels_played\": 3,", 0), 0u);
+}
+
+TEST_F(ReplayCommand, ATamperedReplayNamesTheFrameItWentAstray) {
+    Record();
+    const auto lines = test::ReadTextLines(dir / "run.arenareplay");
+    // A finger moved elsewhere in the first match, and a checksum changed further on.
+    size_t moveLine = 0, checkLine = 0, checkAfterMove = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (!moveLine && i > 150 && lines[i].rfind("i ", 0) == 0 && lines[i].find(" m ") != std::string::npos)
+            moveLine = i + 1;
+        if (moveLine && !checkAfterMove && lines[i].rfind("c ", 0) == 0) checkAfterMove = i + 1;
+        if (lines[i].rfind("c ", 0) == 0 && i > lines.size() / 2 && !checkLine) checkLine = i + 1;
+    }
+    ASSERT_TRUE(moveLine && checkLine && checkAfterMove);
+    std::smatch m;
+    const std::string move = lines[moveLine - 1];
+    ASSERT_TRUE(std::regex_match(move, m, std::regex(R"(i (\d+) m (\S+ \S+ \S+) (\S+) (\S+))")));
+    const std::string pushed = "i " + m[1].str() + " m " + m[2].str() + " " +
+                               std::to_string(std::stof(m[3].str()) + 60.0f) + " " + m[4].str();
+    const std::string check = lines[checkLine - 1];
+    const std::string checkFrame = check.substr(2, check.find(' ', 2) - 2);
+    const std::string moveCheckFrame =
+        lines[checkAfterMove - 1].substr(2, lines[checkAfterMove - 1].find(' ', 2) - 2);
+
+    struct Case {
+        const char* name;
+        fs::path file;
+        std::string frame;  // the first checksum after the change
+    };
+    const Case cases[] = {
+        {"a pointer event", Edited("moved.arenareplay", moveLine, pushed), moveCheckFrame},
+        {"a checksum", Edited("checked.arenareplay", checkLine, "c " + checkFrame + " 0123456789abcdef"),
+         checkFrame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CommandResult r = Replay(c.file);
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_NE(r.err.find("desync at frame " + c.frame + ":"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ReplayCommand, AReplayFromElsewhereIsRefusedUnlessForced) {
+    Record();
+    const std::string header = test::ReadTextLines(dir / "run.arenareplay").front();
+    const std::string otherBuild =
+        std::regex_replace(header, std::regex(R"("build":"[0-9a-f]+")"), R"("build":"0000000000000000")");
+    const fs::path foreign = Edited("foreign.arenareplay", 1, otherBuild);
+    test::CommandResult refused = Replay(foreign);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("made with build 0000000000000000"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+
+    // Other content: a copy with one file changed by a byte.
+    const fs::path content = dir / "content";
+    fs::copy(fs::path(ARENA_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "settings.json", std::ios::app) << "\n";
+    test::CommandResult otherContent = Replay(dir / "run.arenareplay", " --content " + content.string());
+    EXPECT_EQ(otherContent.code, 1);
+    EXPECT_NE(otherContent.err.find("made with content"), std::string::npos) << otherContent.err;
+
+    test::CommandResult forced = Replay(foreign, " --force");
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_NE(forced.err.find("warning: the replay was made with build"), std::string::npos) << forced.err;
+
+    struct Bad {
+        std::string line1;
+        std::string named;
+    };
+    const Bad bad[] = {{"{\"level\": 1}", "foreign2.arenareplay:1: not a replay"},
+                       {std::regex_replace(header, std::regex(R"("arena_replay":1)"), R"("arena_replay":9)"),
+                        "replay format 9; this build reads format 1"}};
+    for (const Bad& b : bad) {
+        test::CommandResult r = Replay(Edited("foreign2.arenareplay", 1, b.line1));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(b.named), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ReplayCommand, AnUndecidedMatchLeavesItsReplayNextToTheError) {
+    // Guns that do no harm: nobody ever wins, and the safety limit ends the run.
+    const fs::path content = dir / "content";
+    fs::copy(fs::path(ARENA_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    for (const auto& gun : fs::directory_iterator(content / "templates" / "combat" / "guns")) {
+        std::string text = test::ReadText(gun.path());
+        text = std::regex_replace(text, std::regex(R"("Damage(Var)?": \d+)"), R"("Damage$1": 0)");
+        std::ofstream(gun.path()) << text;
+    }
+    test::CommandResult r =
+        test::RunArenaCommand("--headless --autoplay --levels 1 --seed 2 --data-dir " +
+                                  (dir / "data").string() + " --content " + content.string(),
+                              dir);
+    EXPECT_EQ(r.code, 1);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"(was not decided.*its replay is (\S+))"))) << r.err;
+    const fs::path replay = m[1].str();
+    ASSERT_TRUE(fs::exists(replay));
+    test::CommandResult back =
+        test::RunArenaCommand("replay " + replay.string() + " --content " + content.string(), dir);
+    EXPECT_EQ(back.code, 0) << back.err;
+    EXPECT_NE(back.err.find("no desync"), std::string::npos) << back.err;
+    fs::remove(replay);
+}
+
+}  // namespace
