@@ -81,6 +81,8 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
                 return std::nullopt;
             }
             o.recordPath = *v;
+        } else if (a == "--no-replay") {
+            o.noReplay = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--levels") {
@@ -98,6 +100,10 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
     }
     if (o.levelsGiven && !o.autoplay) {
         error = "--levels only counts matches the autopilot plays; add --autoplay";
+        return std::nullopt;
+    }
+    if (o.noReplay && !o.recordPath.empty()) {
+        error = "--no-replay and --record contradict each other; choose one";
         return std::nullopt;
     }
     if (!o.recordPath.empty() && !(o.headless && o.autoplay && o.screenshot.empty())) {

@@ -21,8 +21,9 @@ struct GameOptions {
     int levels = 3;          // with autoplay headless: matches to decide before exiting
     bool levelsGiven = false;
     std::string recordPath;  // non-empty: write a replay of the run there
-    bool replayOnFailure =
-        false;  // headless autoplay: keep a replay when a match stays undecided or the run dies
+    bool noReplay = false;   // --no-replay: not even the replay a failed run keeps
+    // Headless autoplay: keep a replay when a match stays undecided or the run dies.
+    bool replayOnFailure = false;
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

@@ -18,7 +18,7 @@ void OnSignal(int) {
 // standard output when the events go elsewhere).
 int RunHeadlessAutoplay(GameOptions options) {
     MatchLedger ledger;
-    options.replayOnFailure = true;
+    options.replayOnFailure = !options.noReplay;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     AutoplayRun run = PlayAutoplay(
