@@ -1,6 +1,10 @@
 #include "app/build_identity.hpp"
 
+#include <elf.h>
+#include <link.h>
+
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -32,11 +36,54 @@ bool HashFile(const std::filesystem::path& file, uint64_t& hash) {
     }
     return true;
 }
+
+// The linker's build id of the executable (a hash of everything it linked), when it wrote one.
+std::string LinkerBuildId() {
+    std::string id;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) -> int {
+            // The first object is the executable itself.
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type != PT_NOTE) continue;
+                const char* at = reinterpret_cast<const char*>(info->dlpi_addr + ph.p_vaddr);
+                const char* end = at + ph.p_memsz;
+                while (at + sizeof(ElfW(Nhdr)) <= end) {
+                    const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
+                    const char* name = at + sizeof(ElfW(Nhdr));
+                    const char* desc = name + ((note->n_namesz + 3) & ~3u);
+                    if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 &&
+                        std::memcmp(name, "GNU", 4) == 0) {
+                        auto* text = static_cast<std::string*>(out);
+                        for (unsigned k = 0; k < note->n_descsz; ++k) {
+                            char hex[3];
+                            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(desc[k]));
+                            *text += hex;
+                        }
+                        return 1;
+                    }
+                    at = desc + ((note->n_descsz + 3) & ~3u);
+                }
+            }
+            return 1;
+        },
+        &id);
+    return id;
+}
+
 }  // namespace
 
 std::string BuildId() {
-    uint64_t hash = Fnv1a("");
-    return HashFile("/proc/self/exe", hash) ? Hex64(hash) : "unknown";
+    // The executable does not change while it runs: work it out once per process (and before `arena sim`
+    // forks its matches, once for all of them). The linker's id costs nothing; without one, the bytes of
+    // the executable are hashed.
+    static const std::string id = [] {
+        std::string linker = LinkerBuildId();
+        if (!linker.empty()) return linker;
+        uint64_t hash = Fnv1a("");
+        return HashFile("/proc/self/exe", hash) ? Hex64(hash) : std::string("unknown");
+    }();
+    return id;
 }
 
 std::string ContentHash(const std::filesystem::path& root) {

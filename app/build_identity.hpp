@@ -13,7 +13,7 @@ namespace app {
 uint64_t Fnv1a(std::string_view bytes, uint64_t hash = 14695981039346656037ull);
 std::string Hex64(uint64_t value);
 
-// Hex digits; "unknown" when the executable cannot be read.
+// Hex digits; "unknown" when the executable cannot be read. The build id is worked out once per process.
 std::string BuildId();
 std::string ContentHash(const std::filesystem::path& root);
 

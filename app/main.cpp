@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
             "usage: arena [--headless] [--frames N] [--seed S] [--data-dir D] [--events FILE|-]\n"
             "       arena --headless --autoplay [--levels N] [--seed S] [--data-dir D] [--events FILE|-]\n"
             "       arena --headless --autoplay ... --record FILE | --no-replay\n"
-            "       arena replay FILE [--events FILE|-] [--content DIR] [--force]\n"
+            "       arena replay FILE [--events FILE|-] [--content DIR] [--force] [--window]\n"
             "       arena --screenshot FILE [--size WxH] [--autoplay] [--frames N]\n"
             "       arena sim --levels A-B --seeds C-D [--content DIR] [--jobs N|all] [--shard K/N]\n"
             "                 [--out FILE.jsonl] [--report DIR]\n"

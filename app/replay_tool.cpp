@@ -1,4 +1,5 @@
-// `arena replay FILE [--events E|-] [--content DIR] [--force]`: plays a replay back headless. The data
+// `arena replay FILE [--events E|-] [--content DIR] [--force] [--window]`: plays a replay back,
+// headless or shown in a window. The data
 // folder's files of the start are put into a temporary folder, the clock starts where the recording's
 // did, and each recorded pointer event is fed to the input step of its frame, so the flow's record comes
 // out line for line as it did. At every whole game second the state's checksum is compared with the
@@ -18,7 +19,9 @@
 #include "app/state_checksum.hpp"
 #include "app/tools.hpp"
 #include "core/autopilot/match_ledger.hpp"
+#include "platform/app/window_app.hpp"
 #include "platform/input/input_module.hpp"
+#include "platform/runtime/ui_render_bridge.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/scene/engine_module.hpp"
 
@@ -28,7 +31,8 @@ namespace {
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr,
-                 "arena replay: %s (usage: arena replay FILE [--events FILE|-] [--content DIR] [--force])\n",
+                 "arena replay: %s (usage: arena replay FILE [--events FILE|-] [--content DIR] [--force] "
+                 "[--window])\n",
                  problem.c_str());
     return 2;
 }
@@ -86,7 +90,7 @@ bool SameOrigin(const Replay& replay, const std::filesystem::path& contentRoot, 
 
 int RunReplayTool(const Args& args) {
     std::string file, eventsPath, contentDir;
-    bool force = false;
+    bool force = false, window = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--force") {
@@ -95,7 +99,7 @@ int RunReplayTool(const Args& args) {
             if (i + 1 >= args.size() || args[i + 1].empty()) return Usage(a + " needs a value");
             (a == "--events" ? eventsPath : contentDir) = args[++i];
         } else if (a == "--window") {
-            return Usage("--window: playing a replay back in the window is not built yet; play it headless");
+            window = true;
         } else if (a.rfind("--", 0) == 0 || !file.empty()) {
             return Usage("unknown argument '" + a + "'");
         } else {
@@ -158,16 +162,44 @@ int RunReplayTool(const Args& args) {
     if (!session) return 1;
     engine::Engine& engine = session->GetEngine();
     auto* input = engine.FindModule<engine::InputModule>();
+    // In the window the recording is shown, frame by frame at its own pace; the window's pointer and
+    // focus are not the recording's and are left out. The screen keeps the size the run had.
+    std::unique_ptr<engine::WindowApp> shown;
+    std::unique_ptr<engine::UiRenderBridge> ui;
+    if (window) {
+        engine::WindowOptions windowOptions;
+        windowOptions.title = "Arena replay: " + std::filesystem::path(file).filename().string();
+        windowOptions.forwardFocus = false;
+        shown = engine::WindowApp::Create(engine, windowOptions, error);
+        if (!shown) {
+            std::fprintf(stderr, "arena replay: %s\n", error.c_str());
+            return 1;
+        }
+        ui = std::make_unique<engine::UiRenderBridge>(session->GetRuntime().Events(), shown->Render());
+    }
     ReplayVerifier verifier(engine, replay->checks);
     engine.AddModule(&verifier);
     session->Boot();
     engine.SendApplicationFocus(true);
     size_t nextInput = 0;
+    bool closed = false;
     while (engine.TimeData().frameCount < endFrame && !verifier.DesyncFrame()) {
         const uint64_t frame = engine.TimeData().frameCount + 1;
         for (; nextInput < replay->inputs.size() && replay->inputs[nextInput].frame <= frame; ++nextInput)
             if (input) input->Pointer().Inject(replay->inputs[nextInput].event);
-        engine.Tick();
+        if (!shown) {
+            engine.Tick();
+        } else if (!shown->Frame()) {
+            closed = true;
+            break;
+        }
+    }
+    if (closed) {
+        engine.RemoveModule(&verifier);
+        std::fprintf(stderr, "arena replay: the window was closed at frame %llu of %llu\n",
+                     static_cast<unsigned long long>(engine.TimeData().frameCount),
+                     static_cast<unsigned long long>(endFrame));
+        return 0;
     }
     engine.SendApplicationQuit();
     engine.RemoveModule(&verifier);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/autoplay_session.hpp"
+#include "app/build_identity.hpp"
 #include "app/game_options.hpp"
 #include "app/sim_jobs.hpp"
 #include "app/sim_match.hpp"
@@ -295,6 +296,7 @@ int RunSimTool(const Args& args) {
     if (!outputs.outPath.empty() && !out) return 1;
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("arena_sim_" + std::to_string(::getpid()));
+    BuildId();  // hashed here once, not in every match's process
     SimProgress progress(static_cast<int>(plan.size()), stderr);
     SimJobs run;
     run.jobs = jobs;

@@ -5,11 +5,12 @@
 // - a headless autopilot session with --record against the same session with no replay at all (the
 //   recorder's overhead), and the bytes of replay per simulated minute.
 // Each repetition starts fresh processes with fresh data folders; the time is the wall time of the
-// whole command.
+// whole sim command, and the CPU time of the headless session's process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,8 +35,13 @@ int Cores() {
     return ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
-// Runs the executable with `args`, its output thrown away; the wall seconds, or -1 when it failed.
-double Run(const std::vector<std::string>& args) {
+struct Ran {
+    double wall = -1.0;  // -1: it failed
+    double cpu = 0.0;    // user and system time of the process
+};
+
+// Runs the executable with `args`, its output thrown away.
+Ran Run(const std::vector<std::string>& args) {
     std::vector<std::string> all = {Arena().string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -49,11 +55,16 @@ double Run(const std::vector<std::string>& args) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1.0;
+    if (spawned != 0) return {};
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    Ran r;
+    r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r.wall = -1.0;
+    r.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+            1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    return r;
 }
 
 constexpr int kLevels = 3, kSeeds = 8;
@@ -62,10 +73,10 @@ void BM_SimMatchesPerSecond(benchmark::State& state) {
     if (!fs::exists(Arena())) return state.SkipWithError("no arena executable beside the benchmarks");
     const int jobs = state.range(0) == 0 ? Cores() : static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const double s = Run({"sim", "--levels", "1-" + std::to_string(kLevels), "--seeds",
-                              "1-" + std::to_string(kSeeds), "--jobs", std::to_string(jobs)});
-        if (s < 0) return state.SkipWithError("arena sim failed");
-        state.SetIterationTime(s);
+        const Ran r = Run({"sim", "--levels", "1-" + std::to_string(kLevels), "--seeds",
+                           "1-" + std::to_string(kSeeds), "--jobs", std::to_string(jobs)});
+        if (r.wall < 0) return state.SkipWithError("arena sim failed");
+        state.SetIterationTime(r.wall);
     }
     state.counters["jobs"] = jobs;
     state.counters["matches_per_s"] = benchmark::Counter(
@@ -96,9 +107,10 @@ void BM_HeadlessSession(benchmark::State& state) {
         } else {
             args.push_back("--no-replay");
         }
-        const double s = Run(args);
-        if (s < 0) return state.SkipWithError("the headless session failed");
-        state.SetIterationTime(s);
+        // The process's own CPU time: the recorder's cost, less the noise of whatever else the machine runs.
+        const Ran r = Run(args);
+        if (r.wall < 0) return state.SkipWithError("the headless session failed");
+        state.SetIterationTime(r.cpu);
         if (record) replayBytes = static_cast<double>(fs::file_size(replay));
     }
     if (record) {

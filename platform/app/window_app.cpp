@@ -102,8 +102,10 @@ void WindowApp::PumpEvents() {
                 quitRequested_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SendApplicationFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SendApplicationFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && options_.forwardFocus)
+                    engine_.SendApplicationFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.forwardFocus)
+                    engine_.SendApplicationFocus(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
                 break;
