@@ -106,9 +106,8 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
         error = "--no-replay and --record contradict each other; choose one";
         return std::nullopt;
     }
-    if (!o.recordPath.empty() && !(o.headless && o.autoplay && o.screenshot.empty())) {
-        error =
-            "--record records a headless autopilot run (--headless --autoplay); window runs are not recorded";
+    if (!o.recordPath.empty() && (!o.screenshot.empty() || (o.headless && !o.autoplay))) {
+        error = "--record records a window run or a headless autopilot run (--headless --autoplay)";
         return std::nullopt;
     }
     return o;

@@ -50,6 +50,7 @@ std::string ReplayHeaderLine(const ReplayHeader& h) {
     j["levels"] = h.levels;
     j["clock_start_ms"] = h.clockStartMs;
     j["frame_seconds"] = h.frameSeconds;
+    j["window"] = h.window;
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [name, bytes] : h.dataFiles) files[name] = ToHex(bytes);
     j["data_files"] = files;
@@ -68,6 +69,24 @@ void AppendCheckLine(std::string& out, uint64_t frame, uint64_t sum) {
     char buf[64];
     const int n = std::snprintf(buf, sizeof buf, "c %" PRIu64 " %016" PRIx64 "\n", frame, sum);
     out.append(buf, static_cast<size_t>(n));
+}
+
+void AppendFocusLine(std::string& out, uint64_t frame, bool focused) {
+    out += "f " + std::to_string(frame) + (focused ? " 1\n" : " 0\n");
+}
+
+void AppendStepLine(std::string& out, uint64_t frame, double seconds) {
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "t %" PRIu64 " %.17g\n", frame, seconds);
+    out.append(buf, static_cast<size_t>(n));
+}
+
+void AppendSizeLine(std::string& out, uint64_t frame, int width, int height) {
+    out += "r " + std::to_string(frame) + " " + std::to_string(width) + " " + std::to_string(height) + "\n";
+}
+
+void AppendQuitLine(std::string& out, uint64_t frame) {
+    out += "q " + std::to_string(frame) + "\n";
 }
 
 void AppendEndLine(std::string& out, uint64_t frame, const std::string& reason) {
@@ -100,6 +119,7 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string& error) {
         r.header.levels = h.at("levels").get<int>();
         r.header.clockStartMs = h.at("clock_start_ms").get<int64_t>();
         r.header.frameSeconds = h.at("frame_seconds").get<double>();
+        r.header.window = h.at("window").get<bool>();
         for (const auto& [name, hex] : h.at("data_files").items()) {
             std::string bytes;
             if (!FromHex(hex.get<std::string>(), bytes))
@@ -145,6 +165,23 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string& error) {
                 hex.find_first_not_of("0123456789abcdef") != std::string::npos)
                 return fail(lineNo, "malformed checksum");
             r.checks.push_back(ReplayCheck{frame, std::stoull(hex, nullptr, 16)});
+        } else if (tag == 'f') {
+            int focused = 0;
+            if (!(s >> focused) || (focused != 0 && focused != 1))
+                return fail(lineNo, "malformed focus change");
+            r.focus.push_back(ReplayFocus{frame, focused == 1});
+        } else if (tag == 't') {
+            double seconds = 0.0;
+            if (!(s >> seconds) || !(seconds >= 0.0) || seconds > 10.0)
+                return fail(lineNo, "malformed time step");
+            r.steps.emplace_back(frame, seconds);
+        } else if (tag == 'r') {
+            int w = 0, h = 0;
+            if (!(s >> w >> h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+                return fail(lineNo, "malformed screen size");
+            r.sizes.push_back(ReplaySize{frame, w, h});
+        } else if (tag == 'q') {
+            r.quit = true;
         } else if (tag == 'e') {
             r.endFrame = frame;
             std::getline(s >> std::ws, r.endReason);

@@ -69,6 +69,31 @@ void ReplayRecorder::OnRender() {
     FlushIfFull();
 }
 
+void ReplayRecorder::OnApplicationFocus(bool focused) {
+    if (fd_ < 0 || !engine_) return;
+    AppendFocusLine(pending_, engine_->TimeData().frameCount, focused);
+    FlushIfFull();
+}
+
+void ReplayRecorder::OnApplicationQuit() {
+    if (fd_ < 0 || !engine_) return;
+    AppendQuitLine(pending_, engine_->TimeData().frameCount);
+}
+
+void ReplayRecorder::NoteFrameStep(uint64_t frame, double seconds) {
+    if (fd_ < 0) return;
+    AppendStepLine(pending_, frame, seconds);
+    FlushIfFull();
+}
+
+void ReplayRecorder::NoteScreenSize(int width, int height) {
+    if (fd_ < 0 || !engine_ || (width == width_ && height == height_)) return;
+    width_ = width;
+    height_ = height;
+    AppendSizeLine(pending_, engine_->TimeData().frameCount, width, height);
+    FlushIfFull();
+}
+
 void ReplayRecorder::Close(const std::string& reason) {
     if (fd_ < 0) return;
     if (engine_) {

@@ -1,6 +1,7 @@
 #pragma once
 // Records a run as it plays (see replay_file.hpp): hears every pointer event the input step applies,
-// and at every whole game second writes the state's checksum. Lines gather in memory and go to the file
+// every focus change, and at every whole game second writes the state's checksum; a window run adds each
+// frame's time step and the screen's resizes. Lines gather in memory and go to the file
 // in large writes, so the frame does no I/O; if the process dies of a signal, what was gathered is
 // written before it goes, so a crash still leaves its replay.
 #include <cstdint>
@@ -26,6 +27,11 @@ public:
     ~ReplayRecorder() override;
 
     void OnRender() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+    // Window runs: the time step the clock gave `frame`, and a new screen size (written when it changes).
+    void NoteFrameStep(uint64_t frame, double seconds);
+    void NoteScreenSize(int width, int height);
     const std::string& Path() const { return path_; }
 
 private:
@@ -39,6 +45,7 @@ private:
     std::string pending_;
     std::string crashNote_;  // made beforehand: a signal handler cannot format
     int64_t lastSecond_ = 0;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace app

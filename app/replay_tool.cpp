@@ -14,6 +14,7 @@
 #include "app/build_identity.hpp"
 #include "app/content_lookup.hpp"
 #include "app/game_session.hpp"
+#include "app/replay_clocks.hpp"
 #include "app/replay_file.hpp"
 #include "app/replay_session.hpp"
 #include "app/state_checksum.hpp"
@@ -154,10 +155,12 @@ int RunReplayTool(const Args& args) {
     options.contentDir = contentRoot.string();
     options.eventsPath = eventsPath;
     MatchLedger ledger;
+    engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.renderModule = !window;  // the window brings its own
     auto session =
-        GameSession::Create(options, {},
-                            std::make_unique<engine::SimulatedClock>(
-                                replay->header.frameSeconds, ClockStartFromMs(replay->header.clockStartMs)),
+        GameSession::Create(options, runtimeOptions,
+                            std::make_unique<ReplayClock>(replay->steps, replay->header.frameSeconds,
+                                                          ClockStartFromMs(replay->header.clockStartMs)),
                             [&ledger](std::string_view line) { ledger.Feed(line); });
     if (!session) return 1;
     engine::Engine& engine = session->GetEngine();
@@ -180,10 +183,20 @@ int RunReplayTool(const Args& args) {
     ReplayVerifier verifier(engine, replay->checks);
     engine.AddModule(&verifier);
     session->Boot();
-    engine.SendApplicationFocus(true);
-    size_t nextInput = 0;
+    // A window run had the desktop's ad panel.
+    if (replay->header.window && !session->SpawnPersistent("templates/ui/SimulatedAdScreen.json")) return 1;
+    size_t nextInput = 0, nextFocus = 0, nextSize = 0;
+    // Focus changes and resizes stamped with a frame came after it, before the next.
+    auto between = [&](uint64_t after) {
+        for (; nextFocus < replay->focus.size() && replay->focus[nextFocus].frame <= after; ++nextFocus)
+            engine.SendApplicationFocus(replay->focus[nextFocus].focused);
+        for (; nextSize < replay->sizes.size() && replay->sizes[nextSize].frame <= after; ++nextSize)
+            if (input)
+                input->GetScreen().SetSize(replay->sizes[nextSize].width, replay->sizes[nextSize].height);
+    };
     bool closed = false;
     while (engine.TimeData().frameCount < endFrame && !verifier.DesyncFrame()) {
+        between(engine.TimeData().frameCount);
         const uint64_t frame = engine.TimeData().frameCount + 1;
         for (; nextInput < replay->inputs.size() && replay->inputs[nextInput].frame <= frame; ++nextInput)
             if (input) input->Pointer().Inject(replay->inputs[nextInput].event);
@@ -201,7 +214,7 @@ int RunReplayTool(const Args& args) {
                      static_cast<unsigned long long>(endFrame));
         return 0;
     }
-    engine.SendApplicationQuit();
+    if (replay->quit) engine.SendApplicationQuit();
     engine.RemoveModule(&verifier);
     if (verifier.DesyncFrame()) {
         std::fprintf(

@@ -2,6 +2,10 @@
 // line; a replay that was tampered with says at which frame it went its own way; a replay from another
 // build or content is refused unless forced; and a session that cannot finish leaves its replay behind.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,8 @@
 
 #include "tests/support/arena_command.hpp"
 #include "tests/support/test_folder.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -161,6 +167,87 @@ TEST_F(ReplayCommand, AnUndecidedMatchLeavesItsReplayNextToTheError) {
     EXPECT_EQ(back.code, 0) << back.err;
     EXPECT_NE(back.err.find("no desync"), std::string::npos) << back.err;
     fs::remove(replay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReplayCommand, ACrashedRunLeavesWhatItRecordedAndSaysWhere) {
+    // A long session killed as a crash would kill it, half a second after its replay began.
+    test::CommandResult r = test::RunCommand(
+        "(" + test::ArenaExecutable().string() + " --headless --autoplay --levels 200 --seed 3 --data-dir " +
+            (dir / "data").string() + " & p=$!; for i in $(seq 200); do [ -s " +
+            fs::temp_directory_path().string() +
+            "/arena-replay-$p.arenareplay ] && break; sleep 0.05; done; " +
+            "sleep 0.5; kill -SEGV $p; wait $p)",
+        dir);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"(died of a signal; its replay is (\S+))"))) << r.err;
+    const fs::path replay = m[1].str();
+    ASSERT_TRUE(fs::exists(replay));
+    test::CommandResult back = Replay(replay);
+    fs::remove(replay);
+    EXPECT_EQ(back.code, 0) << back.err;
+    EXPECT_NE(back.err.find("warning: the recording has no end"), std::string::npos) << back.err;
+    EXPECT_NE(back.err.find("no desync"), std::string::npos) << back.err;
+}
+
+// Xvfb on a display number of the test's own, for as long as the test runs.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        const std::string xvfb = "/usr/bin/Xvfb";
+        if (!fs::exists(xvfb)) {
+            why_ = "Xvfb is not installed (scripts/install-deps.sh installs it)";
+            return;
+        }
+        const int number = 900 + static_cast<int>(::getpid() % 90);
+        display_ = ":" + std::to_string(number);
+        const char* argv[] = {xvfb.c_str(),  display_.c_str(), "-screen", "0",
+                              "720x1280x24", "-nolisten",      "tcp",     nullptr};
+        if (posix_spawn(&pid_, xvfb.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            why_ = "Xvfb could not be started";
+            return;
+        }
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i) ::usleep(50000);
+        if (!fs::exists(socket)) why_ = "Xvfb did not come up on " + display_;
+    }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Ready() const { return why_.empty(); }
+    const std::string& Why() const { return why_; }
+    const std::string& Name() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_, why_;
+};
+
+TEST_F(ReplayCommand, AWindowRunPlaysBackWithItsOwnTimeSteps) {
+    PrivateDisplay display;
+    if (!display.Ready()) GTEST_SKIP() << "no display for a window: " << display.Why();
+    // Four real seconds of the autopilot in the window: uneven frames, a focus change at the start.
+    test::CommandResult shown = test::RunCommand(
+        "DISPLAY=" + display.Name() + " " + test::ArenaExecutable().string() +
+            " --autoplay --frames 240 --seed 4 --data-dir " + (dir / "data").string() + " --events " +
+            (dir / "recorded.jsonl").string() + " --record " + (dir / "window.arenareplay").string(),
+        dir);
+    if (shown.code != 0 && shown.err.find("display") != std::string::npos)
+        GTEST_SKIP() << "the window did not open: " << shown.err;
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const std::string replay = test::ReadText(dir / "window.arenareplay");
+    EXPECT_NE(replay.find("\nt 2 "), std::string::npos) << "each frame's time step";
+    EXPECT_NE(replay.find("\nr "), std::string::npos) << "the window's size";
+
+    test::CommandResult back = Replay(dir / "window.arenareplay");
+    ASSERT_EQ(back.code, 0) << back.err;
+    EXPECT_EQ(test::ReadText(dir / "replayed.jsonl"), test::ReadText(dir / "recorded.jsonl"));
 }
 
 }  // namespace
