@@ -210,12 +210,12 @@ std::string MoneyChart(const std::vector<SimMatch>& matches, const std::vector<S
     for (const ShopGun& g : guns) most = std::max(most, static_cast<double>(g.price));
     c.top = NiceTop(most);
     const double n = static_cast<double>(curve.size());
-    auto px = [&](size_t i) { return c.X(n > 1 ? i / (n - 1) : 0.5); };
+    auto px = [&](size_t i) { return c.X((i + 0.5) / n); };
     for (const ShopGun& g : guns) {
         if (g.price <= 0) continue;
         c.body << "<line class=\"price\" x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\""
                << c.Y(g.price) << "\" y2=\"" << c.Y(g.price) << "\"/><text class=\"price-label\" x=\""
-               << kWidth - kRight - 4 << "\" y=\"" << c.Y(g.price) - 4 << "\">" << Escape(g.name) << " "
+               << kLeft + 4 << "\" y=\"" << c.Y(g.price) - 4 << "\">" << Escape(g.name) << " "
                << g.price << "</text>\n";
     }
     if (curve.empty()) {
@@ -269,7 +269,7 @@ figure { display: inline-block; margin: 8px; background: #fff; border: 1px solid
 .curve { fill: none; stroke: #2a9d55; stroke-width: 2.5; }
 .dot { fill: #2a9d55; }
 .price { stroke: #c0392b; stroke-dasharray: 6 4; }
-.price-label { text-anchor: end; font-size: 11px; fill: #c0392b; }
+.price-label { text-anchor: start; font-size: 11px; fill: #c0392b; }
 )";
 
 // Marks the page with how many charts have something drawn, for whoever checks the page rendered.
