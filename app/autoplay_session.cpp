@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/build_identity.hpp"
 #include "app/game_session.hpp"
 #include "app/replay_recorder.hpp"
 #include "app/replay_session.hpp"
@@ -32,10 +33,12 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
                          const std::function<void(std::string_view)>& alsoHear) {
     AutoplayRun run;
     // The header reads the data folder before the game touches it.
-    const std::string replayPath = !options.recordPath.empty() ? options.recordPath
-                                   : options.replayOnFailure   ? FailureReplayPath()
-                                                               : std::string();
+    std::string replayPath = !options.recordPath.empty() ? options.recordPath
+                             : options.replayOnFailure   ? FailureReplayPath()
+                                                         : std::string();
     const auto clockStart = ClockStartNow();
+    ReplayHeader header;
+    if (!replayPath.empty()) header = MakeReplayHeader(options, clockStart);
     auto session =
         GameSession::Create(options, {}, std::make_unique<engine::SimulatedClock>(1.0 / 60.0, clockStart),
                             [&ledger, &alsoHear](std::string_view line) {
@@ -45,11 +48,14 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
     if (!session) return run;
     ReplayRecorder recorder;
     if (!replayPath.empty()) {
+        header.content = ContentHash(session->ContentRoot());
         std::string error;
-        if (!recorder.Open(replayPath, MakeReplayHeader(options, session->ContentRoot(), clockStart),
-                           error)) {
-            std::fprintf(stderr, "arena: %s\n", error.c_str());
-            return run;
+        if (!recorder.Open(replayPath, header, error)) {
+            // A replay asked for is worth stopping for; the one kept only in case of failure is not.
+            std::fprintf(stderr, "arena: %s%s\n", options.recordPath.empty() ? "warning: " : "",
+                         error.c_str());
+            if (!options.recordPath.empty()) return run;
+            replayPath.clear();
         }
     }
     run.started = true;

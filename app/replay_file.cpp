@@ -51,6 +51,7 @@ std::string ReplayHeaderLine(const ReplayHeader& h) {
     j["clock_start_ms"] = h.clockStartMs;
     j["frame_seconds"] = h.frameSeconds;
     j["window"] = h.window;
+    j["autopilot"] = h.autopilot;
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [name, bytes] : h.dataFiles) files[name] = ToHex(bytes);
     j["data_files"] = files;
@@ -120,6 +121,7 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string& error) {
         r.header.clockStartMs = h.at("clock_start_ms").get<int64_t>();
         r.header.frameSeconds = h.at("frame_seconds").get<double>();
         r.header.window = h.at("window").get<bool>();
+        r.header.autopilot = h.at("autopilot").get<bool>();
         for (const auto& [name, hex] : h.at("data_files").items()) {
             std::string bytes;
             if (!FromHex(hex.get<std::string>(), bytes))

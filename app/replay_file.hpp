@@ -34,7 +34,8 @@ struct ReplayHeader {
     std::vector<std::pair<std::string, std::string>> dataFiles;
     int64_t clockStartMs = 0;  // the wall clock's start, milliseconds since the epoch
     double frameSeconds = 1.0 / 60.0;
-    bool window = false;  // recorded in the window (its ad panel, its time steps)
+    bool window = false;     // recorded in the window (its ad panel, its time steps)
+    bool autopilot = false;  // the autopilot played (seeded with `seed`)
 };
 
 struct ReplayInput {

@@ -52,13 +52,12 @@ bool WriteDataFiles(const std::filesystem::path& folder,
     return true;
 }
 
-ReplayHeader MakeReplayHeader(const GameOptions& options, const std::filesystem::path& contentRoot,
-                              std::chrono::system_clock::time_point clockStart) {
+ReplayHeader MakeReplayHeader(const GameOptions& options, std::chrono::system_clock::time_point clockStart) {
     ReplayHeader h;
     h.build = BuildId();
-    h.content = ContentHash(contentRoot);
     h.seed = options.seed;
     h.levels = options.levels;
+    h.autopilot = options.autoplay;
     h.dataFiles = ReadDataFiles(RunDataFolder(options));
     h.clockStartMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(clockStart.time_since_epoch()).count();

@@ -20,8 +20,9 @@ std::vector<std::pair<std::string, std::string>> ReadDataFiles(const std::filesy
 bool WriteDataFiles(const std::filesystem::path& folder,
                     const std::vector<std::pair<std::string, std::string>>& files, std::string& error);
 
-ReplayHeader MakeReplayHeader(const GameOptions& options, const std::filesystem::path& contentRoot,
-                              std::chrono::system_clock::time_point clockStart);
+// Everything but the content's hash (the content is found when the session is made); read before the
+// session is made, so the data folder is as the run found it.
+ReplayHeader MakeReplayHeader(const GameOptions& options, std::chrono::system_clock::time_point clockStart);
 // The wall clock's start, kept to whole milliseconds so the header gives it back exactly.
 std::chrono::system_clock::time_point ClockStartNow();
 std::chrono::system_clock::time_point ClockStartFromMs(int64_t ms);

@@ -19,6 +19,7 @@
 #include "app/replay_session.hpp"
 #include "app/state_checksum.hpp"
 #include "app/tools.hpp"
+#include "core/autopilot/autopilot.hpp"
 #include "core/autopilot/match_ledger.hpp"
 #include "platform/app/window_app.hpp"
 #include "platform/input/input_module.hpp"
@@ -183,6 +184,15 @@ int RunReplayTool(const Args& args) {
     ReplayVerifier verifier(engine, replay->checks);
     engine.AddModule(&verifier);
     session->Boot();
+    // The autopilot's look at the world (lines of sight, paths) syncs physics and uses the navigation
+    // queries, which the game's state depends on to the last bit; so it looks again here, as it did then,
+    // and what it taps is thrown away for the recorded events.
+    std::unique_ptr<Autopilot> observer;
+    if (replay->header.autopilot) {
+        Autopilot::Settings settings;
+        settings.seed = replay->header.seed;
+        observer = std::make_unique<Autopilot>(engine, settings);
+    }
     // A window run had the desktop's ad panel.
     if (replay->header.window && !session->SpawnPersistent("templates/ui/SimulatedAdScreen.json")) return 1;
     size_t nextInput = 0, nextFocus = 0, nextSize = 0;
@@ -198,6 +208,7 @@ int RunReplayTool(const Args& args) {
     while (engine.TimeData().frameCount < endFrame && !verifier.DesyncFrame()) {
         between(engine.TimeData().frameCount);
         const uint64_t frame = engine.TimeData().frameCount + 1;
+        if (input) input->Pointer().DiscardQueued();
         for (; nextInput < replay->inputs.size() && replay->inputs[nextInput].frame <= frame; ++nextInput)
             if (input) input->Pointer().Inject(replay->inputs[nextInput].event);
         if (!shown) {

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/build_identity.hpp"
 #include "app/game_session.hpp"
 #include "app/replay_clocks.hpp"
 #include "app/replay_recorder.hpp"
@@ -43,10 +44,12 @@ int RunWindow(const GameOptions& options) {
     std::unique_ptr<engine::Clock> clock = std::make_unique<engine::RealClock>();
     if (!options.recordPath.empty())
         clock = std::make_unique<RecordingClock>(std::move(clock), recorder, clockStart);
+    ReplayHeader header;
+    if (!options.recordPath.empty()) header = MakeReplayHeader(options, clockStart);
     auto session = GameSession::Create(options, runtimeOptions, std::move(clock));
     if (!session) return 1;
     if (!options.recordPath.empty()) {
-        ReplayHeader header = MakeReplayHeader(options, session->ContentRoot(), clockStart);
+        header.content = ContentHash(session->ContentRoot());
         header.window = true;
         if (!recorder.Open(options.recordPath, header, error)) {
             std::fprintf(stderr, "arena: %s\n", error.c_str());

@@ -215,8 +215,8 @@ std::string MoneyChart(const std::vector<SimMatch>& matches, const std::vector<S
         if (g.price <= 0) continue;
         c.body << "<line class=\"price\" x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\""
                << c.Y(g.price) << "\" y2=\"" << c.Y(g.price) << "\"/><text class=\"price-label\" x=\""
-               << kLeft + 4 << "\" y=\"" << c.Y(g.price) - 4 << "\">" << Escape(g.name) << " "
-               << g.price << "</text>\n";
+               << kLeft + 4 << "\" y=\"" << c.Y(g.price) - 4 << "\">" << Escape(g.name) << " " << g.price
+               << "</text>\n";
     }
     if (curve.empty()) {
         c.body << "<text class=\"empty\" x=\"" << kWidth / 2 << "\" y=\"" << kHeight / 2

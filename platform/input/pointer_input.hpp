@@ -39,6 +39,8 @@ public:
 
     // --- injection ---
     void Inject(const Event& e) { queue_.push_back(e); }
+    // Drops what was injected since the last input step (a replay puts the recorded events in their place).
+    void DiscardQueued() { queue_.clear(); }
     void InjectMouseButton(int button, bool down, Vec2 position);
     void InjectMouseMove(Vec2 position);
     void InjectTouch(int fingerId, TouchPhase phase, Vec2 position);
