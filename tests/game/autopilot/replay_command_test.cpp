@@ -32,11 +32,12 @@ protected:
         fs::create_directories(dir / "data");
     }
     void TearDown() override { fs::remove_all(dir); }
-    // Records three levels of seed 7 on an empty data folder.
-    void Record() {
+    // Records three levels of `seed` on the data folder.
+    void Record(int seed = 7) {
         test::CommandResult r = test::RunArenaCommand(
-            "--headless --autoplay --levels 3 --seed 7 --data-dir " + (dir / "data").string() + " --events " +
-                (dir / "recorded.jsonl").string() + " --record " + (dir / "run.arenareplay").string(),
+            "--headless --autoplay --levels 3 --seed " + std::to_string(seed) + " --data-dir " +
+                (dir / "data").string() + " --events " + (dir / "recorded.jsonl").string() + " --record " +
+                (dir / "run.arenareplay").string(),
             dir);
         ASSERT_EQ(r.code, 0) << r.err;
     }
@@ -56,15 +57,23 @@ protected:
 };
 
 TEST_F(ReplayCommand, PlaysBackTheSameRecordLineForLine) {
-    Record();
-    test::CommandResult r = Replay(dir / "run.arenareplay");
-    ASSERT_EQ(r.code, 0) << r.err;
-    const auto recorded = test::ReadTextLines(dir / "recorded.jsonl");
-    const auto replayed = test::ReadTextLines(dir / "replayed.jsonl");
-    ASSERT_GT(recorded.size(), 20u);
-    ASSERT_EQ(recorded.size(), replayed.size());
-    for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], replayed[i]) << "line " << i + 1;
-    EXPECT_EQ(recorded.back().rfind("{\"summary\": {\"levels_played\": 3,", 0), 0u);
+    // Seed 11 is a session whose bots drift apart if the replay does not look at the world as the
+    // autopilot did; seed 5 starts from the save and preferences seed 11 left.
+    const std::pair<int, bool> sessions[] = {{7, true}, {11, true}, {5, false}};
+    for (const auto& [seed, fresh] : sessions) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        if (fresh) fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        Record(seed);
+        test::CommandResult r = Replay(dir / "run.arenareplay");
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto recorded = test::ReadTextLines(dir / "recorded.jsonl");
+        const auto replayed = test::ReadTextLines(dir / "replayed.jsonl");
+        ASSERT_GT(recorded.size(), 20u);
+        ASSERT_EQ(recorded.size(), replayed.size());
+        for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(recorded[i], replayed[i]) << "line " << i + 1;
+        EXPECT_EQ(recorded.back().rfind("{\"summary\": {\"levels_played\": 3,", 0), 0u);
+    }
 }
 
 TEST_F(ReplayCommand, ATamperedReplayNamesTheFrameItWentAstray) {
