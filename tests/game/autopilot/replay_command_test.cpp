@@ -7,9 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,24 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// `text` with the word (letters, digits) after `marker` replaced by `with`.
+std::string Replaced(std::string text, const std::string& marker, const std::string& with) {
+    const size_t at = text.find(marker);
+    if (at == std::string::npos) return text;
+    const size_t from = at + marker.size();
+    size_t to = from;
+    while (to < text.size() && std::isalnum(static_cast<unsigned char>(text[to]))) ++to;
+    return text.replace(from, to - from, with);
+}
+
+// What follows `marker` up to the next space or line end; empty when `marker` is not there.
+std::string WordAfter(const std::string& text, const std::string& marker) {
+    const size_t at = text.find(marker);
+    if (at == std::string::npos) return "";
+    const size_t from = at + marker.size();
+    return text.substr(from, text.find_first_of(" \n", from) - from);
+}
 
 class ReplayCommand : public ::testing::Test {
 protected:
@@ -88,11 +107,13 @@ TEST_F(ReplayCommand, ATamperedReplayNamesTheFrameItWentAstray) {
         if (lines[i].rfind("c ", 0) == 0 && i > lines.size() / 2 && !checkLine) checkLine = i + 1;
     }
     ASSERT_TRUE(moveLine && checkLine && checkAfterMove);
-    std::smatch m;
-    const std::string move = lines[moveLine - 1];
-    ASSERT_TRUE(std::regex_match(move, m, std::regex(R"(i (\d+) m (\S+ \S+ \S+) (\S+) (\S+))")));
-    const std::string pushed = "i " + m[1].str() + " m " + m[2].str() + " " +
-                               std::to_string(std::stof(m[3].str()) + 60.0f) + " " + m[4].str();
+    // i FRAME m CODE DOWN PHASE X Y, with X pushed 60 pixels along.
+    std::istringstream move(lines[moveLine - 1]);
+    std::string tag, frame, kind, code, down, phase;
+    float x = 0, y = 0;
+    ASSERT_TRUE(move >> tag >> frame >> kind >> code >> down >> phase >> x >> y) << lines[moveLine - 1];
+    const std::string pushed = "i " + frame + " m " + code + " " + down + " " + phase + " " +
+                               std::to_string(x + 60.0f) + " " + std::to_string(y);
     const std::string check = lines[checkLine - 1];
     const std::string checkFrame = check.substr(2, check.find(' ', 2) - 2);
     const std::string moveCheckFrame =
@@ -119,8 +140,7 @@ TEST_F(ReplayCommand, ATamperedReplayNamesTheFrameItWentAstray) {
 TEST_F(ReplayCommand, AReplayFromElsewhereIsRefusedUnlessForced) {
     Record();
     const std::string header = test::ReadTextLines(dir / "run.arenareplay").front();
-    const std::string otherBuild =
-        std::regex_replace(header, std::regex(R"("build":"[0-9a-f]+")"), R"("build":"0000000000000000")");
+    const std::string otherBuild = Replaced(header, "\"build\":\"", "0000000000000000");
     const fs::path foreign = Edited("foreign.arenareplay", 1, otherBuild);
     test::CommandResult refused = Replay(foreign);
     EXPECT_EQ(refused.code, 1);
@@ -143,9 +163,9 @@ TEST_F(ReplayCommand, AReplayFromElsewhereIsRefusedUnlessForced) {
         std::string line1;
         std::string named;
     };
-    const Bad bad[] = {{"{\"level\": 1}", "foreign2.arenareplay:1: not a replay"},
-                       {std::regex_replace(header, std::regex(R"("arena_replay":1)"), R"("arena_replay":9)"),
-                        "replay format 9; this build reads format 1"}};
+    const Bad bad[] = {
+        {"{\"level\": 1}", "foreign2.arenareplay:1: not a replay"},
+        {Replaced(header, "\"arena_replay\":", "9"), "replay format 9; this build reads format 1"}};
     for (const Bad& b : bad) {
         test::CommandResult r = Replay(Edited("foreign2.arenareplay", 1, b.line1));
         EXPECT_EQ(r.code, 1);
@@ -159,7 +179,7 @@ TEST_F(ReplayCommand, AnUndecidedMatchLeavesItsReplayNextToTheError) {
     fs::copy(fs::path(ARENA_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     for (const auto& gun : fs::directory_iterator(content / "templates" / "combat" / "guns")) {
         std::string text = test::ReadText(gun.path());
-        text = std::regex_replace(text, std::regex(R"("Damage(Var)?": \d+)"), R"("Damage$1": 0)");
+        text = Replaced(Replaced(text, "\"Damage\": ", "0"), "\"DamageVar\": ", "0");
         std::ofstream(gun.path()) << text;
     }
     test::CommandResult r =
@@ -167,9 +187,9 @@ TEST_F(ReplayCommand, AnUndecidedMatchLeavesItsReplayNextToTheError) {
                                   (dir / "data").string() + " --content " + content.string(),
                               dir);
     EXPECT_EQ(r.code, 1);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"(was not decided.*its replay is (\S+))"))) << r.err;
-    const fs::path replay = m[1].str();
+    ASSERT_NE(r.err.find("was not decided"), std::string::npos) << r.err;
+    const fs::path replay = WordAfter(r.err, "its replay is ");
+    ASSERT_FALSE(replay.empty()) << r.err;
     ASSERT_TRUE(fs::exists(replay));
     test::CommandResult back =
         test::RunArenaCommand("replay " + replay.string() + " --content " + content.string(), dir);
@@ -191,9 +211,8 @@ TEST_F(ReplayCommand, ACrashedRunLeavesWhatItRecordedAndSaysWhere) {
             "/arena-replay-$p.arenareplay ] && break; sleep 0.05; done; " +
             "sleep 0.5; kill -SEGV $p; wait $p)",
         dir);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"(died of a signal; its replay is (\S+))"))) << r.err;
-    const fs::path replay = m[1].str();
+    const fs::path replay = WordAfter(r.err, "died of a signal; its replay is ");
+    ASSERT_FALSE(replay.empty()) << r.err;
     ASSERT_TRUE(fs::exists(replay));
     test::CommandResult back = Replay(replay);
     fs::remove(replay);
