@@ -67,7 +67,7 @@ Ran Run(const std::vector<std::string>& args) {
     return r;
 }
 
-constexpr int kLevels = 3, kSeeds = 8;
+constexpr int kLevels = 3, kSeeds = 24;
 
 void BM_SimMatchesPerSecond(benchmark::State& state) {
     if (!fs::exists(Arena())) return state.SkipWithError("no arena executable beside the benchmarks");
