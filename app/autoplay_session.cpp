@@ -62,7 +62,7 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
     engine::Engine& engine = session->GetEngine();
     if (!replayPath.empty()) recorder.Attach(engine);
     session->Boot();
-    engine.SendApplicationFocus(true);
+    engine.SendFocusChanged(true);
     Autopilot::Settings settings;
     settings.seed = options.seed;
     Autopilot pilot(engine, settings);
@@ -72,11 +72,11 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
     limits.maxSecondsPerMatch = kMaxSecondsPerMatch;
     limits.stopRequested = stop;
     AutoplayOutcome outcome = RunAutoplay(engine, ledger, limits);
-    engine.SendApplicationQuit();
+    engine.SendQuit();
     run.finished = outcome.finished;
     run.stopped = outcome.stopped;
     run.error = outcome.error;
-    run.simSeconds = engine.TimeData().time;
+    run.simSeconds = engine.TimeData().gameTime;
     if (!replayPath.empty()) {
         recorder.Close(outcome.finished ? "finished" : outcome.stopped ? "stopped" : "undecided");
         if (!outcome.error.empty() || !options.recordPath.empty())

@@ -159,7 +159,7 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string& error) {
             input.event = {kind == 'b'   ? Kind::MouseButton
                            : kind == 'm' ? Kind::MouseMove
                                          : Kind::Touch,
-                           code, down != 0, static_cast<engine::TouchPhase>(phase), engine::Vec2{x, y}};
+                           code, down != 0, static_cast<engine::FingerPhase>(phase), engine::Vec2{x, y}};
             r.inputs.push_back(input);
         } else if (tag == 'c') {
             std::string hex;

@@ -55,27 +55,27 @@ void ReplayRecorder::Attach(engine::Engine& engine) {
             FlushIfFull();
         });
     engine.AddModule(this);
-    lastSecond_ = static_cast<int64_t>(std::floor(engine.TimeData().time));
+    lastSecond_ = static_cast<int64_t>(std::floor(engine.TimeData().gameTime));
     crashNote_ = "arena: the process died of a signal; its replay is " + path_ + "\n";
     g_recording = this;
     for (int s : kFatalSignals) std::signal(s, &ReplayRecorder::OnFatalSignal);
 }
 
 void ReplayRecorder::OnRender() {
-    const int64_t second = static_cast<int64_t>(std::floor(engine_->TimeData().time));
+    const int64_t second = static_cast<int64_t>(std::floor(engine_->TimeData().gameTime));
     if (second <= lastSecond_) return;
     lastSecond_ = second;
     AppendCheckLine(pending_, engine_->TimeData().frameCount, StateChecksum(*engine_));
     FlushIfFull();
 }
 
-void ReplayRecorder::OnApplicationFocus(bool focused) {
+void ReplayRecorder::OnFocusChanged(bool focused) {
     if (fd_ < 0 || !engine_) return;
     AppendFocusLine(pending_, engine_->TimeData().frameCount, focused);
     FlushIfFull();
 }
 
-void ReplayRecorder::OnApplicationQuit() {
+void ReplayRecorder::OnQuit() {
     if (fd_ < 0 || !engine_) return;
     AppendQuitLine(pending_, engine_->TimeData().frameCount);
 }

@@ -27,8 +27,8 @@ public:
     ~ReplayRecorder() override;
 
     void OnRender() override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationQuit() override;
+    void OnFocusChanged(bool focused) override;
+    void OnQuit() override;
     // Window runs: the time step the clock gave `frame`, and a new screen size (written when it changes).
     void NoteFrameStep(uint64_t frame, double seconds);
     void NoteScreenSize(int width, int height);

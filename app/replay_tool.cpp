@@ -44,10 +44,10 @@ class ReplayVerifier final : public engine::EngineModule {
 public:
     ReplayVerifier(engine::Engine& engine, const std::vector<ReplayCheck>& checks)
         : engine_(engine), checks_(checks) {
-        lastSecond_ = static_cast<int64_t>(std::floor(engine.TimeData().time));
+        lastSecond_ = static_cast<int64_t>(std::floor(engine.TimeData().gameTime));
     }
     void OnRender() override {
-        const int64_t second = static_cast<int64_t>(std::floor(engine_.TimeData().time));
+        const int64_t second = static_cast<int64_t>(std::floor(engine_.TimeData().gameTime));
         if (second <= lastSecond_ || desyncFrame_) return;
         lastSecond_ = second;
         const uint64_t frame = engine_.TimeData().frameCount;
@@ -199,7 +199,7 @@ int RunReplayTool(const Args& args) {
     // Focus changes and resizes stamped with a frame came after it, before the next.
     auto between = [&](uint64_t after) {
         for (; nextFocus < replay->focus.size() && replay->focus[nextFocus].frame <= after; ++nextFocus)
-            engine.SendApplicationFocus(replay->focus[nextFocus].focused);
+            engine.SendFocusChanged(replay->focus[nextFocus].focused);
         for (; nextSize < replay->sizes.size() && replay->sizes[nextSize].frame <= after; ++nextSize)
             if (input)
                 input->GetScreen().SetSize(replay->sizes[nextSize].width, replay->sizes[nextSize].height);
@@ -225,7 +225,7 @@ int RunReplayTool(const Args& args) {
                      static_cast<unsigned long long>(endFrame));
         return 0;
     }
-    if (replay->quit) engine.SendApplicationQuit();
+    if (replay->quit) engine.SendQuit();
     engine.RemoveModule(&verifier);
     if (verifier.DesyncFrame()) {
         std::fprintf(
@@ -244,7 +244,7 @@ int RunReplayTool(const Args& args) {
         return 3;
     }
     if (replay->endReason == "finished") {
-        const std::string summary = ledger.SummaryLine(engine.TimeData().time);
+        const std::string summary = ledger.SummaryLine(engine.TimeData().gameTime);
         session->WriteEventsLine(summary);
         if (!session->EventsToStdout()) std::printf("%s\n", summary.c_str());
     }

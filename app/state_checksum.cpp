@@ -21,7 +21,7 @@ uint64_t Mix(uint64_t hash, const T& value) {
 
 uint64_t MixObject(uint64_t hash, const engine::SceneObject& o) {
     hash = Fnv1a(o.Name(), hash);
-    hash = Mix(hash, o.ActiveSelf());
+    hash = Mix(hash, o.ActiveFlag());
     const engine::Vec3 p = o.LocalPosition();
     const engine::Quat q = o.LocalRotation();
     for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) hash = Mix(hash, f);
@@ -41,7 +41,7 @@ uint64_t MixScene(uint64_t hash, const engine::Scene& scene) {
 uint64_t StateChecksum(engine::Engine& engine) {
     uint64_t hash = Fnv1a("");
     hash = Mix(hash, engine.TimeData().frameCount);
-    hash = Mix(hash, engine.TimeData().time);
+    hash = Mix(hash, engine.TimeData().gameTime);
     engine::SceneManager& scenes = engine.Scenes();
     hash = MixScene(hash, scenes.Persistent());
     for (size_t i = 0; i < scenes.LoadedCount(); ++i) hash = MixScene(hash, *scenes.LoadedAt(i));

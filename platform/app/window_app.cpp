@@ -103,9 +103,9 @@ void WindowApp::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && options_.forwardFocus)
-                    engine_.SendApplicationFocus(true);
+                    engine_.SendFocusChanged(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.forwardFocus)
-                    engine_.SendApplicationFocus(false);
+                    engine_.SendFocusChanged(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
                 break;
@@ -175,7 +175,7 @@ void WindowApp::PostMouse(PointerEvent::Phase phase, int x, int y) {
 void WindowApp::SendQuitOnce() {
     if (quitSent_) return;
     quitSent_ = true;
-    engine_.SendApplicationQuit();
+    engine_.SendQuit();
 }
 
 bool WindowApp::Frame() {

@@ -17,7 +17,7 @@
 
 namespace engine {
 
-enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+enum class FingerPhase : uint8_t { Down, Moved, Held, Up, Cancelled };
 
 class PointerInput {
 public:
@@ -29,7 +29,7 @@ public:
         enum class Kind : uint8_t { MouseButton, MouseMove, Touch } kind;
         int code;  // mouse button or finger id
         bool down;
-        TouchPhase phase;
+        FingerPhase phase;
         Vec2 position;
     };
     // Hears every event as the input step applies it, in order (the replay recorder listens here).
@@ -43,7 +43,7 @@ public:
     void DiscardQueued() { queue_.clear(); }
     void InjectMouseButton(int button, bool down, Vec2 position);
     void InjectMouseMove(Vec2 position);
-    void InjectTouch(int fingerId, TouchPhase phase, Vec2 position);
+    void InjectTouch(int fingerId, FingerPhase phase, Vec2 position);
     // Shorthands for the primary pointer (as mouse button 0).
     void Press(Vec2 position) { InjectMouseButton(0, true, position); }
     void MoveTo(Vec2 position) { InjectMouseMove(position); }
