@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/content_lookup.hpp"
 #include "app/registration.hpp"
 #include "app/tools.hpp"
 #include "platform/content/asset_kinds.hpp"
@@ -55,13 +56,10 @@ int RunContentTool(const Args& args) {
     std::filesystem::path root;
     if (!contentDir.empty()) {
         root = contentDir;
-    } else if (auto found =
-                   engine::FindContentRoot(engine::ExecutableDir(), std::filesystem::current_path())) {
+    } else if (auto found = FindGameContent()) {
         root = *found;
     } else {
-        std::fprintf(stderr,
-                     "arena content: no content folder (content/build.json) next to the executable or "
-                     "above the working folder; give one with --content DIR\n");
+        std::fprintf(stderr, "arena content: %s\n", GameContentPlaces());
         return 1;
     }
 

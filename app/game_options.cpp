@@ -73,6 +73,16 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
                 return std::nullopt;
             }
             o.eventsPath = *v;
+        } else if (a == "--record") {
+            const std::string* v = value("--record");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--record takes the replay file's name";
+                return std::nullopt;
+            }
+            o.recordPath = *v;
+        } else if (a == "--no-replay") {
+            o.noReplay = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--levels") {
@@ -90,6 +100,14 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
     }
     if (o.levelsGiven && !o.autoplay) {
         error = "--levels only counts matches the autopilot plays; add --autoplay";
+        return std::nullopt;
+    }
+    if (o.noReplay && !o.recordPath.empty()) {
+        error = "--no-replay and --record contradict each other; choose one";
+        return std::nullopt;
+    }
+    if (!o.recordPath.empty() && (!o.screenshot.empty() || (o.headless && !o.autoplay))) {
+        error = "--record records a window run or a headless autopilot run (--headless --autoplay)";
         return std::nullopt;
     }
     return o;

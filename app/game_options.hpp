@@ -20,6 +20,10 @@ struct GameOptions {
     bool autoplay = false;   // the autopilot plays
     int levels = 3;          // with autoplay headless: matches to decide before exiting
     bool levelsGiven = false;
+    std::string recordPath;  // non-empty: write a replay of the run there
+    bool noReplay = false;   // --no-replay: not even the replay a failed run keeps
+    // Headless autoplay: keep a replay when a match stays undecided or the run dies.
+    bool replayOnFailure = false;
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

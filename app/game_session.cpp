@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "app/content_lookup.hpp"
 #include "app/registration.hpp"
 #include "core/flow_record.hpp"
 #include "platform/content/content_check.hpp"
-#include "platform/content/content_root.hpp"
 #include "platform/content/content_startup.hpp"
 #include "platform/core/random.hpp"
 #include "services/game_startup.hpp"
@@ -25,11 +25,9 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options, eng
                                                  LineListener listener) {
     std::filesystem::path root = options.contentDir;
     if (root.empty()) {
-        auto found = engine::FindContentRoot(engine::ExecutableDir(), std::filesystem::current_path());
+        auto found = FindGameContent();
         if (!found) {
-            std::fprintf(stderr,
-                         "arena: no content folder (content/build.json) next to the executable or above the "
-                         "working folder; give one with --content DIR\n");
+            std::fprintf(stderr, "arena: %s\n", GameContentPlaces());
             return nullptr;
         }
         root = *found;

@@ -35,6 +35,7 @@ public:
 
     engine::Runtime& GetRuntime() { return *runtime_; }
     engine::Engine& GetEngine() { return runtime_->GetEngine(); }
+    const std::filesystem::path& ContentRoot() const { return library_->Root(); }
     // Runs the start-up hooks and loads the boot scene.
     void Boot();
     // Copies a template into the persistent place (it survives level changes); false after printing why.

@@ -16,8 +16,9 @@ void OnSignal(int) {
 }
 // Plays until the wanted matches are decided, then prints the summary (last in the events, and on
 // standard output when the events go elsewhere).
-int RunHeadlessAutoplay(const GameOptions& options) {
+int RunHeadlessAutoplay(GameOptions options) {
     MatchLedger ledger;
+    options.replayOnFailure = !options.noReplay;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     AutoplayRun run = PlayAutoplay(
@@ -29,7 +30,8 @@ int RunHeadlessAutoplay(const GameOptions& options) {
         });
     if (!run.started) return 1;
     if (!run.error.empty()) {
-        std::fprintf(stderr, "arena: autoplay: %s\n", run.error.c_str());
+        std::fprintf(stderr, "arena: autoplay: %s; its replay is %s\n", run.error.c_str(),
+                     run.replayPath.c_str());
         return 1;
     }
     return run.stopped ? 130 : 0;

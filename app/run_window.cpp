@@ -1,6 +1,10 @@
 #include <cstdio>
 
+#include "app/build_identity.hpp"
 #include "app/game_session.hpp"
+#include "app/replay_clocks.hpp"
+#include "app/replay_recorder.hpp"
+#include "app/replay_session.hpp"
 #include "app/tools.hpp"
 #include "core/autopilot/autopilot.hpp"
 #include "platform/app/window_app.hpp"
@@ -30,18 +34,35 @@ void FeedInput(engine::InputModule& input, const engine::PointerEvent& e) {
 }  // namespace
 
 int RunWindow(const GameOptions& options) {
+    std::string error;
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.renderModule = false;  // the window brings its own
     runtimeOptions.audioDevice = true;
-    auto session = GameSession::Create(options, runtimeOptions, std::make_unique<engine::RealClock>());
+    // --record: the recorder outlives the session, whose clock notes each time step in it.
+    ReplayRecorder recorder;
+    const auto clockStart = ClockStartNow();
+    std::unique_ptr<engine::Clock> clock = std::make_unique<engine::RealClock>();
+    if (!options.recordPath.empty())
+        clock = std::make_unique<RecordingClock>(std::move(clock), recorder, clockStart);
+    ReplayHeader header;
+    if (!options.recordPath.empty()) header = MakeReplayHeader(options, clockStart);
+    auto session = GameSession::Create(options, runtimeOptions, std::move(clock));
     if (!session) return 1;
+    if (!options.recordPath.empty()) {
+        header.content = ContentHash(session->ContentRoot());
+        header.window = true;
+        if (!recorder.Open(options.recordPath, header, error)) {
+            std::fprintf(stderr, "arena: %s\n", error.c_str());
+            return 1;
+        }
+        recorder.Attach(session->GetEngine());
+    }
     engine::Engine& engine = session->GetEngine();
     engine::Runtime& runtime = session->GetRuntime();
 
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
-    std::string error;
     auto window = engine::WindowApp::Create(engine, windowOptions, error);
     if (!window) {
         std::fprintf(stderr, "arena: %s\n", error.c_str());
@@ -65,8 +86,10 @@ int RunWindow(const GameOptions& options) {
     int frames = 0;
     while ((options.frames < 0 || frames < options.frames) && window->Frame()) {
         input.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
+        recorder.NoteScreenSize(window->DrawableWidth(), window->DrawableHeight());
         ++frames;
     }
+    recorder.Close("closed");
     return 0;
 }
 

@@ -1,23 +1,33 @@
-// `arena sim --levels A-B --seeds C-D [--content DIR]`: the balance table. Each level (1-based, as on
-// screen) is played once per seed by the autopilot, headless, from the same starting save (a fresh
-// temporary data folder holding only the level and no money), and the table gives per level: the win
+// `arena sim --levels A-B --seeds C-D [--content DIR] [--jobs N|all] [--shard K/N] [--out FILE.jsonl]
+// [--report DIR]`: the balance table. Each level (1-based, as on screen) is played once per seed by the
+// autopilot, headless, from the same starting save (a fresh temporary data folder holding only the level
+// and no money), each match in a process of its own, N at a time. The table gives per level: the win
 // rate, the median match length in game seconds, the kills by the user and by the bots and the money
-// taken, as means per match, with the level's rule set and, where the rules rank the combatants, the
-// user's mean final place. The table goes to standard output; the runs are quiet: their log is
-// captured, and each run's errors are printed once to standard error with the level and the seed.
+// taken, as means per match. The table goes to standard output, the progress to standard error; the runs
+// are quiet: their log is captured, and each run's errors are printed once to standard error with the
+// level and the seed, in the run's order. `arena sim merge FILES...` joins the JSON lines of shards.
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/autoplay_session.hpp"
+#include "app/build_identity.hpp"
 #include "app/game_options.hpp"
+#include "app/sim_jobs.hpp"
+#include "app/sim_match.hpp"
+#include "app/sim_progress.hpp"
+#include "app/sim_report.hpp"
+#include "app/sim_table.hpp"
 #include "app/tools.hpp"
 #include "core/autopilot/match_ledger.hpp"
 #include "platform/core/log.hpp"
@@ -28,10 +38,13 @@ namespace app {
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: arena sim --levels A-B --seeds C-D [--content DIR] [--jobs N|all] [--shard K/N] "
+    "[--out FILE.jsonl] [--report DIR] | arena sim merge FILE.jsonl... [--out FILE.jsonl] [--report DIR]";
+
 // One line: what is wrong, and how it is used.
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "arena sim: %s (usage: arena sim --levels A-B --seeds C-D [--content DIR])\n",
-                 problem.c_str());
+    std::fprintf(stderr, "arena sim: %s (%s)\n", problem.c_str(), kUsage);
     return 2;
 }
 
@@ -53,15 +66,8 @@ bool ParseRange(const std::string& text, int lowest, int& from, int& to) {
     return from >= lowest && to >= from && to - from < 10000;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
 // Each distinct error line of one run, once, with how often it came.
-void PrintRunErrors(int level, int seed, const engine::LogCapture& log) {
+std::vector<std::string> RunErrors(const engine::LogCapture& log) {
     std::vector<std::pair<std::string, int>> seen;
     for (const engine::LogLine& line : log.Lines()) {
         if (line.level != engine::LogLevel::Error) continue;
@@ -71,34 +77,194 @@ void PrintRunErrors(int level, int seed, const engine::LogCapture& log) {
         else
             ++it->second;
     }
-    for (const auto& [text, count] : seen) {
-        if (count > 1)
-            std::fprintf(stderr, "arena sim: level %d seed %d: error: %s (%d times)\n", level, seed,
-                         text.c_str(), count);
-        else
-            std::fprintf(stderr, "arena sim: level %d seed %d: error: %s\n", level, seed, text.c_str());
-    }
+    std::vector<std::string> out;
+    for (const auto& [text, count] : seen)
+        out.push_back("error: " + text + (count > 1 ? " (" + std::to_string(count) + " times)" : ""));
+    return out;
 }
 
-struct LevelRow {
-    int level = 0;
-    std::string mode = "stage";
-    long places = 0;
-    int ranked = 0;
-    int runs = 0, won = 0, undecided = 0;
-    std::vector<double> seconds;
-    int userKills = 0, botKills = 0;
-    long moneyTaken = 0;
+void PrintMatchErrors(const SimMatch& m) {
+    for (const std::string& e : m.errors)
+        std::fprintf(stderr, "arena sim: level %d seed %d: %s\n", m.level, m.seed, e.c_str());
+}
+
+// The record's times have four decimals; their differences keep to them, so the JSON lines read short.
+double FourDecimals(double seconds) {
+    return std::round(seconds * 1e4) / 1e4;
+}
+
+// Plays one match from a fresh save holding only its level; runs inside the match's own process.
+std::optional<SimMatch> PlayOne(const SimPlanEntry& entry, const std::filesystem::path& base,
+                                const std::string& contentDir) {
+    const std::filesystem::path data =
+        base / (std::to_string(entry.level) + "_" + std::to_string(entry.seed));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::ostringstream out, err;
+    if (RunSaveCommand(
+            {"set", "Level=" + std::to_string(entry.level - 1), "Money=0", "--data-dir", data.string()}, out,
+            err, engine::files::SystemEnv()) != 0) {
+        std::fprintf(stderr, "arena sim: cannot write the starting save: %s", err.str().c_str());
+        return std::nullopt;
+    }
+    GameOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 1;
+    options.seed = static_cast<uint64_t>(entry.seed);
+    options.dataDir = data.string();
+    options.contentDir = contentDir;
+    options.replayOnFailure = true;
+    MatchLedger ledger;
+    SimKillBook kills;
+    AutoplayRun run;
+    SimMatch match;
+    match.level = entry.level;
+    match.seed = entry.seed;
+    {
+        engine::LogCapture log;
+        run = PlayAutoplay(options, ledger, {}, {}, [&kills](std::string_view line) { kills.Feed(line); });
+        match.errors = RunErrors(log);
+    }
+    std::filesystem::remove_all(data);
+    if (!run.started) return std::nullopt;
+    if (!run.error.empty() || ledger.Matches().empty()) {
+        match.errors.push_back((run.error.empty() ? "no match was decided" : run.error) + "; its replay is " +
+                               run.replayPath);
+        return match;
+    }
+    const MatchLedger::Match& m = ledger.Matches().front();
+    match.decided = true;
+    match.mode = m.mode;
+    match.place = m.place;
+    match.won = m.won;
+    match.seconds = FourDecimals(m.seconds);
+    match.userKills = m.userKills;
+    match.botKills = m.botKills;
+    match.money = m.moneyTaken;
+    kills.FillInto(match);
+    for (auto& [gun, seconds] : match.killSecondsByGun) seconds = FourDecimals(seconds);
+    return match;
+}
+
+// What a run or a merge writes besides the table.
+struct SimOutputs {
+    std::string outPath;
+    std::string reportDir;
+    std::string contentDir;
 };
+
+// Opens --out before anything runs, so a wrong path costs no matches.
+std::unique_ptr<std::ofstream> OpenOut(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto out = std::make_unique<std::ofstream>(path, std::ios::trunc);
+    if (!*out) {
+        std::fprintf(stderr, "arena sim: cannot write '%s'\n", path.c_str());
+        return nullptr;
+    }
+    return out;
+}
+
+// The table on standard output and the report; the exit code.
+int Finish(const std::vector<SimMatch>& matches, const SimOutputs& outputs) {
+    PrintSimTable(matches, stdout);
+    if (!outputs.reportDir.empty()) {
+        std::string error;
+        if (!WriteSimReport(matches, outputs.reportDir, outputs.contentDir, error)) {
+            std::fprintf(stderr, "arena sim: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    const bool undecided =
+        std::any_of(matches.begin(), matches.end(), [](const SimMatch& m) { return !m.decided; });
+    return undecided ? 1 : 0;
+}
+
+// Takes the value of a flag shared by the run and the merge; false when `a` is not one.
+bool OutputFlag(const std::string& a, const std::string& v, SimOutputs& o) {
+    if (a == "--out")
+        o.outPath = v;
+    else if (a == "--report")
+        o.reportDir = v;
+    else if (a == "--content")
+        o.contentDir = v;
+    else
+        return false;
+    return true;
+}
+
+int RunSimMerge(const Args& args) {
+    SimOutputs outputs;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) == 0) {
+            if (i + 1 >= args.size()) return Usage(a + " needs a value");
+            if (!OutputFlag(a, args[i + 1], outputs)) return Usage("unknown argument '" + a + "'");
+            ++i;
+            continue;
+        }
+        files.push_back(a);
+    }
+    if (files.empty()) return Usage("merge needs the JSON lines files of the shards");
+    std::vector<SimMatch> matches;
+    std::vector<std::string> where;  // file:line of each match, for duplicates
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        if (!in) {
+            std::fprintf(stderr, "arena sim merge: cannot read '%s'\n", file.c_str());
+            return 1;
+        }
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            if (line.empty()) continue;
+            std::string error;
+            auto m = FromJsonLine(line, error);
+            if (!m) {
+                std::fprintf(stderr, "arena sim merge: %s:%d: %s\n", file.c_str(), lineNo, error.c_str());
+                return 1;
+            }
+            matches.push_back(std::move(*m));
+            where.push_back(file + ":" + std::to_string(lineNo));
+        }
+    }
+    std::vector<size_t> order(matches.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return SimOrderLess(matches[a], matches[b]); });
+    std::vector<SimMatch> sorted;
+    sorted.reserve(matches.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const SimMatch& m = matches[order[k]];
+        if (k > 0 && SimSameMatch(m, matches[order[k - 1]])) {
+            std::fprintf(stderr, "arena sim merge: level %d seed %d is in %s and again in %s\n", m.level,
+                         m.seed, where[order[k - 1]].c_str(), where[order[k]].c_str());
+            return 1;
+        }
+        sorted.push_back(m);
+    }
+    if (auto out = OpenOut(outputs.outPath); out || outputs.outPath.empty()) {
+        if (out)
+            for (const SimMatch& m : sorted) *out << ToJsonLine(m) << '\n';
+    } else {
+        return 1;
+    }
+    for (const SimMatch& m : sorted) PrintMatchErrors(m);
+    return Finish(sorted, outputs);
+}
 
 }  // namespace
 
 int RunSimTool(const Args& args) {
+    if (!args.empty() && args[0] == "merge") return RunSimMerge(Args(args.begin() + 1, args.end()));
     int levelFrom = 0, levelTo = -1, seedFrom = 0, seedTo = -1;
-    std::string contentDir;
+    int jobs = AvailableCores(), shard = 1, shards = 1;
+    SimOutputs outputs;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--levels" && a != "--seeds" && a != "--content")
+        if (a != "--levels" && a != "--seeds" && a != "--content" && a != "--jobs" && a != "--shard" &&
+            a != "--out" && a != "--report")
             return Usage("unknown argument '" + a + "'");
         if (i + 1 >= args.size()) return Usage(a + " needs a value");
         const std::string& v = args[++i];
@@ -106,85 +272,52 @@ int RunSimTool(const Args& args) {
             return Usage("--levels takes A-B with 1 <= A <= B (levels as shown on screen), not '" + v + "'");
         if (a == "--seeds" && !ParseRange(v, 0, seedFrom, seedTo))
             return Usage("--seeds takes C-D with 0 <= C <= D, not '" + v + "'");
-        if (a == "--content") contentDir = v;
+        if (a == "--jobs" && v != "all" && (!ParseInt(v, jobs) || jobs < 1 || jobs > 1024))
+            return Usage("--jobs takes a number of processes from 1 to 1024 or 'all', not '" + v + "'");
+        if (a == "--jobs" && v == "all") jobs = AvailableCores();
+        if (a == "--shard") {
+            const auto slash = v.find('/');
+            if (slash == std::string::npos || !ParseInt(std::string_view(v).substr(0, slash), shard) ||
+                !ParseInt(std::string_view(v).substr(slash + 1), shards) || shards < 1 || shard < 1 ||
+                shard > shards)
+                return Usage("--shard takes K/N with 1 <= K <= N, not '" + v + "'");
+        }
+        OutputFlag(a, v, outputs);
     }
     if (levelTo < 0) return Usage("--levels is required");
     if (seedTo < 0) return Usage("--seeds is required");
 
+    // Shards take every N-th match, so each gets its share of every level's length.
+    std::vector<SimPlanEntry> plan;
+    int index = 0;
+    for (int level = levelFrom; level <= levelTo; ++level)
+        for (int seed = seedFrom; seed <= seedTo; ++seed, ++index)
+            if (index % shards == shard - 1) plan.push_back(SimPlanEntry{level, seed});
+
+    std::unique_ptr<std::ofstream> out = OpenOut(outputs.outPath);
+    if (!outputs.outPath.empty() && !out) return 1;
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("arena_sim_" + std::to_string(::getpid()));
-    std::vector<LevelRow> rows;
-    bool failed = false;
-    for (int level = levelFrom; level <= levelTo; ++level) {
-        LevelRow row;
-        row.level = level;
-        for (int seed = seedFrom; seed <= seedTo; ++seed) {
-            const std::filesystem::path data = base / (std::to_string(level) + "_" + std::to_string(seed));
-            std::filesystem::remove_all(data);
-            std::filesystem::create_directories(data);
-            std::ostringstream out, err;
-            if (RunSaveCommand(
-                    {"set", "Level=" + std::to_string(level - 1), "Money=0", "--data-dir", data.string()},
-                    out, err, engine::files::SystemEnv()) != 0) {
-                std::fprintf(stderr, "arena sim: cannot write the starting save: %s", err.str().c_str());
-                std::filesystem::remove_all(base);
-                return 1;
-            }
-            GameOptions options;
-            options.headless = true;
-            options.autoplay = true;
-            options.levels = 1;
-            options.seed = static_cast<uint64_t>(seed);
-            options.dataDir = data.string();
-            options.contentDir = contentDir;
-            MatchLedger ledger;
-            AutoplayRun run;
-            {
-                engine::LogCapture log;
-                run = PlayAutoplay(options, ledger, {});
-                PrintRunErrors(level, seed, log);
-            }
-            std::filesystem::remove_all(data);
-            if (!run.started) {
-                std::filesystem::remove_all(base);
-                return 1;
-            }
-            ++row.runs;
-            if (!run.error.empty() || ledger.Matches().empty()) {
-                std::fprintf(stderr, "arena sim: level %d seed %d: %s\n", level, seed, run.error.c_str());
-                ++row.undecided;
-                failed = true;
-                continue;
-            }
-            const MatchLedger::Match& m = ledger.Matches().front();
-            row.mode = m.mode;
-            if (m.place > 0) row.places += m.place, ++row.ranked;
-            row.won += m.won ? 1 : 0;
-            row.seconds.push_back(m.seconds);
-            row.userKills += m.userKills;
-            row.botKills += m.botKills;
-            row.moneyTaken += m.moneyTaken;
+    BuildId();  // hashed here once, not in every match's process
+    SimProgress progress(static_cast<int>(plan.size()), stderr);
+    SimJobs run;
+    run.jobs = jobs;
+    run.play = [&](const SimPlanEntry& e) { return PlayOne(e, base, outputs.contentDir); };
+    run.inOrder = [&](const SimMatch& m) {
+        if (!m.errors.empty()) {
+            progress.Interrupt();
+            PrintMatchErrors(m);
         }
-        rows.push_back(std::move(row));
-        const LevelRow& r = rows.back();
-        std::fprintf(stderr, "arena sim: level %d done (%d runs)\n", r.level, r.runs);
-    }
+        if (out) {
+            *out << ToJsonLine(m) << '\n';
+            out->flush();
+        }
+    };
+    auto matches = RunSimJobs(plan, run, progress);
     std::filesystem::remove_all(base);
-
-    std::printf("%-6s %-7s %5s %6s %9s %11s %10s %8s %6s %10s\n", "level", "mode", "runs", "win%", "median_s",
-                "user_kills", "bot_kills", "money", "place", "undecided");
-    for (const LevelRow& r : rows) {
-        const int decided = r.runs - r.undecided;
-        const double per = decided > 0 ? 1.0 / decided : 0.0;
-        // The user's mean final place, for the levels that rank their combatants.
-        char place[16] = "-";
-        if (r.ranked > 0)
-            std::snprintf(place, sizeof place, "%.2f", static_cast<double>(r.places) / r.ranked);
-        std::printf("%-6d %-7s %5d %5.0f%% %9.1f %11.2f %10.2f %8.1f %6s %10d\n", r.level, r.mode.c_str(),
-                    r.runs, 100.0 * r.won * per, Median(r.seconds), r.userKills * per, r.botKills * per,
-                    static_cast<double>(r.moneyTaken) * per, place, r.undecided);
-    }
-    return failed ? 1 : 0;
+    if (!matches) return 1;
+    progress.Finish();
+    return Finish(*matches, outputs);
 }
 
 }  // namespace app

@@ -20,7 +20,9 @@ int RunScreenshot(const GameOptions& options);
 int RunContentTool(const Args& args);
 // arena save show|set|reset ...
 int RunSaveTool(const Args& args);
-// arena sim --levels A-B --seeds C-D [--content DIR]: the balance table under the autopilot.
+// arena sim ... | arena sim merge ...: the balance table under the autopilot, on every core.
 int RunSimTool(const Args& args);
+// arena replay FILE ...: plays a recorded run back and checks it against its recording.
+int RunReplayTool(const Args& args);
 
 }  // namespace app

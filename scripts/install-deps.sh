@@ -17,6 +17,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mono-mcs mono-runtime
   # local HTTP server for the remote-configuration tests
   python3
+  # the balance report's page, drawn by a real browser in its test
+  chromium
+  # a single-node Slurm cluster for the simulation's cluster test
+  slurmctld slurmd munge
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

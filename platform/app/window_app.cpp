@@ -102,8 +102,10 @@ void WindowApp::PumpEvents() {
                 quitRequested_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SendFocusChanged(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SendFocusChanged(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && options_.forwardFocus)
+                    engine_.SendFocusChanged(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.forwardFocus)
+                    engine_.SendFocusChanged(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
                 break;

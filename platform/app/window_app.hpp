@@ -28,6 +28,8 @@ struct WindowOptions {
     bool vsync = true;
     bool fixedStep = false;
     bool hidden = false;
+    // False: the window's focus changes are not passed to the engine (a replay plays the recorded ones).
+    bool forwardFocus = true;
 };
 
 class WindowApp {

@@ -25,7 +25,10 @@ bool PointerInput::MouseButtonHeld(int button) const {
 void PointerInput::BeginFrame() {
     primaryPressed_ = false;
     primaryReleased_ = false;
-    for (const Raw& e : queue_) Apply(e);
+    for (const Raw& e : queue_) {
+        if (tap_) tap_(e);
+        Apply(e);
+    }
     queue_.clear();
 }
 

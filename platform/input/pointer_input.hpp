@@ -9,6 +9,8 @@
 // injected between two frames both show in the one frame that follows.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/math/vec2.hpp"
@@ -22,9 +24,23 @@ public:
     static constexpr int kMouseButtons = 3;
     static constexpr int kMaxTouches = 10;
 
+    // One injected event, as it is queued and applied.
+    struct Event {
+        enum class Kind : uint8_t { MouseButton, MouseMove, Touch } kind;
+        int code;  // mouse button or finger id
+        bool down;
+        FingerPhase phase;
+        Vec2 position;
+    };
+    // Hears every event as the input step applies it, in order (the replay recorder listens here).
+    using EventTap = std::function<void(const Event&)>;
+
     PointerInput();
 
     // --- injection ---
+    void Inject(const Event& e) { queue_.push_back(e); }
+    // Drops what was injected since the last input step (a replay puts the recorded events in their place).
+    void DiscardQueued() { queue_.clear(); }
     void InjectMouseButton(int button, bool down, Vec2 position);
     void InjectMouseMove(Vec2 position);
     void InjectTouch(int fingerId, FingerPhase phase, Vec2 position);
@@ -35,6 +51,7 @@ public:
 
     // Applies the queued events; called once per frame by the input module.
     void BeginFrame();
+    void SetEventTap(EventTap tap) { tap_ = std::move(tap); }
 
     // --- reading (valid from the input step of a frame to the next) ---
     bool PrimaryHeld() const { return primaryHeld_; }
@@ -46,13 +63,7 @@ public:
 
 private:
     enum class Source : uint8_t { None, Mouse, Touch };
-    struct Raw {
-        enum class Kind : uint8_t { MouseButton, MouseMove, Touch } kind;
-        int code;  // mouse button or finger id
-        bool down;
-        FingerPhase phase;
-        Vec2 position;
-    };
+    using Raw = Event;
     struct Finger {
         int id = -1;
         Vec2 position;
@@ -64,6 +75,7 @@ private:
     Finger* FindFinger(int id);
 
     std::vector<Raw> queue_;
+    EventTap tap_;
     std::array<bool, kMouseButtons> mouseHeld_{};
     std::array<Finger, kMaxTouches> fingers_{};
     int touchCount_ = 0;

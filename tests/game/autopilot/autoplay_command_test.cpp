@@ -97,6 +97,9 @@ TEST_F(AutoplayCommand, AWrongFlagGetsOneLineNamingItAndExitCodeTwo) {
         {"sim --levels 3-1 --seeds 1-2", "--levels"},
         {"sim --levels 1-2", "--seeds"},
         {"sim --levels 1-2 --seeds 1-2 --fast", "--fast"},
+        {"sim --levels 1-2 --seeds 1-2 --jobs 0", "--jobs"},
+        {"sim --levels 1-2 --seeds 1-2 --shard 3/2", "--shard"},
+        {"sim merge", "merge"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -144,11 +147,11 @@ TEST_F(AutoplayCommand, SimRunsAreQuietButForTheirErrorsNamedByLevelAndSeed) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadLines(out).size(), 2u);
 
-    // Only the progress line and one line per run for the error, however often the run logged it.
+    // Only the progress bar and one line per run for the error, however often the run logged it.
     const auto lines = ReadLines(err);
     int perSeed[2] = {0, 0};
     for (const std::string& line : lines) {
-        if (line.rfind("arena sim: level 1 done", 0) == 0) continue;
+        if (line.rfind("arena sim: [", 0) == 0) continue;  // the progress bar
         const bool named = line.find("Guns is empty") != std::string::npos;
         EXPECT_TRUE(named) << "unexpected line on stderr: " << line;
         if (line.rfind("arena sim: level 1 seed 1: error: ", 0) == 0) ++perSeed[0];
