@@ -69,7 +69,7 @@ TEST_F(SimCommand, JobsAndMergedShardsGiveTheRowsOfOneJob) {
 
 TEST_F(SimCommand, MergeRefusesWhatItCannotTrustNamingFileAndLine) {
     const std::string good =
-        R"({"level":1,"mode":"last_one_standing","seed":1,"pilot":"autopilot","decided":true,"won":true,)"
+        R"({"level":1,"mode":"stage","place":0,"seed":1,"pilot":"autopilot","decided":true,"won":true,)"
         R"("seconds":20.5,"user_kills":2,"bot_kills":0,"money":40,"kills_by_gun":{"Pistol":2},)"
         R"("kill_seconds_by_gun":{"Pistol":20.5},"deaths_by_gun":{},"errors":[]})";
     std::string noMoney = good;
