@@ -66,11 +66,14 @@ int MatchLedger::Won() const {
     return won;
 }
 
-std::string MatchLedger::SummaryLine(double simSeconds) const {
+std::string MatchLedger::SummaryLine(double simSeconds, std::optional<std::uint64_t> lastDurableSave) const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "{\"summary\": {\"levels_played\": %d, \"won\": %d, \"lost\": %d, \"final_level\": %d, "
-                  "\"balance\": %d, \"collected\": %d, \"spent\": %d, \"sim_seconds\": %.4f}}",
+                  "\"balance\": %d, \"collected\": %d, \"spent\": %d, \"sim_seconds\": %.4f",
                   Decided(), Won(), Lost(), currentLevel_, balance_, collected_, spent_, simSeconds);
-    return buf;
+    std::string line = buf;
+    if (lastDurableSave) line += ", \"last_durable_save\": " + std::to_string(*lastDurableSave);
+    line += "}}";
+    return line;
 }

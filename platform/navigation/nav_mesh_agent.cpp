@@ -16,12 +16,12 @@ NavCrowd* CrowdOf(const NavMeshAgent& a) {
 }  // namespace
 
 void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
-    t.Field("speed", &NavMeshAgent::speed)
+    t.Field("speed", &NavMeshAgent::speed, kRangeNotNegative)
         .Field("angularSpeed", &NavMeshAgent::angularSpeed)
         .Field("acceleration", &NavMeshAgent::acceleration)
         .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
+        .Field("radius", &NavMeshAgent::radius, kRangePositive)
+        .Field("height", &NavMeshAgent::height, kRangePositive)
         .Field("updateRotation", &NavMeshAgent::updateRotation);
 }
 
@@ -84,7 +84,9 @@ void NavMeshAgent::OnDestroy() {
     handle_ = {};
 }
 
-Vec3 NavMeshAgent::Position() const { return Obj().Position(); }
+Vec3 NavMeshAgent::Position() const {
+    return Obj().Position();
+}
 
 bool NavMeshAgent::SetDestination(Vec3 destination) {
     NavCrowd* c = CrowdOf(*this);

@@ -10,8 +10,8 @@
 namespace engine {
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
-    t.Field("height", &CharacterController::height)
-        .Field("radius", &CharacterController::radius)
+    t.Field("height", &CharacterController::height, kRangePositive)
+        .Field("radius", &CharacterController::radius, kRangePositive)
         .Field("center", &CharacterController::center)
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("slopeLimit", &CharacterController::slopeLimit)
@@ -31,7 +31,9 @@ ControllerDesc CharacterController::DescribeController() const {
     return d;
 }
 
-ColliderDesc CharacterController::Describe(Vec3) const { return ColliderDesc::Capsule(radius, height); }
+ColliderDesc CharacterController::Describe(Vec3) const {
+    return ColliderDesc::Capsule(radius, height);
+}
 
 void CharacterController::OnEnable() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
