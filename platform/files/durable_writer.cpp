@@ -50,6 +50,14 @@ bool DurableWriter::FlushFor(std::chrono::milliseconds limit) {
     return idle_.wait_for(lock, limit, [&] { return order_.empty() && !busy_; });
 }
 
+std::vector<std::pair<std::string, DurableWriter::PathState>> DurableWriter::States() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, PathState>> out;
+    out.reserve(slots_.size());
+    for (const Slot& s : slots_) out.emplace_back(s.path, s.state);
+    return out;
+}
+
 DurableWriter::PathState DurableWriter::StateOf(const std::string& path) const {
     std::lock_guard lock(mutex_);
     for (const Slot& s : slots_)

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file_ops.hpp"
@@ -49,6 +50,8 @@ public:
         bool lastFailed = false;      // the newest finished write of this path failed
     };
     PathState StateOf(const std::string& path) const;
+    // Every path saved so far with its state, in the order of their first save.
+    std::vector<std::pair<std::string, PathState>> States() const;
 
     struct Stats {
         int written = 0;    // files made durable

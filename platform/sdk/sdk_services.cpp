@@ -149,6 +149,16 @@ void SdkServices::OnApplicationQuit() {
                    std::to_string(settings_.quitSaveWait.count()) +
                    " ms at quit; the files may hold older saves");
     DeliverSaveErrors();
+    // What is on disk, per file: the last word on each save file of the run.
+    if (!writer_) return;
+    for (const auto& [path, state] : writer_->States()) {
+        const std::string counts = "save " + std::to_string(state.durable) + " of " +
+                                   std::to_string(state.submitted) + " is on disk";
+        if (state.lastFailed)
+            Log::Error(path + ": the last save failed; " + counts);
+        else
+            Log::Debug(path + ": " + counts);
+    }
 }
 
 }  // namespace engine
