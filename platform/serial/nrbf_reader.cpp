@@ -296,6 +296,7 @@ private:
         c.members.resize(static_cast<std::size_t>(count));
         // A set, not a pairwise check: a class of many members must not cost their square.
         memberNames_.clear();
+        memberNames_.reserve(static_cast<std::size_t>(count));
         for (Member& m : c.members) {
             std::size_t nameAt = r_.Offset();
             if (!ReadString(m.name, "a member name")) return false;
