@@ -28,8 +28,8 @@ void HttpRequest::Wait() {
     if (transfer_ && transfer_->core) transfer_->core->WaitFor(*transfer_);
 }
 
-bool HttpRequest::WaitUntil(std::chrono::steady_clock::time_point deadline) {
-    if (transfer_ && transfer_->core) return transfer_->core->WaitUntil(*transfer_, deadline);
+bool HttpRequest::WaitUntilTrue(std::chrono::steady_clock::time_point deadline) {
+    if (transfer_ && transfer_->core) return transfer_->core->WaitUntilTrue(*transfer_, deadline);
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     // once for a request that was never sent.
     void Wait();
     // Wait, but no later than `deadline`: true when the request is done (or was never sent).
-    bool WaitUntil(std::chrono::steady_clock::time_point deadline);
+    bool WaitUntilTrue(std::chrono::steady_clock::time_point deadline);
 
     bool IsValid() const { return transfer_ != nullptr; }
     bool IsSent() const;

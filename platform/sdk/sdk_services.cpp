@@ -134,13 +134,13 @@ void SdkServices::OnInput() {
     DeliverSaveErrors();
 }
 
-void SdkServices::OnApplicationFocus(bool focused) {
+void SdkServices::OnFocusChanged(bool focused) {
     if (focused) return;
     FlushAnalytics();
     FlushSaves();
 }
 
-void SdkServices::OnApplicationQuit() {
+void SdkServices::OnQuit() {
     FlushAnalytics();
     // Quitting waits for the disk, but not for ever: a hung disk must not hang the exit, and the log
     // then says what may be missing.

@@ -67,7 +67,7 @@ void FetchAttempts::WaitForAttempt() {
 }
 
 bool FetchAttempts::WaitForAttemptUntil(std::chrono::steady_clock::time_point deadline) {
-    return request_.WaitUntil(deadline);
+    return request_.WaitUntilTrue(deadline);
 }
 
 void FetchAttempts::GiveUp() {

@@ -190,7 +190,7 @@ void HttpClientCore::WaitFor(HttpTransfer& t) {
     }
 }
 
-bool HttpClientCore::WaitUntil(HttpTransfer& t, std::chrono::steady_clock::time_point deadline) {
+bool HttpClientCore::WaitUntilTrue(HttpTransfer& t, std::chrono::steady_clock::time_point deadline) {
     using namespace std::chrono;
     while (t.inFlight) {
         Pump();

@@ -66,7 +66,7 @@ struct HttpClientCore {
     // Blocks until transfer is done.
     void WaitFor(HttpTransfer& transfer);
     // Blocks until transfer is done or `deadline` has passed; true when done.
-    bool WaitUntil(HttpTransfer& transfer, std::chrono::steady_clock::time_point deadline);
+    bool WaitUntilTrue(HttpTransfer& transfer, std::chrono::steady_clock::time_point deadline);
 
     void Register(HttpTransfer* transfer) { live.push_back(transfer); }
     void Unregister(HttpTransfer* transfer);
