@@ -1,6 +1,7 @@
 #include "app/game_session.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/content_lookup.hpp"
 #include "app/registration.hpp"
@@ -71,7 +72,18 @@ std::unique_ptr<GameSession> GameSession::Create(const GameOptions& options, eng
     }
     engine::SdkServicesSettings sdkSettings;
     if (!options.dataDir.empty()) sdkSettings.dataFolder = options.dataDir;
+    // The environment wins over the project settings, so a test or a developer can point one run at
+    // a local server without editing content.
+    const char* configUrl = std::getenv("ARENA_CONFIG_URL");
+    sdkSettings.remoteConfig.baseAddress =
+        configUrl ? std::string(configUrl) : s->library_->Settings().RemoteConfigAddress();
     s->services_ = std::make_unique<engine::SdkServices>(engine, std::move(sdkSettings));
+    // A folder asked for by name that cannot be used is an error, not a run that silently saves nothing.
+    if (!options.dataDir.empty() && s->services_->DataFolder().empty()) {
+        std::fprintf(stderr, "arena: --data-dir '%s' cannot be used as the data folder (see the log above)\n",
+                     options.dataDir.c_str());
+        return nullptr;
+    }
     RegisterGameStartup(engine);
     if (!engine::InstallBuildList(*s->library_, s->GetEngine().Scenes(), errors)) {
         PrintErrors(errors);

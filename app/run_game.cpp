@@ -6,6 +6,7 @@
 #include "app/tools.hpp"
 #include "core/autopilot/match_ledger.hpp"
 #include "platform/core/log.hpp"
+#include "progress/save/save_manager.hpp"
 
 namespace app {
 
@@ -21,12 +22,20 @@ int RunHeadlessAutoplay(GameOptions options) {
     options.replayOnFailure = !options.noReplay;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    bool lastSaveFailed = false;
     AutoplayRun run = PlayAutoplay(
         options, ledger, [] { return g_quitRequested != 0; },
-        [&ledger](GameSession& session, double simSeconds) {
-            const std::string summary = ledger.SummaryLine(simSeconds);
+        [&ledger, &lastSaveFailed](GameSession& session, double simSeconds) {
+            // The quit has waited for the disk: this is what the disk holds, not what was handed over.
+            SaveManager::Durability saved = SaveManager::Instance().GetDurability();
+            lastSaveFailed = saved.lastFailed;
+            const std::string summary = ledger.SummaryLine(simSeconds, saved.durable);
             session.WriteEventsLine(summary);
             if (!session.EventsToStdout()) std::printf("%s\n", summary.c_str());
+            if (saved.lastFailed)
+                std::fprintf(stderr, "arena: the last save failed; the disk holds save %llu of %llu\n",
+                             static_cast<unsigned long long>(saved.durable),
+                             static_cast<unsigned long long>(saved.submitted));
         });
     if (!run.started) return 1;
     if (!run.error.empty()) {
@@ -34,7 +43,8 @@ int RunHeadlessAutoplay(GameOptions options) {
                      run.replayPath.c_str());
         return 1;
     }
-    return run.stopped ? 130 : 0;
+    if (run.stopped) return 130;
+    return lastSaveFailed ? 1 : 0;
 }
 
 }  // namespace

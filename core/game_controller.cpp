@@ -16,6 +16,7 @@
 #include "progress/shop/gun_shop.hpp"
 #include "services/ads/rewarded.hpp"
 #include "services/analytics/analytics.hpp"
+#include "util/int_ex.hpp"
 
 namespace {
 
@@ -118,7 +119,11 @@ void GameController::SaveGameWith(BaseGameMode* mode) {
     if (unlockedSkinsIDs && unlockedSkinsIDs != &record->UnlockedSkinsID)
         for (const std::string& id : *unlockedSkinsIDs) record->AddUnlockedSkin(id);
     SaveManager::Instance().SaveGame(*record);
-    FlowRecord::NoteIfRecording("save_written").Int("level", record->Level).Int("money", record->Money);
+    // "Handed to the writer", numbered: the summary's last_durable_save says which of these the disk holds.
+    FlowRecord::NoteIfRecording("save_written")
+        .Int("level", record->Level)
+        .Int("money", record->Money)
+        .Int("save", static_cast<std::int64_t>(SaveManager::Instance().LastSubmittedSave()));
 }
 
 void GameController::BeforeStartGame() {
@@ -195,7 +200,7 @@ bool GameController::PurchaseGun(const std::shared_ptr<PlayerGunDefinition>& gun
     Analytics::Instance().SpendMoney(gun->price, "Virtual", "Purchase", gun->friendlyName);
     NoteAnalytics("spend_money", currentLevel);
     unlockedGunsIDs->push_back(gun->id);
-    SetMoney(money - gun->price);
+    SetMoney(IntEx::SaturatingSub(money, gun->price));
     return true;
 }
 
@@ -229,11 +234,14 @@ void GameController::NextLevel(bool shown) {
     // The played level's scene leaves the loaded scenes as soon as the load below starts (its objects
     // live on until the next frame), so its mode is taken first and used for the bonus and the save.
     engine::Ref<BaseGameMode> mode = FindGameMode();
-    currentLevel += 1;
+    // The record's level never passes kMaxLevel (load clamps to it), so the shown number below cannot
+    // overflow either.
+    currentLevel = std::min(IntEx::SaturatingAdd(currentLevel, 1), SaveData::kMaxLevel);
     if (levelLoader) StartRoutine(levelLoader->LoadLevel(currentLevel));
     flow_ui::SetLevel(currentLevel + 1);
     flow_ui::HideLevelResultScreen();
-    if (claimX5_ && shown && mode) SetMoneyWith(money + 4 * mode->CollectedMoney, mode.Get());
+    if (claimX5_ && shown && mode)
+        SetMoneyWith(IntEx::SaturatingAdd(money, IntEx::SaturatingMul(4, mode->CollectedMoney)), mode.Get());
     if (mode) mode->OnNextLevel();
     BeforeStartGame();
     SaveGameWith(mode.Get());

@@ -5,6 +5,18 @@
 
 void LevelLoader::Reflect(engine::TypeBuilder<LevelLoader>& t) {
     t.Field("levels", &LevelLoader::levels).Field("loadedLevel", &LevelLoader::loadedLevel);
+    t.Rule(&LevelLoader::CheckLevels);
+}
+
+void LevelLoader::CheckLevels(const LevelLoader& self, const engine::SceneRuleContext& scene,
+                              std::vector<std::string>& faults) {
+    // A level naming a scene the build does not have never starts: the match would never come.
+    for (std::size_t i = 0; i < self.levels.size(); ++i) {
+        const std::int32_t index = self.levels[i].scene;
+        if (index < 0 || static_cast<std::size_t>(index) >= scene.buildScenes)
+            faults.push_back("levels/" + std::to_string(i) + " names build scene " + std::to_string(index) +
+                             ", but the build list has " + std::to_string(scene.buildScenes));
+    }
 }
 
 const SceneWrapper* LevelLoader::EntryFor(int level) const {

@@ -4,6 +4,7 @@
 // scene additively, hides the loading screen and makes the level scene the active one. Past the end of
 // the list the entries marked for cycling repeat in list order.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     static constexpr std::string_view bootScenePrefix = "Boot";
 
     static void Reflect(engine::TypeBuilder<LevelLoader>& t);
+    // Content rule: every level names a scene of the build list.
+    static void CheckLevels(const LevelLoader& self, const engine::SceneRuleContext& scene,
+                            std::vector<std::string>& faults);
 
     std::vector<SceneWrapper> levels;
     // The level number most recently asked for (not a build index).

@@ -16,6 +16,7 @@
 #include "progress/items/player_gun_definition.hpp"
 #include "progress/save/save_data.hpp"
 #include "progress/save/save_manager.hpp"
+#include "util/int_ex.hpp"
 #include "util/list_ex.hpp"
 #include "world/spawn.hpp"
 
@@ -47,9 +48,18 @@ void StageGameMode::Reflect(engine::TypeBuilder<StageGameMode>& t) {
         .Field("EnemyPrefab", &StageGameMode::EnemyPrefab)
         .Field("UserPlayerPrefab", &StageGameMode::UserPlayerPrefab)
         .Field("MoneyPrefab", &StageGameMode::MoneyPrefab)
-        .Field("EnemiesNumber", &StageGameMode::EnemiesNumber)
-        .Field("MoneyPacksPerKill", &StageGameMode::MoneyPacksPerKill)
+        .Field("EnemiesNumber", &StageGameMode::EnemiesNumber, engine::kRangeNotNegative)
+        .Field("MoneyPacksPerKill", &StageGameMode::MoneyPacksPerKill, engine::kRangeNotNegative)
         .Field("Seed", &StageGameMode::Seed);
+    t.Rule(&StageGameMode::CheckSpawnPoints);
+}
+
+void StageGameMode::CheckSpawnPoints(const StageGameMode&, const engine::SceneRuleContext& scene,
+                                     std::vector<std::string>& faults) {
+    // Without a spawn point nobody is placed, nobody can win, and the match never ends.
+    for (const engine::SceneObject* o : scene.objects)
+        if (o->GetBehaviour<Spawn>()) return;
+    faults.emplace_back("the scene has no spawn points (objects with a Spawn behaviour)");
 }
 
 void StageGameMode::OnFirstFrame() {
@@ -170,7 +180,7 @@ void StageGameMode::OnPlayerMakeKill(Player*, Gun*, Player* victim) {
 }
 
 engine::FrameRoutine StageGameMode::OnProcessGameOver(bool win) {
-    CollectedMoney = UserPlayer ? UserPlayer->Money - moneyOnStart : 0;
+    CollectedMoney = UserPlayer ? IntEx::SaturatingSub(UserPlayer->Money, moneyOnStart) : 0;
     for (const auto& player : players)
         if (player) player->OnGameOver();
     if (win) {

@@ -14,6 +14,9 @@ class StageGameMode : public BaseGameMode {
     ARENA_BEHAVIOUR(StageGameMode, BaseGameMode)
 public:
     static void Reflect(engine::TypeBuilder<StageGameMode>& t);
+    // Content rule: the scene has somewhere to place the players.
+    static void CheckSpawnPoints(const StageGameMode& self, const engine::SceneRuleContext& scene,
+                                 std::vector<std::string>& faults);
 
     // Handed to the bots at random.
     std::vector<engine::AssetRef<PlayerGunDefinition>> Guns;

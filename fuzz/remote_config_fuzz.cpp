@@ -1,7 +1,10 @@
 // Fuzz target for the remote configuration reader: any bytes from the configuration server must give an id
 // and log lines, never a crash, a hang or an exception. The first byte picks the reader's input shape so
 // that the fuzzer also reaches the walk over "res" often, not only the JSON parser's error paths.
+// fuzz-seeds: content/**/*.json tests/content_corpus/**/*.json
+// clang-format off
 // fuzz-sources: services/remote_config/json_utils.cpp platform/sdk/sdk_log.cpp platform/sdk/composite_format.cpp platform/json/*.cpp
+// clang-format on
 #include <cstddef>
 #include <cstdint>
 #include <string>

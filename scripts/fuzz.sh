@@ -4,7 +4,10 @@
 #
 # Usage: scripts/fuzz.sh [seconds per target (default 60)] [target name ...]
 # A target lists the sources it links in a comment line:  // fuzz-sources: platform/serial/*.cpp ...
-# Seed inputs come from fuzz/corpus/<name>/ if present; findings land in build/fuzz/<name>-artifacts/.
+# Seed inputs come from fuzz/corpus/<name>/ if present, and from the repository's own valid files that
+# the target names in a comment line:  // fuzz-seeds: content/*.json ...
+# Inputs may be up to 2 MiB, so that size-driven faults (quadratic reads, caps) are within reach.
+# Findings land in build/fuzz/<name>-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -37,8 +40,20 @@ for src in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
+  seedPatterns=$(sed -n 's|^// fuzz-seeds:||p' "$src" | head -1)
+  if [ -n "$seedPatterns" ]; then
+    repoSeeds="$out/$name-repo-seeds"
+    rm -rf "$repoSeeds"
+    mkdir -p "$repoSeeds"
+    shopt -s globstar nullglob
+    for p in $seedPatterns; do
+      for s in $p; do [ -f "$s" ] && cp "$s" "$repoSeeds/$(echo "$s" | tr '/' '_')"; done
+    done
+    shopt -u globstar nullglob
+    seeds+=("$repoSeeds")
+  fi
   echo "fuzz: running $name for ${seconds}s"
-  if ! "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if ! "$out/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=2097152 \
       -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "${seeds[@]}"; then
     echo "fuzz: $name found a fault; see $artifacts"
     status=1

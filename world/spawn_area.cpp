@@ -2,10 +2,10 @@
 
 void SpawnArea::Reflect(engine::TypeBuilder<SpawnArea>& t) {
     t.Field("ItemTemplate", &SpawnArea::ItemTemplate)
-        .Field("Size", &SpawnArea::Size)
-        .Field("StepX", &SpawnArea::StepX)
-        .Field("StepZ", &SpawnArea::StepZ)
-        .Field("MaxCount", &SpawnArea::MaxCount)
+        .Field("Size", &SpawnArea::Size, engine::kRangeNotNegative)
+        .Field("StepX", &SpawnArea::StepX, engine::kRangeNotNegative)
+        .Field("StepZ", &SpawnArea::StepZ, engine::kRangeNotNegative)
+        .Field("MaxCount", &SpawnArea::MaxCount, engine::kRangeNotNegative)
         .Field("StageIndex", &SpawnArea::StageIndex)
         .Field("GroupIndex", &SpawnArea::GroupIndex)
         .Field("RotationMin", &SpawnArea::RotationMin)

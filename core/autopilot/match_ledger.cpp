@@ -71,13 +71,14 @@ int MatchLedger::Won() const {
     return won;
 }
 
-std::string MatchLedger::SummaryLine(double simSeconds) const {
+std::string MatchLedger::SummaryLine(double simSeconds, std::optional<std::uint64_t> lastDurableSave) const {
     engine::JsonWriter w;
     w.BeginObject().Key("summary").BeginObject();
     w.Key("levels_played").Int(Decided()).Key("won").Int(Won()).Key("lost").Int(Lost());
     w.Key("final_level").Int(currentLevel_).Key("balance").Int(balance_);
     w.Key("collected").Int(collected_).Key("spent").Int(spent_);
     w.Key("sim_seconds").Fixed(simSeconds, 4);
+    if (lastDurableSave) w.Key("last_durable_save").Int(static_cast<int64_t>(*lastDurableSave));
     w.EndObject().EndObject();
     return w.Text();
 }

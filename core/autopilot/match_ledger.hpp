@@ -46,7 +46,10 @@ public:
     // {"summary": {"levels_played": ..., "won": ..., "lost": ..., "final_level": ..., "balance": ...,
     // "collected": ..., "spent": ..., "sim_seconds": ...}}; final_level is 0-based, as in the record and the
     // save file.
-    std::string SummaryLine(double simSeconds) const;
+    // With `lastDurableSave`, the line ends with "last_durable_save": the number of the newest
+    // save_written that is on disk (0: none).
+    std::string SummaryLine(double simSeconds,
+                            std::optional<std::uint64_t> lastDurableSave = std::nullopt) const;
 
 private:
     std::vector<Match> matches_;

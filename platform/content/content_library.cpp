@@ -358,20 +358,65 @@ std::unique_ptr<SceneRecord> ContentLibrary::ReadScene(
     if (auto s = doc->find("settings"); s != doc->end())
         values.Read(*FieldTypeOf<SceneSettings>(), &record->settings, *s, top.Key("settings"));
     ObjectTreeReader reader(*this, path, errors);
+    std::vector<SceneObject*> roots;
+    auto makeAndKeep = [&](std::string name) {
+        SceneObject* o = makeRoot(std::move(name));
+        roots.push_back(o);
+        return o;
+    };
     if (auto objects = doc->find("objects"); objects != doc->end()) {
         JsonPath at = top.Key("objects");
         if (!objects->is_array()) {
             errors.Add(path, at.ToString(), "expected a list of objects, got " + DescribeJson(*objects));
         } else {
-            for (size_t i = 0; i < objects->size(); ++i) reader.Create((*objects)[i], at.Index(i), makeRoot);
+            for (size_t i = 0; i < objects->size(); ++i)
+                reader.Create((*objects)[i], at.Index(i), makeAndKeep);
             for (size_t i = 0; i < objects->size(); ++i) reader.Resolve((*objects)[i], at.Index(i));
         }
     }
+    if (errors.Size() == before) CheckSceneRules(path, roots, reader, errors);
     if (errors.Size() != before) return nullptr;
     record->objects.reserve(reader.Objects().size());
     for (const auto& m : reader.Objects())
         record->objects[SceneRecord::Key(m.object->Id())] = {m.path, m.placement, m.insideCopy};
     return record;
+}
+
+void ContentLibrary::CheckSceneRules(const std::string& path, const std::vector<SceneObject*>& roots,
+                                     const ObjectTreeReader& reader, ContentErrors& errors) {
+    std::vector<SceneObject*> all;
+    for (SceneObject* root : roots) {
+        // Depth first without recursion: content nesting is capped, but a walk need not rely on it.
+        std::vector<SceneObject*> stack{root};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            all.push_back(o);
+            for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
+        }
+    }
+    std::optional<size_t> buildScenes;
+    std::vector<std::string> faults;
+    for (SceneObject* o : all) {
+        for (size_t b = 0; b < o->BehaviourCount(); ++b) {
+            const Behaviour& behaviour = *o->BehaviourAt(b);
+            for (const TypeInfo* t = &behaviour.Type(); t; t = t->base) {
+                if (!t->sceneRule) continue;
+                if (!buildScenes) {
+                    ContentErrors ignored;  // the build list's own errors are reported where it is checked
+                    buildScenes = ReadBuildList(ignored).size();
+                }
+                faults.clear();
+                t->sceneRule(behaviour, SceneRuleContext{all, *buildScenes}, faults);
+                if (faults.empty()) continue;
+                std::string where = "/objects";
+                for (const auto& m : reader.Objects())
+                    if (m.object == o) where = m.pointer;
+                for (std::string& f : faults)
+                    errors.Add(path, where, behaviour.Type().name + ": " + std::move(f));
+            }
+        }
+    }
 }
 
 void ContentLibrary::BuildScene(std::string_view path, Scene& scene) {

@@ -26,6 +26,7 @@
 namespace engine {
 
 class ObjectTemplate;
+class ObjectTreeReader;
 class SceneObject;
 class Scene;
 
@@ -118,6 +119,9 @@ private:
     std::unique_ptr<SceneRecord> ReadScene(std::string_view path,
                                            const std::function<SceneObject*(std::string)>& makeRoot,
                                            ContentErrors& errors);
+    // Runs the scene rules of every behaviour the scene file made, adding their faults to `errors`.
+    void CheckSceneRules(const std::string& path, const std::vector<SceneObject*>& roots,
+                         const ObjectTreeReader& reader, ContentErrors& errors);
     std::optional<nlohmann::json> ReadDocument(const std::string& path, ContentErrors& errors,
                                                const std::string& fromFile, const JsonPath& at);
     void Forget(size_t fromLogIndex);

@@ -2,8 +2,10 @@
 
 #include "platform/content/renamed_words.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -30,30 +32,166 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     return std::move(s).str();
 }
 
+namespace {
+
+// Content never nests deeper than this; a deeper file is refused at the bracket that goes too far, so
+// nothing that reads the document later (the bot trees recurse) can run out of stack.
+constexpr std::size_t kMaxContentDepth = 256;
+
+// "line L, column C" of a byte offset, both from 1. Columns count characters, not bytes (a UTF-8
+// sequence is one column), and a byte-order mark at the start takes none, so the place matches what an
+// editor shows.
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (; i < byte && i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Builds the document through the library's event interface: every failure, a number too large for a
+// double included, comes back with its byte offset instead of as an exception, and nesting is capped
+// before it is built.
+class ContentDomBuilder {
+public:
+    using Json = nlohmann::json;
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) { return Put(Json(v)); }
+    bool string(string_t& v) { return Put(Json(std::move(v))); }
+    bool binary(binary_t&) { return false; }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool key(string_t& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& ex) {
+        // The library counts the characters read, the offending one included.
+        failedAt_ = position > 0 ? position - 1 : 0;
+        // A number too large is named where it starts, not at its last digit.
+        if (ex.id == 406 && !token.empty() && failedAt_ + 1 >= token.size()) failedAt_ -= token.size() - 1;
+        message_ = ex.what();
+        // Its message starts "[json.exception.parse_error.101] parse error at line 1, column 6: ".
+        if (auto close = message_.find("] ");
+            message_.starts_with("[json.exception.") && close != std::string::npos)
+            message_.erase(0, close + 2);
+        if (auto colon = message_.find(": ");
+            message_.starts_with("parse error") && colon != std::string::npos)
+            message_.erase(0, colon + 2);
+        return false;
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    std::size_t failedAt() const { return failedAt_; }
+    const std::string& message() const { return message_; }
+    Json TakeRoot() { return std::move(root_); }
+
+private:
+    Json* Insert(Json&& value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        Json& slot = parent[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Put(Json&& value) {
+        Insert(std::move(value));
+        return true;
+    }
+    bool Open(Json&& container) {
+        if (stack_.size() >= kMaxContentDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        stack_.push_back(Insert(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    Json root_;
+    std::vector<Json*> stack_;
+    std::string key_;
+    std::size_t failedAt_ = 0;
+    std::string message_;
+    bool tooDeep_ = false;
+};
+
+// The byte of the bracket that first goes deeper than the cap.
+std::size_t FindTooDeep(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxContentDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file,
                                         ContentErrors& errors) {
+    ContentDomBuilder builder;
+    bool ok = false;
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // Line and column of the byte where parsing stopped (1-based).
-        size_t byte = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        // The library's message after its own "[json.exception...] parse error at ...: " prefix.
-        std::string what = e.what();
-        if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos)
-            what = what.substr(colon + 2);
-        errors.Add(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
-                   "malformed JSON: " + what);
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
+                                       nlohmann::json::input_format_t::json,
+                                       /*strict=*/true);
+    } catch (const std::exception& e) {
+        // Only allocation failures and the like get here; they must not take the process down either.
+        errors.Add(file, "line 1, column 1", std::string("could not be read: ") + e.what());
         return std::nullopt;
     }
+    if (builder.tooDeep()) {
+        errors.Add(file, LineAndColumn(text, FindTooDeep(text)),
+                   "nested deeper than " + std::to_string(kMaxContentDepth) + " levels");
+        return std::nullopt;
+    }
+    if (!ok) {
+        errors.Add(file, LineAndColumn(text, std::min(builder.failedAt(), text.size())),
+                   "malformed JSON: " + builder.message());
+        return std::nullopt;
+    }
+    return builder.TakeRoot();
 }
 
 std::string RenamedHint(const nlohmann::json& v) {

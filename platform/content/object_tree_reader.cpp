@@ -86,7 +86,7 @@ void ObjectTreeReader::Build(SceneObject* existing, const json& desc, const Json
     created_.push_back(o);
     if (!id.empty()) {
         Register(id, *o, at.Key("id"));
-        made_.push_back({o, id, nullptr, false});
+        made_.push_back({o, id, nullptr, false, at.ToString()});
     }
     BuildPlain(*o, desc, at);
 }
@@ -178,12 +178,12 @@ void ObjectTreeReader::BuildPlacement(SceneObject* existing, const json& desc, c
             if (inner.empty() || id.empty()) continue;
             std::string full = id + "/" + inner;
             Register(full, *copy, at.Key("template"));
-            made_.push_back({copy, std::move(full), nullptr, true});
+            made_.push_back({copy, std::move(full), nullptr, true, at.ToString()});
         }
     }
     if (!id.empty()) {
         Register(id, *o, at.Key("id"));
-        made_.push_back({o, id, info, false});
+        made_.push_back({o, id, info, false, at.ToString()});
     }
     ApplyObjectValues(*o, desc, at);
     ApplyActive(*o, desc, at);

@@ -42,9 +42,17 @@ ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::stri
         return s;
     }
     for (const auto& [key, value] : doc.items())
-        if (key != "tags" && key != "layers" && key != "ignoreCollisions")
+        if (key != "tags" && key != "layers" && key != "ignoreCollisions" && key != "remoteConfigAddress")
             errors.Add(file, top.Key(key).ToString(),
-                       "unknown setting \"" + key + "\" (expected tags, layers or ignoreCollisions)");
+                       "unknown setting \"" + key +
+                           "\" (expected tags, layers, ignoreCollisions or remoteConfigAddress)");
+    if (auto it = doc.find("remoteConfigAddress"); it != doc.end()) {
+        if (!it->is_string())
+            errors.Add(file, top.Key("remoteConfigAddress").ToString(),
+                       "expected the configuration server's address as a string, got " + DescribeJson(*it));
+        else
+            s.remoteConfigAddress_ = it->get<std::string>();
+    }
     // Layers before the collision pairs that name them.
     for (std::string_view key : {"tags", "layers", "ignoreCollisions"}) {
         auto it = doc.find(key);

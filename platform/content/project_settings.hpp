@@ -41,10 +41,15 @@ public:
     // Every layer but the one ray casts skip.
     static constexpr LayerMask DefaultRayMask() { return {~(1u << kRaySkippedLayer)}; }
 
+    // Where the remote configuration is fetched from ("http://host:port"); empty (the default) fetches
+    // nothing.
+    const std::string& RemoteConfigAddress() const { return remoteConfigAddress_; }
+
 private:
     std::vector<std::string> tags_;
     std::array<std::string, kLayerCount> layers_;
     std::array<uint32_t, kLayerCount> collide_;
+    std::string remoteConfigAddress_;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "platform/content/renamed_words.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/json_file.hpp"
+#include "platform/math/vec2.hpp"
+#include "platform/math/vec3.hpp"
 #include "platform/reflect/wired_event.hpp"
 #include "platform/scene/object_template.hpp"
 #include "platform/scene/scene_object.hpp"
@@ -28,6 +30,11 @@ bool ValueReader::Number(const json& v, const JsonPath& at, double& out) {
         return false;
     }
     out = v.get<double>();
+    if (!std::isfinite(out) || std::fabs(out) > std::numeric_limits<float>::max()) {
+        // Every number we read ends up in a float; one beyond its range would turn infinite there.
+        Error(at, "expected a number within the range of a float, got " + DescribeJson(v));
+        return false;
+    }
     return true;
 }
 
@@ -262,7 +269,8 @@ bool ValueReader::ReadWiredEvent(const json& v, const JsonPath& at, void* dst) {
                 if (argOk) call.argument = a->get<int32_t>();
                 break;
             case 3:
-                argOk = has && a->is_number();
+                argOk = has && a->is_number() && std::isfinite(a->get<double>()) &&
+                        std::fabs(a->get<double>()) <= std::numeric_limits<float>::max();
                 if (argOk) call.argument = a->get<float>();
                 break;
             case 4:
@@ -311,10 +319,14 @@ bool ValueReader::Read(const FieldType& type, void* dst, const json& v, const Js
             return true;
         case FieldKind::Float:
             if (!v.is_number()) return mismatch("a number");
+            if (!std::isfinite(v.get<double>()) ||
+                std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+                return mismatch("a number within the range of a float");
             *static_cast<float*>(dst) = v.get<float>();
             return true;
         case FieldKind::Double:
             if (!v.is_number()) return mismatch("a number");
+            if (!std::isfinite(v.get<double>())) return mismatch("a finite number");
             *static_cast<double*>(dst) = v.get<double>();
             return true;
         case FieldKind::String:
@@ -443,7 +455,47 @@ void ValueReader::ReadFields(const std::vector<FieldInfo>& fields, std::string_v
             Error(at.Key(name), std::string(owner) + " has no field \"" + name + "\"" + RenamedWordHint(name));
             continue;
         }
-        Read(*field->type, field->Address(instance), v, at.Key(name));
+        if (Read(*field->type, field->Address(instance), v, at.Key(name)) &&
+            (field->flags & (kRangePositive | kRangeNotNegative)))
+            CheckRange(*field, field->Address(instance), v, at.Key(name));
+    }
+}
+
+void ValueReader::CheckRange(const FieldInfo& field, const void* value, const json& v, const JsonPath& at) {
+    const bool positive = (field.flags & kRangePositive) != 0;
+    float parts[3];
+    size_t n = 0;
+    switch (field.type->Kind()) {
+        case FieldKind::Int32:
+            parts[n++] = static_cast<float>(*static_cast<const int32_t*>(value));
+            break;
+        case FieldKind::Float:
+            parts[n++] = *static_cast<const float*>(value);
+            break;
+        case FieldKind::Double:
+            parts[n++] = static_cast<float>(*static_cast<const double*>(value));
+            break;
+        case FieldKind::Vec2: {
+            const auto& p = *static_cast<const Vec2*>(value);
+            parts[n++] = p.x;
+            parts[n++] = p.y;
+            break;
+        }
+        case FieldKind::Vec3: {
+            const auto& p = *static_cast<const Vec3*>(value);
+            parts[n++] = p.x;
+            parts[n++] = p.y;
+            parts[n++] = p.z;
+            break;
+        }
+        default:
+            return;  // ranges mean nothing for other kinds
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (positive ? parts[i] > 0 : parts[i] >= 0) continue;
+        Error(at, std::string("expected ") + (positive ? "a value above 0" : "a value of 0 or more") +
+                      (n > 1 ? " in every part" : "") + ", got " + DescribeJson(v));
+        return;
     }
 }
 

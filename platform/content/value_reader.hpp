@@ -42,6 +42,8 @@ public:
     ContentLibrary& Library() { return library_; }
 
 private:
+    // Adds an error when a read value breaks its field's range flags.
+    void CheckRange(const FieldInfo& field, const void* value, const nlohmann::json& v, const JsonPath& at);
     bool Number(const nlohmann::json& v, const JsonPath& at, double& out);
     bool Floats(const nlohmann::json& v, const JsonPath& at, float* out, size_t n, const char* what);
     bool ReadLayerMask(const nlohmann::json& v, const JsonPath& at, uint32_t& out);

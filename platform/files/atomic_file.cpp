@@ -40,6 +40,13 @@ std::string TempName(const std::string& path) {
     return name;
 }
 
+// A failed save leaves the old file as it was; say so only when there is one.
+FileResult WithPrevious(const std::string& path, FileResult r) {
+    std::error_code ec;
+    r.error += std::filesystem::exists(path, ec) ? " (previous file kept)" : " (there was no previous file)";
+    return r;
+}
+
 }  // namespace
 
 bool IsTempFileName(const std::string& name, const std::string& target) {
@@ -58,14 +65,14 @@ FileResult WriteFileAtomically(FileOps& ops, const std::string& path, std::span<
         temp = TempName(path);
         int err = ops.CreateExclusive(temp, fd);
         if (err == 0) break;
-        if (err != EEXIST || attempt == 8) return Failure(temp, "creating the temporary file", err);
+        // The temporary name is random and means nothing to whoever reads the log: name the save.
+        if (err != EEXIST || attempt == 8)
+            return WithPrevious(path, Failure(path, "creating its temporary file", err));
     }
     auto abandon = [&](const char* step, int err) {
         if (fd >= 0) ops.Close(fd);
         ops.Unlink(temp);
-        FileResult r = Failure(path, step, err);
-        r.error += " (previous file kept)";
-        return r;
+        return WithPrevious(path, Failure(path, step, err));
     };
     const std::uint8_t* p = bytes.data();
     std::size_t left = bytes.size();

@@ -18,7 +18,8 @@ DurableWriter::~DurableWriter() {
     thread_.join();
 }
 
-void DurableWriter::Submit(const std::string& path, std::vector<std::uint8_t>& bytes) {
+std::uint64_t DurableWriter::Submit(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::uint64_t number = 0;
     {
         std::lock_guard lock(mutex_);
         auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.path == path; });
@@ -34,11 +35,34 @@ void DurableWriter::Submit(const std::string& path, std::vector<std::uint8_t>& b
             order_.push_back(index);
         }
         it->pending.swap(bytes);
+        number = ++it->state.submitted;
+        it->pendingNumber = number;
         // Hand back the roomiest free buffer to serialise into next time.
         if (bytes.capacity() < it->spare.capacity()) bytes.swap(it->spare);
     }
     bytes.clear();
     wake_.notify_one();
+    return number;
+}
+
+bool DurableWriter::FlushFor(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [&] { return order_.empty() && !busy_; });
+}
+
+std::vector<std::pair<std::string, DurableWriter::PathState>> DurableWriter::States() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, PathState>> out;
+    out.reserve(slots_.size());
+    for (const Slot& s : slots_) out.emplace_back(s.path, s.state);
+    return out;
+}
+
+DurableWriter::PathState DurableWriter::StateOf(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    for (const Slot& s : slots_)
+        if (s.path == path) return s.state;
+    return {};
 }
 
 void DurableWriter::Flush() {
@@ -63,6 +87,7 @@ void DurableWriter::Run() {
         Slot& slot = slots_[index];
         slot.hasPending = false;
         writing.swap(slot.pending);
+        std::uint64_t number = slot.pendingNumber;
         path = slot.path;
         busy_ = true;
         lock.unlock();
@@ -73,6 +98,9 @@ void DurableWriter::Run() {
         lock.lock();
         busy_ = false;
         ++(r.ok ? stats_.written : stats_.failed);
+        PathState& state = slots_[index].state;
+        state.lastFailed = !r.ok;
+        if (r.ok) state.durable = std::max(state.durable, number);
         // Keep the written buffer for reuse by the next Submit of this path.
         writing.clear();
         if (slots_[index].spare.capacity() < writing.capacity()) slots_[index].spare.swap(writing);

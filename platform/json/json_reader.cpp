@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,10 @@ public:
 
     bool start_object(std::size_t) { return Open(Json::object()); }
     bool key(string_t& k) {
+        if (keyIndex_[stack_.size() - 1].size() >= options_.maxKeysPerObject) {
+            tooManyKeys_ = true;
+            return false;
+        }
         pendingKey_ = std::move(k);
         return true;
     }
@@ -67,6 +72,7 @@ public:
 
     bool failed() const { return failed_; }
     bool tooDeep() const { return tooDeep_; }
+    bool tooManyKeys() const { return tooManyKeys_; }
     JsonError TakeError() {
         if (error_.message.empty()) error_.message = "invalid JSON";
         return std::move(error_);
@@ -98,9 +104,18 @@ private:
             parent.push_back(std::move(value));
             return &parent.back();
         }
-        Json& slot = parent[pendingKey_];
-        slot = std::move(value);
-        return &slot;
+        // The ordered object looks keys up one by one; an answer with tens of thousands of keys would
+        // cost their square. Each open object keeps its own index instead, and a repeated key replaces
+        // the earlier value in place, as the object's own lookup would.
+        auto& members = static_cast<OrderedMembers&>(parent.get_ref<Json::object_t&>());
+        auto& index = keyIndex_[stack_.size() - 1];
+        auto [it, fresh] = index.try_emplace(pendingKey_, members.size());
+        if (!fresh) {
+            members[it->second].second = std::move(value);
+            return &members[it->second].second;
+        }
+        members.emplace_back(std::move(pendingKey_), std::move(value));
+        return &members.back().second;
     }
 
     bool Put(Json&& value) {
@@ -114,10 +129,13 @@ private:
             return false;
         }
         stack_.push_back(Insert(std::move(container)));
+        if (keyIndex_.size() < stack_.size()) keyIndex_.resize(stack_.size());
+        keyIndex_[stack_.size() - 1].clear();
         return true;
     }
 
     bool Close() {
+        keyIndex_[stack_.size() - 1].clear();
         stack_.pop_back();
         return true;
     }
@@ -125,11 +143,15 @@ private:
     std::string_view text_;
     const JsonReadOptions& options_;
     Json root_;
+    using OrderedMembers = std::vector<std::pair<const std::string, Json>>;
     std::vector<Json*> stack_;
+    // Per open object (by depth): its keys and where each sits.
+    std::vector<std::unordered_map<std::string, std::size_t>> keyIndex_;
     std::string pendingKey_;
     JsonError error_;
     bool failed_ = false;
     bool tooDeep_ = false;
+    bool tooManyKeys_ = false;
 };
 
 // Finds where the nesting first goes past maxDepth, so a depth refusal can name a byte like any other
@@ -175,6 +197,10 @@ JsonParseResult ParseJson(std::string_view text, const JsonReadOptions& options)
                                              " levels",
                                          byte});
     }
+    if (builder.tooManyKeys())
+        return JsonParseResult::Failure(
+            {"invalid JSON: an object has more than " + std::to_string(options.maxKeysPerObject) + " keys",
+             0});
     if (!ok || builder.failed()) return JsonParseResult::Failure(builder.TakeError());
     return JsonParseResult::Success(builder.TakeRoot());
 }

@@ -16,6 +16,8 @@ using Json = nlohmann::ordered_json;
 struct JsonReadOptions {
     // Deeper documents are refused rather than built: nothing we read nests more than a few levels.
     std::size_t maxDepth = 128;
+    // Objects with more keys than this are refused: a configuration answer has a few dozen.
+    std::size_t maxKeysPerObject = 1u << 16;
 };
 
 struct JsonError {

@@ -16,12 +16,12 @@ NavCrowd* CrowdOf(const NavAgent& a) {
 }  // namespace
 
 void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
-    t.Field("speed", &NavAgent::speed)
+    t.Field("speed", &NavAgent::speed, kRangeNotNegative)
         .Field("angularSpeed", &NavAgent::angularSpeed)
         .Field("acceleration", &NavAgent::acceleration)
         .Field("stoppingDistance", &NavAgent::stoppingDistance)
-        .Field("radius", &NavAgent::radius)
-        .Field("height", &NavAgent::height)
+        .Field("radius", &NavAgent::radius, kRangePositive)
+        .Field("height", &NavAgent::height, kRangePositive)
         .Field("updateRotation", &NavAgent::updateRotation);
 }
 
@@ -84,7 +84,9 @@ void NavAgent::OnDestroyed() {
     handle_ = {};
 }
 
-Vec3 NavAgent::Position() const { return Obj().Position(); }
+Vec3 NavAgent::Position() const {
+    return Obj().Position();
+}
 
 bool NavAgent::SetDestination(Vec3 destination) {
     NavCrowd* c = CrowdOf(*this);

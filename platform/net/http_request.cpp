@@ -28,6 +28,11 @@ void HttpRequest::Wait() {
     if (transfer_ && transfer_->core) transfer_->core->WaitFor(*transfer_);
 }
 
+bool HttpRequest::WaitUntilTrue(std::chrono::steady_clock::time_point deadline) {
+    if (transfer_ && transfer_->core) return transfer_->core->WaitUntilTrue(*transfer_, deadline);
+    return true;
+}
+
 bool HttpRequest::IsSent() const {
     return transfer_ && transfer_->sent;
 }

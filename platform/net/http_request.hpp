@@ -4,6 +4,7 @@
 // set once it is done: IsNetworkError (no complete response: refused, timed out, cut short, too large) or
 // IsHttpError (a complete response with status 400 or more), or neither (success). Move-only; destroying or
 // releasing it cancels a transfer still under way.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
     // Blocks the calling thread until the request is done (bounded by the client's timeouts). Returns at
     // once for a request that was never sent.
     void Wait();
+    // Wait, but no later than `deadline`: true when the request is done (or was never sent).
+    bool WaitUntilTrue(std::chrono::steady_clock::time_point deadline);
 
     bool IsValid() const { return transfer_ != nullptr; }
     bool IsSent() const;

@@ -10,8 +10,8 @@
 namespace engine {
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
-    t.Field("height", &CharacterController::height)
-        .Field("radius", &CharacterController::radius)
+    t.Field("height", &CharacterController::height, kRangePositive)
+        .Field("radius", &CharacterController::radius, kRangePositive)
         .Field("center", &CharacterController::center)
         .Field("stepHeight", &CharacterController::stepHeight)
         .Field("maxSlope", &CharacterController::maxSlope)

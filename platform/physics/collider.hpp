@@ -52,7 +52,7 @@ class BoxCollider final : public Collider {
     ARENA_BEHAVIOUR(BoxCollider, Collider)
 public:
     Vec3 size = Vec3::One();
-    static void Reflect(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size); }
+    static void Reflect(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size, kRangePositive); }
 
 protected:
     ColliderDesc Describe(Vec3 scale) const override;
@@ -62,7 +62,9 @@ class SphereCollider final : public Collider {
     ARENA_BEHAVIOUR(SphereCollider, Collider)
 public:
     float radius = 0.5f;
-    static void Reflect(TypeBuilder<SphereCollider>& t) { t.Field("radius", &SphereCollider::radius); }
+    static void Reflect(TypeBuilder<SphereCollider>& t) {
+        t.Field("radius", &SphereCollider::radius, kRangePositive);
+    }
 
 protected:
     ColliderDesc Describe(Vec3 scale) const override;
@@ -75,8 +77,8 @@ public:
     float height = 2.0f;
     int32_t direction = 1;  // 0 = x, 1 = y, 2 = z
     static void Reflect(TypeBuilder<CapsuleCollider>& t) {
-        t.Field("radius", &CapsuleCollider::radius)
-            .Field("height", &CapsuleCollider::height)
+        t.Field("radius", &CapsuleCollider::radius, kRangePositive)
+            .Field("height", &CapsuleCollider::height, kRangePositive)
             .Field("direction", &CapsuleCollider::direction);
     }
 

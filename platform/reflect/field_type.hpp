@@ -3,8 +3,8 @@
 // type; it lets instantiate copy and remap fields and lets the content loader, writer and debug dump
 // read and write any field without knowing the behaviour's class.
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,7 +32,20 @@ const TypeInfo& TypeOf();
 class WiredEvent;
 
 enum class FieldKind {
-    Bool, Int32, Int64, Float, Double, String, Enum, Vec2, Vec3, Quat, Color, Bounds, LayerMask, Curve,
+    Bool,
+    Int32,
+    Int64,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    Bounds,
+    LayerMask,
+    Curve,
     ObjectRef,     // Ref<SceneObject>
     BehaviourRef,  // Ref<T> of a behaviour type
     TemplateRef,   // TemplateRef<T>: a template whose root holds a T
@@ -102,6 +115,15 @@ const FieldType* FieldTypeOf();
 // Defined with WiredEvent, which needs the behaviour types this header cannot include.
 const FieldType* WiredEventFieldType();
 
+// What content may put in a numeric field (a whole number, a number or each part of a vector), beyond its
+// type: checked by the loader, so a value the game cannot use is an error at its place in the file.
+// Bits above the field flags of type_info.hpp.
+enum FieldRange : uint32_t {
+    kRangeAny = 0,
+    kRangePositive = 1u << 8,     // above 0: sizes, radii, heights
+    kRangeNotNegative = 1u << 9,  // 0 or more: counts, prices
+};
+
 // One editor-set field of a behaviour or record: its name, value type and where it lives in an instance.
 struct FieldInfo {
     std::string name;
@@ -147,10 +169,10 @@ public:
     explicit RecordBuilder(RecordInfo& info) : info_(info) {}
     // Members of a base class are accepted too, so a derived record (or asset) lists its base's fields.
     template <class V, class C>
-        requires std::is_base_of_v<C, R>
-    RecordBuilder& Field(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, R> RecordBuilder& Field(std::string name, V C::*member,
+                                                          uint32_t flags = 0) {
         V R::*own = member;
-        info_.fields.push_back(FieldInfo::Make<R, V>(std::move(name), own));
+        info_.fields.push_back(FieldInfo::Make<R, V>(std::move(name), own, flags));
         return *this;
     }
 
@@ -192,7 +214,9 @@ struct IsAssetRef : std::false_type {};
 template <class T>
 struct IsAssetRef<AssetRef<T>> : std::true_type {};
 template <class T>
-concept Reflectable = requires(RecordBuilder<T>& b) { T::Reflect(b); };
+concept Reflectable = requires(RecordBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <class T, FieldKind K>
 class ValueFieldType final : public FieldType {
@@ -230,8 +254,10 @@ public:
         return std::is_same_v<T, SceneObject> ? FieldKind::ObjectRef : FieldKind::BehaviourRef;
     }
     std::string Name() const override {
-        if constexpr (std::is_same_v<T, SceneObject>) return "object reference";
-        else return "reference to " + std::string(T::kTypeName);
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return "object reference";
+        else
+            return "reference to " + std::string(T::kTypeName);
     }
     void Copy(void* d, const void* s) const override {
         static_cast<RefBase*>(d)->SetId(static_cast<const RefBase*>(s)->Id());
@@ -244,8 +270,10 @@ public:
         r->SetId(map.Map(r->Id()));
     }
     const TypeInfo* TargetType() const override {
-        if constexpr (std::is_same_v<T, SceneObject>) return nullptr;
-        else return &TypeOf<T>();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return nullptr;
+        else
+            return &TypeOf<T>();
     }
 };
 
@@ -391,8 +419,8 @@ const FieldType* FieldTypeOf() {
         static const RefFieldType<std::remove_pointer_t<decltype(std::declval<T>().Get())>> t;
         return &t;
     } else if constexpr (IsTemplateRef<T>::value) {
-        using Root = typename decltype([]<class U>(TemplateRef<U>*) { return std::type_identity<U>{}; }(
-            static_cast<T*>(nullptr)))::type;
+        using Root = typename decltype(
+            []<class U>(TemplateRef<U>*) { return std::type_identity<U>{}; }(static_cast<T*>(nullptr)))::type;
         static const TemplateRefFieldType<Root> t;
         return &t;
     } else if constexpr (IsAssetRef<T>::value) {

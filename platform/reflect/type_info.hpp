@@ -15,6 +15,18 @@
 namespace engine {
 
 class Behaviour;
+class SceneObject;
+
+// What a behaviour's scene rule sees when its scene file is read: every object the file made (template
+// copies included) and how many scenes the build list names.
+struct SceneRuleContext {
+    const std::vector<SceneObject*>& objects;
+    size_t buildScenes = 0;
+};
+// A fact about a whole scene that no single field can state (a game mode needs spawn points): adds one
+// line per fault found.
+using SceneRule =
+    std::function<void(const Behaviour&, const SceneRuleContext&, std::vector<std::string>& faults)>;
 
 // The one optional constant argument an editor-wired call may carry.
 using WiredArg = std::variant<std::monostate, bool, int32_t, float, std::string>;
@@ -40,6 +52,7 @@ public:
     uint32_t hookMask = 0;
     std::vector<FieldInfo> fields;  // base class fields first
     std::vector<OperationInfo> operations;
+    SceneRule sceneRule;  // this class's own; a base class's rule applies too
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
@@ -62,9 +75,8 @@ public:
         return *this;
     }
     TypeBuilder& Operation(std::string name, void (T::*fn)()) {
-        info_.operations.push_back({std::move(name), 0, [fn](Behaviour& b, const WiredArg&) {
-                                        (static_cast<T&>(b).*fn)();
-                                    }});
+        info_.operations.push_back(
+            {std::move(name), 0, [fn](Behaviour& b, const WiredArg&) { (static_cast<T&>(b).*fn)(); }});
         return *this;
     }
     template <class A>
@@ -79,6 +91,13 @@ public:
         info_.operations.push_back({std::move(name), index, [fn](Behaviour& b, const WiredArg& a) {
                                         (static_cast<T&>(b).*fn)(std::get<index>(a));
                                     }});
+        return *this;
+    }
+
+    TypeBuilder& Rule(void (*fn)(const T&, const SceneRuleContext&, std::vector<std::string>&)) {
+        info_.sceneRule = [fn](const Behaviour& b, const SceneRuleContext& c, std::vector<std::string>& f) {
+            fn(static_cast<const T&>(b), c, f);
+        };
         return *this;
     }
 

@@ -1,5 +1,8 @@
 #include "platform/sdk/analytics_sdk.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -13,10 +16,6 @@
 
 namespace engine {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 template <typename T>
 void AppendNumber(std::string& out, T value) {
@@ -155,6 +154,44 @@ void AnalyticsSdk::ResourceEvent(ResourceFlow flow, std::string_view currency, f
     EndLine();
 }
 
+namespace {
+
+// The length of the file's leading whole lines: `size` when it ends with a newline (or is empty),
+// else the offset just past its last newline.
+off_t WholeLinesEnd(const std::filesystem::path& path, off_t size) {
+    if (size == 0) return 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return size;
+    char chunk[4096];
+    off_t at = size;
+    off_t result = 0;
+    bool last = true;
+    while (at > 0) {
+        off_t from = at > static_cast<off_t>(sizeof chunk) ? at - static_cast<off_t>(sizeof chunk) : 0;
+        ssize_t n = ::pread(fd, chunk, static_cast<std::size_t>(at - from), from);
+        if (n <= 0) {
+            result = size;  // cannot tell: leave the file alone
+            break;
+        }
+        if (last && chunk[n - 1] == '\n') {
+            result = size;
+            break;
+        }
+        last = false;
+        const char* r = chunk + n;
+        while (r != chunk && r[-1] != '\n') --r;
+        if (r != chunk) {
+            result = from + (r - chunk);
+            break;
+        }
+        at = from;
+    }
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
+
 std::string AnalyticsSdk::Flush() {
     if (buffer_.empty()) return {};
     const std::filesystem::path& path = settings_.eventLogPath;
@@ -163,17 +200,43 @@ std::string AnalyticsSdk::Flush() {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) return "cannot create the folder of " + path.string() + ": " + ec.message();
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "ab"));
-    if (!file) return "cannot open " + path.string() + ": " + std::strerror(errno);
-    std::size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file.get());
-    bool ok = written == buffer_.size() && std::fflush(file.get()) == 0;
-    int writeErrno = errno;
-    bool closed = std::fclose(file.release()) == 0;
-    if (!ok || !closed) {
-        // Keep only what did not reach the file: the next flush completes a line cut short here instead of
-        // writing it twice.
-        buffer_.erase(0, written);
-        return "cannot write " + path.string() + ": " + std::strerror(ok ? errno : writeErrno);
+    // Lines go in whole or not at all: a write cut short (a full disk) is cut back off the file, and the
+    // buffer keeps every line for the next flush. A line torn by a crash during an earlier write is
+    // removed before appending, so a reader never meets half a record.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
+    auto fail = [&](const char* what, int err) {
+        ::close(fd);
+        return "cannot " + std::string(what) + " " + path.string() + ": " + std::strerror(err);
+    };
+    off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0) return fail("seek in", errno);
+    off_t whole = WholeLinesEnd(path, end);
+    if (whole != end) {
+        if (::ftruncate(fd, whole) != 0) return fail("trim a torn line of", errno);
+        end = whole;
+    }
+    const char* p = buffer_.data();
+    std::size_t left = buffer_.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int err = n < 0 ? errno : ENOSPC;
+            if (::ftruncate(fd, end) != 0) err = errno;
+            return fail("write", err);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        // The data may not have reached the disk; take it back off so the retry writes it once.
+        if (int again = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); again >= 0) {
+            if (::ftruncate(again, end) != 0) err = errno;
+            ::close(again);
+        }
+        return "cannot write " + path.string() + ": " + std::strerror(err);
     }
     buffer_.clear();
     warnedFull_ = false;

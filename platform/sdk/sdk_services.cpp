@@ -95,8 +95,12 @@ std::string SdkServices::DataPath(const std::string& name) const {
     return (std::filesystem::path(dataFolder_) / name).string();
 }
 
-void SdkServices::SubmitSave(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    if (writer_) writer_->Submit(path, bytes);
+std::uint64_t SdkServices::SubmitSave(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    return writer_ ? writer_->Submit(path, bytes) : 0;
+}
+
+files::DurableWriter::PathState SdkServices::SaveStateOf(const std::string& path) const {
+    return writer_ ? writer_->StateOf(path) : files::DurableWriter::PathState{};
 }
 
 void SdkServices::FlushSaves() {
@@ -118,7 +122,7 @@ void SdkServices::DeliverSaveErrors() {
         errors.swap(saveErrors_);
         hasSaveErrors_ = false;
     }
-    for (const std::string& e : errors) Log::Error("Save failed, the previous file is kept: " + e);
+    for (const std::string& e : errors) Log::Error("Save failed: " + e);
     errors.clear();
     std::lock_guard lock(errorsMutex_);
     if (saveErrors_.empty()) saveErrors_.swap(errors);  // keep the reserved buffer
@@ -138,7 +142,23 @@ void SdkServices::OnFocusChanged(bool focused) {
 
 void SdkServices::OnQuit() {
     FlushAnalytics();
-    FlushSaves();
+    // Quitting waits for the disk, but not for ever: a hung disk must not hang the exit, and the log
+    // then says what may be missing.
+    if (writer_ && !writer_->FlushFor(settings_.quitSaveWait))
+        Log::Error("SDK services: saves still not on disk after " +
+                   std::to_string(settings_.quitSaveWait.count()) +
+                   " ms at quit; the files may hold older saves");
+    DeliverSaveErrors();
+    // What is on disk, per file: the last word on each save file of the run.
+    if (!writer_) return;
+    for (const auto& [path, state] : writer_->States()) {
+        const std::string counts = "save " + std::to_string(state.durable) + " of " +
+                                   std::to_string(state.submitted) + " is on disk";
+        if (state.lastFailed)
+            Log::Error(path + ": the last save failed; " + counts);
+        else
+            Log::Debug(path + ": " + counts);
+    }
 }
 
 }  // namespace engine

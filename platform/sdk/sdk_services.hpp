@@ -10,6 +10,7 @@
 // written and saves are waited for when the application loses focus or quits (after the behaviours'
 // own hooks, so what they saved there is included) and when the services are destroyed.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ struct SdkServicesSettings {
 
     RemoteConfigSettings remoteConfig;
     HttpOptions http;
+    // How long quitting waits for the saves still on their way to the disk.
+    std::chrono::milliseconds quitSaveWait{10000};
 };
 
 class SdkServices final : public EngineModule {
@@ -83,8 +86,10 @@ public:
     std::string DataPath(const std::string& name) const;
 
     // Queues bytes for a durable write of `path` (see DurableWriter::Submit: `bytes` comes back as a
-    // cleared buffer to reuse).
-    void SubmitSave(const std::string& path, std::vector<std::uint8_t>& bytes);
+    // cleared buffer to reuse). Returns the save's number for that path; 0 without a writer.
+    std::uint64_t SubmitSave(const std::string& path, std::vector<std::uint8_t>& bytes);
+    // Which of `path`'s saves is on disk, and whether its newest write failed.
+    files::DurableWriter::PathState SaveStateOf(const std::string& path) const;
     // Blocks until every save queued so far is on disk or has failed, and logs any failures.
     void FlushSaves();
     // Appends the buffered analytics events to their log; a failure is logged and retried next time.

@@ -1,6 +1,9 @@
 #include "platform/serial/nrbf_reader.hpp"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -285,17 +288,20 @@ private:
         std::int32_t count = 0;
         if (!Read(count, "a member count")) return false;
         if (count < 0 || static_cast<std::size_t>(count) > r_.Remaining())
-            return Fail(at, "member count " + std::to_string(count) + " of " + c.name + " is impossible with " +
-                                std::to_string(r_.Remaining()) + " bytes left");
+            return Fail(at, "member count " + std::to_string(count) + " of " + c.name +
+                                " is impossible with " + std::to_string(r_.Remaining()) + " bytes left");
+        if (count > options_.maxMembers)
+            return Fail(at, "member count " + std::to_string(count) + " of " + c.name + " is more than the " +
+                                std::to_string(options_.maxMembers) + " a class may have");
         c.members.resize(static_cast<std::size_t>(count));
+        // A set, not a pairwise check: a class of many members must not cost their square.
+        memberNames_.clear();
+        memberNames_.reserve(static_cast<std::size_t>(count));
         for (Member& m : c.members) {
             std::size_t nameAt = r_.Offset();
             if (!ReadString(m.name, "a member name")) return false;
-            for (const Member& other : c.members) {
-                if (&other == &m) break;
-                if (other.name == m.name)
-                    return Fail(nameAt, "member " + m.name + " of " + c.name + " is declared twice");
-            }
+            if (!memberNames_.insert(m.name).second)
+                return Fail(nameAt, "member " + m.name + " of " + c.name + " is declared twice");
         }
         std::size_t typesAt = r_.Offset();
         for (Member& m : c.members) {
@@ -329,6 +335,13 @@ private:
                                         ", which describes no class before it");
             // Same description as the object that first gave it; values come next.
             const auto& described = std::get<ClassObject>(doc_.objects[*known]);
+            // Each member's value takes at least a byte: without this, a few bytes per record could
+            // copy a large description again and again.
+            if (described.members.size() > r_.Remaining())
+                return Fail(metaAt, "ClassWithId record of " + described.name + " needs " +
+                                        std::to_string(described.members.size()) +
+                                        " member values, but only " + std::to_string(r_.Remaining()) +
+                                        " bytes are left");
             c.name = described.name;
             c.library = described.library;
             c.members.resize(described.members.size());
@@ -664,7 +677,9 @@ private:
     ReadError error_;
     std::int32_t rootId_ = 0;
     detail::FlatIdMap<std::int32_t, Slot> ids_;
-    detail::FlatIdMap<std::int32_t, std::uint32_t> metaById_;  // id of a described class -> its object
+    detail::FlatIdMap<std::int32_t, std::uint32_t> metaById_;
+    std::unordered_set<std::string_view>
+        memberNames_;  // of the class being described  // id of a described class -> its object
     std::vector<std::string> strings_;
     std::vector<std::string> libraries_;
     std::vector<std::size_t> offsets_;  // where each object's record starts

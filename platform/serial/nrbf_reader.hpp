@@ -24,6 +24,8 @@ struct ReadOptions {
     bool (*allowClass)(std::string_view name) = nullptr;
     // Objects written inline inside other objects may nest this deep.
     int maxDepth = 32;
+    // A class may declare at most this many members (ours have ten).
+    int maxMembers = 1024;
 };
 
 struct ReadError {

@@ -20,7 +20,7 @@ public:
     template <class T>
     static void ReflectBase(engine::RecordBuilder<T>& r) {
         r.Field("id", &ItemDefinitionBase::id)
-            .Field("price", &ItemDefinitionBase::price)
+            .Field("price", &ItemDefinitionBase::price, engine::kRangeNotNegative)
             .Field("friendlyName", &ItemDefinitionBase::friendlyName);
     }
 };

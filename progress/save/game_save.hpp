@@ -1,7 +1,7 @@
 #pragma once
 // One record kept in its own file of the data folder (base name + ".save"), loaded on first use and
-// stamped with the times it was last loaded and saved. Used for the analytics bookkeeping. It logs
-// nothing: a missing or unreadable file simply yields a fresh record.
+// stamped with the times it was last loaded and saved. Used for the analytics bookkeeping. A missing
+// file yields a fresh record; an unreadable one is moved aside (logged) and a fresh record used.
 //
 // Saving works as SaveManager's does: the record is serialised at once and made durable by the SDK
 // services' writer thread, atomically, without the frame waiting for the disk.
@@ -15,6 +15,7 @@
 #include "platform/files/atomic_file.hpp"
 #include "platform/sdk/sdk_services.hpp"
 #include "progress/save/save_codec.hpp"
+#include "progress/save/unreadable_save.hpp"
 #include "progress/save/wall_clock.hpp"
 
 // How a record type is read from its file; one specialisation per record kept in a GameSave.
@@ -23,8 +24,10 @@ struct GameSaveCodec;
 
 template <>
 struct GameSaveCodec<AnalyticsSave> {
-    static AnalyticsSave Load(SaveFileState state, std::span<const std::uint8_t> bytes, std::int64_t now) {
-        return LoadAnalyticsSave(state, bytes, now);
+    // `why` is set when a present file was not used.
+    static AnalyticsSave Load(SaveFileState state, std::span<const std::uint8_t> bytes, std::int64_t now,
+                              std::string& why) {
+        return LoadAnalyticsSave(state, bytes, now, &why);
     }
 };
 
@@ -49,7 +52,7 @@ public:
         data.LastSaveTime = WallClock::NowKindTagged();
         engine::SdkServices* services = engine::SdkServices::Current();
         const std::string& path = getSavePath();
-        if (!services || path.empty()) return;
+        if (!services || path.empty() || path == blockedPath_) return;
         encoder_.Encode(data, bytes_);
         services->SubmitSave(path, bytes_);
     }
@@ -89,7 +92,13 @@ private:
             if (read.status == engine::files::ReadFileResult::Status::Error)
                 state = SaveFileState::Unreadable;
         }
-        return std::make_unique<T>(GameSaveCodec<T>::Load(state, read.bytes, WallClock::NowKindTagged()));
+        std::string why;
+        auto record =
+            std::make_unique<T>(GameSaveCodec<T>::Load(state, read.bytes, WallClock::NowKindTagged(), why));
+        if (state == SaveFileState::Unreadable && why.empty()) why = read.error;
+        if (!why.empty())
+            blockedPath_ = KeepUnreadableSave(path, saveName_ + " record", why) ? std::string() : path;
+        return record;
     }
 
     std::string saveName_;
@@ -98,4 +107,5 @@ private:
     std::vector<std::uint8_t> bytes_;  // reused by every save
     std::string path_;
     std::string pathFolder_;
+    std::string blockedPath_;  // unreadable and could not be moved aside: never saved over
 };

@@ -1,6 +1,8 @@
 #include "progress/save/save_codec.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 
 #include "platform/serial/nrbf_reader.hpp"
 #include "platform/text/number_text.hpp"
@@ -300,6 +302,7 @@ SaveDataLoad LoadSaveData(SaveFileState state, std::span<const std::uint8_t> byt
             load.error = "the file could not be read";
         } else if (auto decoded = DecodeSaveData(bytes); decoded.record) {
             load.record = std::move(*decoded.record);
+            load.warnings = ClampSaveData(load.record);
             fresh = false;
         } else {
             load.error = std::move(decoded.error);
@@ -312,7 +315,7 @@ SaveDataLoad LoadSaveData(SaveFileState state, std::span<const std::uint8_t> byt
 }
 
 AnalyticsSave LoadAnalyticsSave(SaveFileState state, std::span<const std::uint8_t> bytes,
-                                std::int64_t nowBinary) {
+                                std::int64_t nowBinary, std::string* why) {
     AnalyticsSave record;
     auto decoded =
         state == SaveFileState::Present ? DecodeAnalyticsSave(bytes) : SaveDecodeResult<AnalyticsSave>{};
@@ -320,8 +323,30 @@ AnalyticsSave LoadAnalyticsSave(SaveFileState state, std::span<const std::uint8_
         record = std::move(*decoded.record);
     else
         record.Init();
+    if (why && state == SaveFileState::Present && !decoded.record) *why = decoded.error;
     record.LastLoadTime = nowBinary;
     return record;
+}
+
+std::vector<std::string> ClampSaveData(SaveData& data) {
+    std::vector<std::string> changed;
+    auto clamp = [&](const char* field, std::int32_t& value, std::int32_t lo, std::int32_t hi) {
+        std::int32_t to = std::clamp(value, lo, hi);
+        if (to == value) return;
+        changed.push_back(std::string(field) + " " + std::to_string(value) + " is " +
+                          (value < lo ? "below " + std::to_string(lo) : "above " + std::to_string(hi)) +
+                          "; using " + std::to_string(to));
+        value = to;
+    };
+    clamp("Level", data.Level, 0, SaveData::kMaxLevel);
+    clamp("Money", data.Money, 0, INT32_MAX);
+    return changed;
+}
+
+std::string SaveDataFieldProblem(const SaveData& data) {
+    SaveData copy = data;
+    std::vector<std::string> changed = ClampSaveData(copy);
+    return changed.empty() ? std::string() : changed.front();
 }
 
 std::string SaveFileName(std::string_view baseName) {

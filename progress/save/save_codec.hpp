@@ -56,17 +56,27 @@ enum class SaveFileState { Missing, Present, Unreadable };
 
 struct SaveDataLoad {
     SaveData record;
-    std::vector<std::string> log;  // the debug log lines of the load, in order
-    std::string error;             // why the file was not used, if it was present
+    std::vector<std::string> log;       // the debug log lines of the load, in order
+    std::vector<std::string> warnings;  // values of the file the game cannot use, and what they became
+    std::string error;                  // why the file was not used, if it was present
 };
 
+// Brings a record's values into what the game can play: a level from 0 to SaveData::kMaxLevel, money
+// of 0 or more. Returns one line per changed field, naming it, its value and what it became.
+std::vector<std::string> ClampSaveData(SaveData& data);
+
+// Why `save set` refuses a value the game would clamp on load; empty when the value is usable.
+std::string SaveDataFieldProblem(const SaveData& data);
+
 // Loading the progress record: the file's record, or on a missing or bad file a fresh one (Init);
-// either way lastLaunchDate is stamped with `nowBinary`. Writes nothing.
+// either way lastLaunchDate is stamped with `nowBinary`. A file's unusable values are clamped
+// (ClampSaveData) and listed in `warnings`. Writes nothing.
 SaveDataLoad LoadSaveData(SaveFileState state, std::span<const std::uint8_t> bytes, std::int64_t nowBinary);
 
-// Loading the analytics record: the file's record or, silently, a fresh one; LastLoadTime = nowBinary.
+// Loading the analytics record: the file's record or a fresh one; LastLoadTime = nowBinary. When a
+// present file is not used and `why` is given, it receives the reason.
 AnalyticsSave LoadAnalyticsSave(SaveFileState state, std::span<const std::uint8_t> bytes,
-                                std::int64_t nowBinary);
+                                std::int64_t nowBinary, std::string* why = nullptr);
 
 // The file name of a record: base name + ".save".
 std::string SaveFileName(std::string_view baseName);

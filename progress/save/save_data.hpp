@@ -4,6 +4,7 @@
 // Field names are the ones the file records; readers elsewhere match members by them. The item queries
 // read the running game's resource catalogue anew at every call (they run when a level begins, when the
 // shop is made and at start).
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ public:
 
 class SaveData : public SaveDataBase {
 public:
+    // The highest level a record may hold: the level after it must still be a level.
+    static constexpr std::int32_t kMaxLevel = INT32_MAX - 1;
+
     std::int32_t Level = 0;  // 0-based; shown to the user as Level + 1
     std::int32_t Money = 0;
     std::string EquippedGunID;

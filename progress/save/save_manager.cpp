@@ -5,6 +5,7 @@
 
 #include "platform/files/atomic_file.hpp"
 #include "platform/sdk/sdk_services.hpp"
+#include "progress/save/unreadable_save.hpp"
 #include "progress/save/wall_clock.hpp"
 
 void SaveManager::Reflect(engine::TypeBuilder<SaveManager>& t) {
@@ -42,9 +43,11 @@ std::unique_ptr<SaveDataBase> SaveManager::LoadGame() {
     }
     SaveDataLoad load = LoadSaveData(state, read.bytes, WallClock::NowKindTagged());
     for (const std::string& line : load.log) engine::Log::Debug(line);
+    for (const std::string& line : load.warnings) engine::Log::Warning(path + ": " + line);
     if (!load.error.empty()) {
         std::string why = state == SaveFileState::Unreadable ? read.error : load.error;
-        engine::Log::Warning(path + ": not a readable progress record (" + why + "); starting a new one");
+        // The player's progress may still be in there: keep the file, never save over it.
+        blockedPath_ = KeepUnreadableSave(path, "progress record", why) ? std::string() : path;
     }
     return std::make_unique<SaveData>(std::move(load.record));
 }
@@ -61,9 +64,24 @@ bool SaveManager::SaveGame(const SaveDataBase& data) {
         engine::Log::Error("SaveManager.SaveGame: no data folder; progress not saved");
         return true;
     }
+    if (!blockedPath_.empty() && blockedPath_ == path) {
+        if (!blockedReported_)
+            engine::Log::Error("SaveManager.SaveGame: " + path +
+                               " could not be moved aside and is kept as it is; progress not saved");
+        blockedReported_ = true;
+        return true;
+    }
     encoder_.Encode(*record, bytes_);
-    services->SubmitSave(path, bytes_);
+    lastSubmitted_ = services->SubmitSave(path, bytes_);
     return true;
+}
+
+SaveManager::Durability SaveManager::GetDurability() {
+    engine::SdkServices* services = engine::SdkServices::Current();
+    const std::string& path = GetSavePath();
+    if (!services || path.empty()) return {};
+    engine::files::DurableWriter::PathState s = services->SaveStateOf(path);
+    return {s.submitted, s.durable, s.lastFailed};
 }
 
 void SaveManager::Flush() {

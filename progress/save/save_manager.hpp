@@ -48,18 +48,34 @@ public:
     // Blocks until every save queued so far is on disk (or has failed and been logged).
     void Flush();
 
+    // The number the last SaveGame got (1, 2, ... per run; 0 before any), as the flow record notes it.
+    std::uint64_t LastSubmittedSave() const { return lastSubmitted_; }
+    // Where the progress file's saves stand: the newest handed over, the newest on disk, and whether
+    // the newest write failed.
+    struct Durability {
+        std::uint64_t submitted = 0;
+        std::uint64_t durable = 0;
+        bool lastFailed = false;
+    };
+    Durability GetDurability();
+
     // Empty without SDK services (and so without a data folder).
     const std::string& GetSavePath();
-    // Reads the progress file, or makes a fresh record when it is missing or unreadable; stamps the
-    // launch date. Writes nothing.
+    // Reads the progress file, or makes a fresh record when it is missing or unreadable (moving an
+    // unreadable file aside under a dated name); clamps values the game cannot use, with a warning
+    // each; stamps the launch date. Writes no record.
     std::unique_ptr<SaveDataBase> LoadGame();
 
 private:
     std::unique_ptr<SaveDataBase> _saveData;
     SaveEncoder encoder_;
     std::vector<std::uint8_t> bytes_;  // reused by every save
+    std::uint64_t lastSubmitted_ = 0;
     // The path, made once: saves come at every money change and should not build strings.
     std::string savePath_;
     std::string savePathName_;
     std::string savePathFolder_;
+    // A file that could not be read nor moved aside: saving over it would destroy it.
+    std::string blockedPath_;
+    bool blockedReported_ = false;
 };

@@ -114,7 +114,8 @@ Json ToJson(const AnalyticsSave& a) {
 std::optional<std::vector<std::uint8_t>> ReadIfPresent(const std::string& path) {
     files::ReadFileResult read = files::ReadWholeFile(path);
     if (read.status == files::ReadFileResult::Status::Missing) return std::nullopt;
-    if (read.status == files::ReadFileResult::Status::Error) throw Failure{1, path + ": " + read.error};
+    // The reader's error names the file already.
+    if (read.status == files::ReadFileResult::Status::Error) throw Failure{1, read.error};
     return std::move(read.bytes);
 }
 
@@ -175,10 +176,13 @@ void Apply(SaveData& d, const std::string& assignment) {
     if (eq == std::string::npos) throw Failure{2, "\"" + assignment + "\" is not FIELD=VALUE"};
     std::string field = assignment.substr(0, eq);
     std::string value = assignment.substr(eq + 1);
-    if (field == "Level") {
-        d.Level = ParseInt32(field, value);
-    } else if (field == "Money") {
-        d.Money = ParseInt32(field, value);
+    if (field == "Level" || field == "Money") {
+        // A value the game would clamp on load is refused here, so the file says what will be played.
+        SaveData probe;
+        (field == "Level" ? probe.Level : probe.Money) = ParseInt32(field, value);
+        if (std::string problem = SaveDataFieldProblem(probe); !problem.empty())
+            throw Failure{2, problem.substr(0, problem.find(';')) + ": the game cannot use it"};
+        (field == "Level" ? d.Level : d.Money) = (field == "Level" ? probe.Level : probe.Money);
     } else if (field == "EquippedGunID") {
         d.EquippedGunID = value;
     } else if (field == "EquippedSkinID") {

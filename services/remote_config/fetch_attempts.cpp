@@ -66,14 +66,32 @@ void FetchAttempts::WaitForAttempt() {
     request_.Wait();
 }
 
+bool FetchAttempts::WaitForAttemptUntil(std::chrono::steady_clock::time_point deadline) {
+    return request_.WaitUntilTrue(deadline);
+}
+
+void FetchAttempts::GiveUp() {
+    if (finished_) return;
+    request_.Release();  // cancels the transfer
+    Deliver(Response(Response::kNetworkFailure, kNetworkError));
+}
+
 void FetchAttempts::Deliver(const Response& response) {
     finished_ = true;
     if (deliverer_) deliverer_(response);
 }
 
 void BlockingFetch(engine::HttpClient& client, const std::string& url, const HTTPResponseDeliverer& deliverer,
-                   engine::SdkLog& log) {
+                   engine::SdkLog& log, std::chrono::milliseconds deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
     FetchAttempts fetch(client, url, deliverer, log);
     fetch.Start();
-    while (!fetch.Step()) fetch.WaitForAttempt();
+    while (!fetch.Step()) {
+        if (!fetch.WaitForAttemptUntil(until)) {
+            log.Warning("Fetching url: no answer within {0} ms over {1} attempt(s); going on without it",
+                        std::to_string(deadline.count()), std::to_string(fetch.Attempts()));
+            fetch.GiveUp();
+            return;
+        }
+    }
 }

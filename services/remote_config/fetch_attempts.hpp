@@ -3,6 +3,7 @@
 // delivered exactly once as a Response. FetchAttempts is the step-by-step form that a frame routine drives
 // (Start, then Step once per frame after the client's Poll); BlockingFetch runs the same steps to the end on
 // the calling thread, for loading before the first scene.
+#include <chrono>
 #include <string>
 
 #include "platform/net/http_client.hpp"
@@ -28,6 +29,10 @@ public:
     bool Step();
     // Blocks until the current attempt is done.
     void WaitForAttempt();
+    // Blocks until the current attempt is done or `deadline` passes; false when the deadline came first.
+    bool WaitForAttemptUntil(std::chrono::steady_clock::time_point deadline);
+    // Abandons the attempt under way and delivers the network failure, as if the attempts had run out.
+    void GiveUp();
 
     bool IsFinished() const { return finished_; }
     int Attempts() const { return attempts_; }
@@ -45,6 +50,11 @@ private:
     bool finished_ = false;
 };
 
-// Fetches url now and returns once the outcome has been delivered.
+// The whole blocking fetch, all attempts together, ends within this: the game's start waits for it, and
+// a server that answers slowly must not hold the boot for the sum of every attempt's own limits.
+inline constexpr std::chrono::milliseconds kBlockingFetchDeadline{5000};
+
+// Fetches url now and returns once the outcome has been delivered, within `deadline`: when it passes,
+// the attempt under way is abandoned and the network failure delivered.
 void BlockingFetch(engine::HttpClient& client, const std::string& url, const HTTPResponseDeliverer& deliverer,
-                   engine::SdkLog& log);
+                   engine::SdkLog& log, std::chrono::milliseconds deadline = kBlockingFetchDeadline);

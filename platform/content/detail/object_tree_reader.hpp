@@ -36,6 +36,7 @@ public:
         std::string path;
         std::shared_ptr<const TemplateInfo> placement;
         bool insideCopy;
+        std::string pointer;  // JSON pointer of the object's description (of its placement for copies)
     };
 
     ObjectTreeReader(ContentLibrary& library, const std::string& file, ContentErrors& errors);

@@ -190,4 +190,16 @@ void HttpClientCore::WaitFor(HttpTransfer& t) {
     }
 }
 
+bool HttpClientCore::WaitUntilTrue(HttpTransfer& t, std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    while (t.inFlight) {
+        Pump();
+        if (!t.inFlight) break;
+        auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) return false;
+        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), nullptr);
+    }
+    return true;
+}
+
 }  // namespace engine::detail

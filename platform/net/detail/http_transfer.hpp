@@ -3,6 +3,7 @@
 // per client. Not part of the engine's interface.
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@ struct HttpClientCore {
     void Pump();
     // Blocks until transfer is done.
     void WaitFor(HttpTransfer& transfer);
+    // Blocks until transfer is done or `deadline` has passed; true when done.
+    bool WaitUntilTrue(HttpTransfer& transfer, std::chrono::steady_clock::time_point deadline);
 
     void Register(HttpTransfer* transfer) { live.push_back(transfer); }
     void Unregister(HttpTransfer* transfer);

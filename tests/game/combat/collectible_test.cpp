@@ -1,6 +1,7 @@
 // Pickups met by the characters' collectors in real physics steps: collected once, refused at full
 // health, the user's money reported and felt, the jump's hold and flight, and the idle animation.
 #include <gtest/gtest.h>
+#include <climits>
 
 #include "combat/pickups/collector.hpp"
 #include "combat/pickups/health_collectible.hpp"
@@ -212,4 +213,13 @@ TEST_F(CollectibleTest, ACollectedPickupIsNotedInTheFlowsRecord) {
     ASSERT_EQ(pickups.size(), 1u);
     EXPECT_NE(pickups[0].find("\"kind\":\"money\",\"amount\":20"), std::string::npos) << pickups[0];
     EXPECT_NE(pickups[0].find("\"user\":true"), std::string::npos) << pickups[0];
+}
+
+// A purse near the top of its range stays there instead of wrapping to a large debt.
+TEST_F(CollectibleTest, MoneyNearTheMaximumStaysAtTheMaximum) {
+    Player* user = User({0, 0, 0});
+    user->SetMoneyAmount(INT32_MAX - 5);
+    auto* money = Pickup<MoneyCollectible>("Money", {0.1f, 0, 0});
+    money->Collect(*user->GetCollector());
+    EXPECT_EQ(user->Money, INT32_MAX);
 }

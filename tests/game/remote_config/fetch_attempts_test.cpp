@@ -162,3 +162,29 @@ TEST_F(FetchTest, ComponentFetchesAppliesAndKeepsTheId) {
     EXPECT_EQ(component.LastErrorCode(), 404);
     EXPECT_EQ(component.ConfigurationId(), "42");
 }
+
+// The start-up fetch waits for the server at most its deadline across all attempts, whatever the server
+// does: a silent server, or one that drips its body, ends in the network failure, delivered once.
+TEST_F(FetchTest, TheBlockingFetchEndsByItsDeadlineWhateverTheServerDoes) {
+    HttpClient patient{HttpOptions{}};  // the client's own limits: 10 s a request
+    const std::vector<LoopbackReply> slow[] = {{LoopbackReply::Never()},
+                                               {LoopbackReply::Stall(std::string(4096, 'x'))}};
+    for (const auto& replies : slow) {
+        server.Script("/cfg", replies);
+        deliveries.clear();
+        const auto start = std::chrono::steady_clock::now();
+        BlockingFetch(
+            patient, server.Url("/cfg"),
+            [this](const Response& r) {
+                deliveries.push_back({r.errorCode(), r.message()});
+            },
+            log, std::chrono::milliseconds(300));
+        const auto took = std::chrono::steady_clock::now() - start;
+        ASSERT_EQ(deliveries.size(), 1u);
+        EXPECT_EQ(deliveries[0].code, 0);
+        EXPECT_EQ(deliveries[0].message, "NETWORK_ERROR");
+        // Generous: the point is 0.3 s rather than the 10 s a request may take.
+        EXPECT_LT(took, std::chrono::seconds(3));
+    }
+    EXPECT_EQ(kBlockingFetchDeadline, std::chrono::milliseconds(5000));
+}

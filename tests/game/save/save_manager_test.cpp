@@ -2,7 +2,9 @@
 // yields, round trips across restarts, clearing, and saves that survive a failing disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
@@ -92,29 +94,96 @@ TEST_F(SaveManagerTest, ASavedRecordComesBackAfterARestartWithANewLaunchDate) {
     EXPECT_NE(back->lastLaunchDate, firstLaunch);
 }
 
-TEST_F(SaveManagerTest, AnUnreadableFileGivesAFreshRecordAndStaysUntilTheNextSave) {
+// A damaged file may still hold the player's progress: it is moved aside under a dated name, never saved
+// over, and only the newest three such copies are kept.
+TEST_F(SaveManagerTest, AnUnreadableFileIsKeptAsideAndAFreshGameStarts) {
     std::vector<std::uint8_t> valid = EncodeSaveData(Sample());
+    std::vector<std::uint8_t> flipped = valid;
+    flipped[flipped.size() / 2] ^= 0xff;
     std::vector<std::uint8_t> otherClass = EncodeAnalyticsSave(AnalyticsSave{});
-    for (const auto& bad : {std::vector<std::uint8_t>(valid.begin(), valid.begin() + 40), otherClass,
-                            std::vector<std::uint8_t>{}}) {
+    const std::vector<std::vector<std::uint8_t>> bad = {
+        std::vector<std::uint8_t>(valid.begin(), valid.begin() + 40), flipped, otherClass,
+        std::vector<std::uint8_t>{}};
+    for (const auto& bytes : bad) {
         SaveManager::Instance().ClearSaves();
-        WriteBytes("game.save", bad);
+        WriteBytes("game.save", bytes);
         log.Clear();
         SaveData* d = SaveManager::Instance().Get<SaveData>();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(DebugLines(),
                   (Lines{"return existing save", "load game", "game save exist", "game save exception"}));
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, PathOf("game.save")));
         EXPECT_EQ(d->Level, 0);
         EXPECT_FALSE(d->startDate.empty());
-        SaveManager::Instance().Flush();
-        EXPECT_EQ(ReadBytes("game.save"), bad);
+        EXPECT_FALSE(std::filesystem::exists(PathOf("game.save")));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, PathOf("game.save.unreadable-")));
     }
+    std::vector<std::vector<std::uint8_t>> kept;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().starts_with("game.save.unreadable-"))
+            kept.push_back(ReadBytes(e.path().filename().string()));
+    // The newest three: the oldest (the truncated file) went.
+    ASSERT_EQ(kept.size(), 3u);
+    for (std::size_t i = 1; i < bad.size(); ++i)
+        EXPECT_NE(std::find(kept.begin(), kept.end(), bad[i]), kept.end()) << "copy " << i << " lost";
+
     SaveData* d = SaveManager::Instance().Get<SaveData>();
     d->Money = 7;
     SaveManager::Instance().SaveGame(*d);
     SaveManager::Instance().Flush();
     EXPECT_EQ(OnDisk().Money, 7);
+}
+
+// When the damaged file cannot even be moved (a read-only folder), it is not saved over either.
+TEST_F(SaveManagerTest, AnUnreadableFileThatCannotBeMovedIsNotSavedOver) {
+    Stop();
+    engine::files::PosixFileOps real;
+    FaultyFileOps faulty(real);
+    settings.fileOps = &faulty;
+    Start();
+    WriteBytes("game.save", {1, 2, 3});
+    faulty.FailAll(FaultyFileOps::Op::Rename, EROFS);
+    log.Clear();
+    SaveData* d = SaveManager::Instance().Get<SaveData>();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "will not be saved over"));
+    d->Money = 5;
+    SaveManager::Instance().SaveGame(*d);
+    SaveManager::Instance().Flush();
+    EXPECT_EQ(ReadBytes("game.save"), (std::vector<std::uint8_t>{1, 2, 3}));
+    faulty.Reset();
+    Stop();
+}
+
+// Values a well-formed file may hold but the game cannot play are clamped, each with a warning naming the
+// field; the Part's own load lines stay as they are.
+TEST_F(SaveManagerTest, UnusableValuesAreClampedWithAWarningEach) {
+    struct Case {
+        std::int32_t level, money;
+        std::int32_t wantLevel, wantMoney;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {-5, 10, 0, 10, {"Level -5"}},
+        {INT32_MAX, 10, SaveData::kMaxLevel, 10, {"Level 2147483647"}},
+        {SaveData::kMaxLevel, 10, SaveData::kMaxLevel, 10, {}},
+        {3, -1, 3, 0, {"Money -1"}},
+        {INT32_MIN, INT32_MIN, 0, 0, {"Level -2147483648", "Money -2147483648"}},
+        {3, INT32_MAX, 3, INT32_MAX, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.money));
+        SaveManager::Instance().ClearSaves();
+        SaveData on = Sample();
+        on.Level = c.level;
+        on.Money = c.money;
+        WriteBytes("game.save", EncodeSaveData(on));
+        log.Clear();
+        SaveData* d = SaveManager::Instance().Get<SaveData>();
+        EXPECT_EQ(DebugLines(), (Lines{"return existing save", "load game", "game save exist"}));
+        EXPECT_EQ(d->Level, c.wantLevel);
+        EXPECT_EQ(d->Money, c.wantMoney);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.fields.size());
+        for (const std::string& f : c.fields) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, f)) << f;
+    }
 }
 
 TEST_F(SaveManagerTest, ClearSavesForgetsTheRecordAndDeletesTheFileEvenWithASaveQueued) {
@@ -259,5 +328,7 @@ TEST_F(SaveManagerTest, GameSaveLoadsOnceStampsItsTimesAndClears) {
     EXPECT_FALSE(std::filesystem::exists(PathOf("bookkeeping.save")));
     WriteBytes("bookkeeping.save", {1, 2, 3});
     EXPECT_EQ(save.Load().NumSessions, 0);  // unreadable: a fresh record
-    EXPECT_TRUE(log.Lines().empty());       // and nothing said about it
+    // ... and the damaged file kept aside, with a word in the log.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, PathOf("bookkeeping.save.unreadable-")));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("bookkeeping.save")));
 }

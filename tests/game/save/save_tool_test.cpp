@@ -107,13 +107,13 @@ TEST_F(SaveToolTest, SetChangesTheProgressRecordAndAppendsIdsOnce) {
     json made = Json(first)["record"];
     EXPECT_EQ(made["Level"], 2);
     EXPECT_TRUE(made["startDateIso"].is_string());  // a new record is stamped as the game stamps it
-    Json(Tool({"set", "Money=-40", "+UnlockedGunsID=rifle", "+UnlockedGunsID=pistol",
-               "+UnlockedSkinsID=ninja", "EquippedGunID=rifle"}));
+    Json(Tool({"set", "Money=40", "+UnlockedGunsID=rifle", "+UnlockedGunsID=pistol", "+UnlockedSkinsID=ninja",
+               "EquippedGunID=rifle"}));
 
     auto back = DecodeSaveData(Read("game.save"));
     ASSERT_TRUE(back.record) << back.error;
     EXPECT_EQ(back.record->Level, 2);
-    EXPECT_EQ(back.record->Money, -40);
+    EXPECT_EQ(back.record->Money, 40);
     EXPECT_EQ(back.record->EquippedGunID, "rifle");
     EXPECT_EQ(back.record->EquippedSkinID, "ninja");
     EXPECT_EQ(back.record->UnlockedGunsID, (std::vector<std::string>{"pistol", "rifle"}));
@@ -156,6 +156,10 @@ TEST_F(SaveToolTest, BadCommandLinesExitWithUsage) {
                                                          {"set", "Level"},
                                                          {"set", "Level=x"},
                                                          {"set", "Level=99999999999"},
+                                                         // values the game would clamp on load
+                                                         {"set", "Level=-5"},
+                                                         {"set", "Level=2147483647"},
+                                                         {"set", "Money=-1"},
                                                          {"set", "Gold=3"},
                                                          {"show", "--file"},
                                                          {"show", "--frobnicate"},
@@ -166,4 +170,21 @@ TEST_F(SaveToolTest, BadCommandLinesExitWithUsage) {
         EXPECT_NE(r.err.find("usage:"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(Path("game.save")));
+}
+
+// A save the game moved aside can be read by name, and an unreadable file's error names it once.
+TEST_F(SaveToolTest, ShowReadsAKeptCopyAndNamesAFileOnce) {
+    SaveData d;
+    d.Level = 6;
+    Write("game.save.unreadable-20260101T000000Z", EncodeSaveData(d));
+    json shown = Json(Tool({"show", "--file", Path("game.save.unreadable-20260101T000000Z")}));
+    EXPECT_EQ(shown["record"]["Level"], 6);
+
+    fs::create_directories(folder / "game.save");  // not a file: the read fails
+    Run r = Tool({"show"});
+    EXPECT_EQ(r.code, 1);
+    std::string path = Path("game.save");
+    std::size_t first = r.err.find(path);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(path, first + path.size()), std::string::npos) << r.err;
 }

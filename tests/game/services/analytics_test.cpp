@@ -227,15 +227,17 @@ TEST_F(AnalyticsTest, DebugModeLogsEachEventAsRichText) {
     const std::string p = "<color=#3399ff><b>[Zenta Progression]: </b>";
     const std::string r = "<color=#3399ff><b>[Zenta Resource]: </b>";
     const std::string e = "</color>";
-    EXPECT_EQ(DebugLines(),
-              (Lines{d + "GameLaunched" + e, d + "Session Started, Session: 0, Offline Time: 0" + e,
-                     p + "Level Started, Level: 3" + e, d + "Level Started, Level: 3, Playtime: 0" + e,
-                     p + "Level Failed, Level: 3" + e, d + "Level Failed, Level: 3" + e,
-                     p + "Level Started, Level: 3" + e, p + "Level Complete, Level: 3" + e,
-                     d + "Level Complete, Level: 3, Duration: 14.5" + e,
-                     r + "Source, Currency: Virtual, Amount: 5, Type: Collect, Id: Drop" + e,
-                     r + "Sink, Currency: Virtual, Amount: 7, Type: Purchase, Id: Pistol" + e,
-                     d + "Session Ended, Session: 0, Length: 14.5" + e}));
+    // The quit's own word on the save files is not an analytics line.
+    Lines lines = DebugLines();
+    std::erase_if(lines, [](const std::string& l) { return l.ends_with("is on disk"); });
+    EXPECT_EQ(lines, (Lines{d + "GameLaunched" + e, d + "Session Started, Session: 0, Offline Time: 0" + e,
+                            p + "Level Started, Level: 3" + e, d + "Level Started, Level: 3, Playtime: 0" + e,
+                            p + "Level Failed, Level: 3" + e, d + "Level Failed, Level: 3" + e,
+                            p + "Level Started, Level: 3" + e, p + "Level Complete, Level: 3" + e,
+                            d + "Level Complete, Level: 3, Duration: 14.5" + e,
+                            r + "Source, Currency: Virtual, Amount: 5, Type: Collect, Id: Drop" + e,
+                            r + "Sink, Currency: Virtual, Amount: 7, Type: Purchase, Id: Pistol" + e,
+                            d + "Session Ended, Session: 0, Length: 14.5" + e}));
     EXPECT_FALSE(services->Analytics().IsInitialised());
     EXPECT_EQ(services->Analytics().EventsRecorded(), 0u);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "util/float_ex.hpp"
@@ -144,4 +146,25 @@ TEST(Vector3Ex, MasksAndClampedBlends) {
     EXPECT_FLOAT_EQ(q.z, 3);
     EXPECT_EQ(Vector3Ex::SmoothStep(v, to, 7), to);
     EXPECT_EQ(Vector3Ex::SmoothStep(v, to, -7), v);
+}
+
+TEST(IntExTest, SumsStopAtTheEndsOfTheRange) {
+    struct Case {
+        std::int32_t a;
+        std::int64_t b;
+        std::int32_t sum, difference;
+    };
+    const Case cases[] = {
+        {5, 3, 8, 2},
+        {INT32_MAX - 5, 20, INT32_MAX, INT32_MAX - 25},
+        {INT32_MIN + 5, -20, INT32_MIN, INT32_MIN + 25},
+        {INT32_MAX, INT64_MAX, INT32_MAX, INT32_MIN},
+        {INT32_MIN, INT64_MIN, INT32_MIN, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IntEx::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(IntEx::SaturatingSub(c.a, c.b), c.difference) << c.a << " - " << c.b;
+    }
+    EXPECT_EQ(IntEx::SaturatingMul(4, INT32_MAX / 2), INT32_MAX);
+    EXPECT_EQ(IntEx::SaturatingMul(4, INT32_MIN / 2), INT32_MIN);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/content/content_check.hpp"
 #include "platform/content/content_library.hpp"
+#include "platform/content/json_file.hpp"
 #include "support/engine_fixture.hpp"
 #include "tests/platform/content/content_test_types.hpp"
 
@@ -72,6 +73,13 @@ const Broken kBroken[] = {
     {"broken/unknown_kind.json", "/kind", "unknown kind \"Texture\""},
     {"broken/bad_sprite.json", "/fields/size", "expected [x, y], got a list of 3"},
     {"broken/bad_sprite.json", "/fields/pixelsPerUnit", "Sprite has no field \"pixelsPerUnit\""},
+    // Numbers the game cannot use, and text the reader must place exactly.
+    {"broken/number_too_large.json", "line 1, column 102", "number overflow parsing '1e999'"},
+    {"broken/float_overflow.json", "/objects/0/behaviours/0/fields/speed", "within the range of a float"},
+    {"broken/non_positive_size.json", "/objects/0/behaviours/0/fields/size", "above 0 in every part"},
+    {"broken/negative_count.json", "/objects/0/behaviours/0/fields/copies", "a value of 0 or more"},
+    {"broken/too_deep.json", "line 1, column 354", "nested deeper than 256 levels"},
+    {"broken/bad_utf8.json", "line 3, column 18", "malformed JSON"},
 };
 
 class ContentErrorsTest : public ::testing::Test {
@@ -171,3 +179,29 @@ TEST_F(BrokenSceneInEngine, ABrokenSceneLoadsNothingAndWakesNothing) {
 }
 
 }  // namespace
+
+// A byte-order mark is accepted and takes no column; a multi-byte character is one column, so the place
+// named is the one an editor shows.
+TEST(ContentJsonText, PlacesCountCharactersAndABomIsAccepted) {
+    struct Case {
+        const char* text;
+        const char* where;  // empty: parses
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF{\"a\": 1}", ""},
+        {"\xEF\xBB\xBF{\n  \"a\": tru }", "line 2, column 11"},
+        {"{\"\xC3\xA9\xC3\xA9\": tru }", "line 1, column 11"},
+        {"\x01garbage", "line 1, column 1"},
+        {"{\"a\": [1, 2,\n 3, \"\x80\"]}", "line 2, column 6"},
+    };
+    for (const Case& c : cases) {
+        ContentErrors errors;
+        auto doc = engine::ParseJson(c.text, "f.json", errors);
+        if (*c.where == '\0') {
+            EXPECT_TRUE(doc.has_value()) << errors.ToString();
+            continue;
+        }
+        ASSERT_EQ(errors.Size(), 1u) << c.text;
+        EXPECT_EQ(errors.All()[0].where, c.where) << errors.ToString();
+    }
+}

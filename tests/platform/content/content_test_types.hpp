@@ -99,9 +99,13 @@ public:
     Hinge hinge;
     std::vector<Hinge> hinges;
     engine::WiredEvent onUse;
+    engine::Vec3 size{1, 1, 1};
+    int32_t copies = 0;
 
     static void Reflect(engine::TypeBuilder<Widget>& t) {
         t.Field("flag", &Widget::flag)
+            .Field("size", &Widget::size, engine::kRangePositive)
+            .Field("copies", &Widget::copies, engine::kRangeNotNegative)
             .Field("count", &Widget::count)
             .Field("big", &Widget::big)
             .Field("speed", &Widget::speed)

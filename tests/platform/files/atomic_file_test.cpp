@@ -62,7 +62,7 @@ TEST_F(AtomicFile, AFailureAtAnyStepKeepsThePreviousFile) {
         const char* step;
     };
     const Case cases[] = {
-        {"read-only folder", Op::Create, 1, EROFS, "creating the temporary file"},
+        {"read-only folder", Op::Create, 1, EROFS, "creating its temporary file"},
         {"no space at the first write", Op::Write, 1, ENOSPC, "writing"},
         {"no space at a later write", Op::Write, 3, ENOSPC, "writing"},
         {"fsync fails", Op::Fsync, 1, EIO, "syncing"},

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +96,12 @@ TEST_F(DurableWriterTest, SavesFasterThanTheDiskCoalesceAndTheNewestWins) {
     EXPECT_EQ(s.written, 3);  // the one in flight, the newest game save, the analytics save
     EXPECT_EQ(s.coalesced, 48);
     EXPECT_EQ(s.failed, 0);
+    // Numbered per path; the coalesced ones are covered by the newest, which is on disk.
+    DurableWriter::PathState game = writer.StateOf(Path("game.save"));
+    EXPECT_EQ(game.submitted, 50u);
+    EXPECT_EQ(game.durable, 50u);
+    EXPECT_FALSE(game.lastFailed);
+    EXPECT_EQ(writer.StateOf(Path("analytics.save")).durable, 1u);
 }
 
 TEST_F(DurableWriterTest, AFailedWriteIsReportedAndTheNextSaveTriesAgain) {
@@ -108,6 +118,8 @@ TEST_F(DurableWriterTest, AFailedWriteIsReportedAndTheNextSaveTriesAgain) {
     Submit(writer, Path("game.save"), "lost to a full disk");
     writer.Flush();
     EXPECT_EQ(Content(Path("game.save")), "kept");
+    EXPECT_EQ(writer.StateOf(Path("game.save")).durable, 1u);  // save 2 never reached the disk
+    EXPECT_TRUE(writer.StateOf(Path("game.save")).lastFailed);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("game.save"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(std::strerror(ENOSPC)), std::string::npos) << errors[0];
@@ -115,6 +127,63 @@ TEST_F(DurableWriterTest, AFailedWriteIsReportedAndTheNextSaveTriesAgain) {
     writer.Flush();
     EXPECT_EQ(Content(Path("game.save")), "after the disk was cleared");
     EXPECT_EQ(writer.GetStats().failed, 1);
+    EXPECT_EQ(writer.StateOf(Path("game.save")).durable, 3u);
+    EXPECT_FALSE(writer.StateOf(Path("game.save")).lastFailed);
+}
+
+TEST_F(DurableWriterTest, AFlushWithALimitGivesUpOnAHeldDisk) {
+    GateFileOps gate(posix_);
+    DurableWriter writer(gate, nullptr);
+    Submit(writer, Path("game.save"), "held");
+    gate.WaitUntilHeld();
+    EXPECT_FALSE(writer.FlushFor(std::chrono::milliseconds(20)));
+    gate.Release();
+    EXPECT_TRUE(writer.FlushFor(std::chrono::seconds(30)));
+}
+
+// A process killed at any moment leaves a whole file holding the last save it reported durable, or a
+// later one. The child saves numbered records as fast as it can and reports each durable number down a
+// pipe; the parent kills it after a varying delay and compares.
+TEST_F(DurableWriterTest, AKillAtAnyMomentLeavesTheLastDurableSaveOrALaterOne) {
+    const std::string path = Path("game.save");
+    auto record = [](std::uint64_t n) {
+        std::string text = "save " + std::to_string(n) + "\n";
+        text.resize(8192, '.');  // several pages: a torn write would show
+        return text + "end\n";
+    };
+    for (int round = 0; round < 12; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            PosixFileOps ops;
+            DurableWriter writer(ops, nullptr);
+            for (std::uint64_t n = 1;; ++n) {
+                std::string text = record(n);
+                std::vector<std::uint8_t> bytes(text.begin(), text.end());
+                writer.Submit(path, bytes);
+                if (n % 3 == 0) writer.Flush();
+                std::uint64_t durable = writer.StateOf(path).durable;
+                if (::write(fds[1], &durable, sizeof durable) != sizeof durable) ::_exit(1);
+            }
+        }
+        ::close(fds[1]);
+        ::usleep(static_cast<useconds_t>(2000 + round * 7919 % 40000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::uint64_t reported = 0, value = 0;
+        while (::read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+        ::close(fds[0]);
+        if (reported == 0) continue;  // killed before its first save was on disk
+        std::string on = Content(path);
+        ASSERT_TRUE(on.starts_with("save ") && on.ends_with("end\n")) << "round " << round << ": torn file";
+        std::uint64_t held = std::stoull(on.substr(5, on.find('\n') - 5));
+        EXPECT_GE(held, reported) << "round " << round;
+        EXPECT_EQ(on, record(held));
+    }
 }
 
 TEST_F(DurableWriterTest, StoppingWritesWhatIsQueued) {

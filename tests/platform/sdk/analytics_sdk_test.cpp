@@ -138,3 +138,18 @@ TEST_F(AnalyticsSdkTest, AFailedFlushKeepsTheEventsForTheNextTry) {
     ASSERT_EQ(ReadLog().size(), 2u);
     EXPECT_EQ(ReadLog()[1]["event_id"], "kept");
 }
+
+// A line torn by a crash mid-write is cut off before the next lines go in, so every line stays a record.
+TEST_F(AnalyticsSdkTest, ATornLastLineIsRemovedBeforeAppending) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "events.jsonl", std::ios::binary)
+        << "{\"seq\":1,\"whole\":true}\n{\"seq\":2,\"tor";
+    AnalyticsSdk sdk(Settings(), log);
+    sdk.Initialise();
+    sdk.DesignEvent("after");
+    EXPECT_EQ(sdk.Flush(), "");
+    std::vector<Json> lines = ReadLog();  // fails on any line that is not JSON
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["whole"], true);
+    EXPECT_EQ(lines[2]["event_id"], "after");
+}

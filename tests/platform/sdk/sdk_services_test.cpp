@@ -137,4 +137,25 @@ TEST_F(SdkServicesTest, LosingFocusAndQuittingWaitForTheSavesAndErrorsAreLoggedO
     services.SubmitSave(path, bytes);
     engine.SendQuit();
     EXPECT_EQ(files::ReadWholeFile(path).bytes, std::vector<std::uint8_t>{6});
+    // The quit says which save each file holds.
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, path + ": save 3 of 3 is on disk"));
+}
+
+TEST_F(SdkServicesTest, QuittingAfterAFailedLastSaveSaysWhichSaveTheDiskHolds) {
+    files::PosixFileOps real;
+    files::FaultyFileOps faulty(real);
+    settings.fileOps = &faulty;
+    SdkServices services(engine, settings);
+    engine.Boot();
+    std::string path = services.DataPath("game.save");
+    std::vector<std::uint8_t> bytes{1};
+    services.SubmitSave(path, bytes);
+    services.FlushSaves();
+    faulty.FailAll(files::FaultyFileOps::Op::Write, ENOSPC);
+    bytes = {2};
+    services.SubmitSave(path, bytes);
+    engine.SendQuit();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path + ": the last save failed; save 1 of 2 is on disk"));
+    EXPECT_TRUE(services.SaveStateOf(path).lastFailed);
+    faulty.Reset();
 }

@@ -215,6 +215,14 @@ std::vector<BadStream> BadStreams() {
                      "member count 2147483647 of Root is impossible"});
     cases.push_back({"negative member count", Bytes().Header().Library(2).U8(5).I32(1).Str("Root").I32(-1).b,
                      "member count -1"});
+    {
+        // More members than a class may have, with the bytes to back them.
+        Bytes many;
+        many.Header().Library(2).U8(5).I32(1).Str("Root").I32(1025);
+        for (int i = 0; i < 1025; ++i) many.Str("m" + std::to_string(i));
+        cases.push_back(
+            {"member count over the cap", many.b, "member count 1025 of Root is more than the 1024"});
+    }
     cases.push_back({"huge string length",
                      Bytes().Header().U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x7F).b, "exceeds the"});
     cases.push_back({"six-byte length prefix",
