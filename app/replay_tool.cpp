@@ -26,6 +26,7 @@
 #include "platform/runtime/ui_render_bridge.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/scene/engine_module.hpp"
+#include "progress/save/save_manager.hpp"
 
 namespace app {
 
@@ -244,7 +245,9 @@ int RunReplayTool(const Args& args) {
         return 3;
     }
     if (replay->endReason == "finished") {
-        const std::string summary = ledger.SummaryLine(engine.TimeData().gameTime);
+        // As the recorded run did: the quit has waited for the disk, and the summary says what it holds.
+        const std::string summary =
+            ledger.SummaryLine(engine.TimeData().gameTime, SaveManager::Instance().GetDurability().durable);
         session->WriteEventsLine(summary);
         if (!session->EventsToStdout()) std::printf("%s\n", summary.c_str());
     }
