@@ -28,8 +28,8 @@
 #include "core/camera/player_camera_controller.hpp"
 #include "core/game_controller.hpp"
 #include "core/level_loader.hpp"
-#include "core/stage_game_mode.hpp"
 #include "core/slow_motion_controller.hpp"
+#include "core/stage_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
 #include "progress/shop/gun_shop.hpp"
@@ -55,6 +55,7 @@
 #include "ui/screens/screen_manager.hpp"
 #include "world/spawn.hpp"
 #include "world/spawn_area.hpp"
+#include "world/world_types.hpp"
 
 void RegisterGameTypes() {
     // The game's behaviours are added here as each subsystem lands.
@@ -130,4 +131,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<StagedProgress>());
     TypeRegistry::Add(TypeOf<InGameUI>());
     TypeRegistry::Add(TypeOf<SimulatedAdScreen>());
+    RegisterWorldTypes();
 }

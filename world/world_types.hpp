@@ -1,0 +1,3 @@
+#pragma once
+// Registers the behaviours of the world: obstacles, level features, grass and small effects.
+void RegisterWorldTypes();
