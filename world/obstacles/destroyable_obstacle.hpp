@@ -4,7 +4,9 @@
 // loose body of its own, the pieces get a push and the phone gives a heavy pulse.
 //
 // Only objects tagged "Player" break it; in this game that is the user's character alone, so bots walk
-// round (or shove) obstacles but never smash them.
+// round (or shove) obstacles but never smash them. A character walks by its controller, which contacts
+// never push, so its touch carries no impulse: props meant to break under the user's feet have
+// destroyThreshold 0, and a threshold above 0 leaves them to harder hits.
 #include <vector>
 
 #include "platform/core/object.hpp"
