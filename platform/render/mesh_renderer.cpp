@@ -30,15 +30,20 @@ const Bounds& ShapeBounds(MeshShape shape) {
 }
 }  // namespace
 
-bool MeshRenderer::WorldBounds(Bounds& out) const {
-    Bounds local;
+bool MeshRenderer::MeshBounds(Bounds& out) const {
     if (MeshAsset) {
-        local = MeshAsset->LocalBounds();
+        out = MeshAsset->LocalBounds();
     } else if (Shape != MeshShape::None) {
-        local = ShapeBounds(Shape);
+        out = ShapeBounds(Shape);
     } else {
         return false;
     }
+    return true;
+}
+
+bool MeshRenderer::WorldBounds(Bounds& out) const {
+    Bounds local;
+    if (!MeshBounds(local)) return false;
     const Mat4& m = Obj().LocalToWorld();
     const Vec3 lo = local.Min(), hi = local.Max();
     for (int i = 0; i < 8; ++i) {

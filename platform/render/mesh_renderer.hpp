@@ -35,6 +35,8 @@ public:
     void Collect(DrawList& list, const RenderView& view) override;
     // The world box of the mesh (the asset, else the built-in shape) as placed now.
     bool WorldBounds(Bounds& out) const override;
+    // The mesh's own box, before the object's placement; false when there is nothing to draw.
+    bool MeshBounds(Bounds& out) const;
     bool IsRenderer() const override { return true; }
     bool ResetForReuse() override {
         DropOwnMaterial();

@@ -2,8 +2,7 @@
 
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "platform/render/renderer.hpp"
-#include "platform/scene/bounds_provider.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "world/obstacles/rigid_body_ex.hpp"
@@ -14,33 +13,20 @@ void RigidBodyUtils::Reflect(engine::TypeBuilder<RigidBodyUtils>& t) {
 }
 
 void RigidBodyUtils::AddConvexCollider(engine::SceneObject& obj) {
-    engine::Bounds world;
-    bool any = false;
-    std::vector<engine::Renderer*> renderers;
-    obj.GetComponents(renderers);
-    for (engine::Renderer* r : renderers) {
-        auto* provider = dynamic_cast<const engine::BoundsProvider*>(r);
-        engine::Bounds b;
-        if (!provider || !provider->WorldBounds(b)) continue;
-        if (any) {
-            world.Encapsulate(b);
-        } else {
-            world = b;
-            any = true;
-        }
-    }
-    if (!any) world = engine::Bounds(obj.Position(), engine::Vec3::Zero());
+    // The hull is the mesh's own box in the object's unscaled space (the collider applies the scale).
+    engine::Bounds box(engine::Vec3::Zero(), engine::Vec3::Zero());
+    if (auto* mesh = obj.GetComponent<engine::MeshRenderer>()) mesh->MeshBounds(box);
+    // A mesh collider registers as it is added, and a triangle mesh may not move: it is added with the
+    // object switched off and switched on once it is a hull.
+    const bool wasActive = obj.ActiveSelf();
+    obj.SetActive(false);
     auto* hull = obj.AddComponent<engine::MeshCollider>();
     hull->convex = true;
-    const engine::Vec3 lo = world.Min(), hi = world.Max();
+    const engine::Vec3 lo = box.Min(), hi = box.Max();
     for (int i = 0; i < 8; ++i) {
-        const engine::Vec3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-        // In the object's unscaled space: the collider applies the object's scale itself.
-        hull->vertices.push_back(obj.InverseTransformPoint(corner));
+        hull->vertices.push_back({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
     }
-    // The vertices were set after the collider registered; rebuild it with them.
-    hull->SetEnabled(false);
-    hull->SetEnabled(true);
+    obj.SetActive(wasActive);
 }
 
 void RigidBodyUtils::CreateMeshCollidersForChildren() {

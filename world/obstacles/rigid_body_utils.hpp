@@ -17,7 +17,7 @@ public:
     // A rigid body and a RigidBodyEx on this object.
     void AddRigidBody();
 
-    // A convex collider hugging the box of the object's renderers, in its own space: the pieces are
-    // built from primitives, so their box is their hull.
+    // A convex collider hugging the box of the object's mesh: the pieces are built from primitives, so
+    // their box is their hull.
     static void AddConvexCollider(engine::SceneObject& obj);
 };

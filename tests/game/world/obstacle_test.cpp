@@ -120,6 +120,7 @@ TEST_F(ObstacleTest, TheUserWalkingIntoACrateBreaksItOnceAndABotDoesNot) {
 TEST_F(ObstacleTest, OnlyActiveLeavesWithRenderersBecomePieces) {
     engine::SceneObject* root = engine::SceneObject::Create("Barrel");
     root->SetActive(false);
+    root->SetPosition({0, 1, 0});
     auto* rootBody = root->AddComponent<engine::Rigidbody>();
     auto* rootBox = root->AddComponent<engine::BoxCollider>();
     engine::SceneObject* lid = root->CreateChild("Lid");
@@ -155,6 +156,12 @@ TEST_F(ObstacleTest, OnlyActiveLeavesWithRenderersBecomePieces) {
 
     obstacle->Disassemble();
     EXPECT_EQ(obstacle->Debris().size(), 3u);
+
+    // The hulls made for them are real: nothing failed to register, and every piece lands on the floor
+    // instead of falling through it.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    Engine().RunFrames(120);
+    for (engine::SceneObject* p : pieces) EXPECT_GT(p->Position().y, 0.2f) << p->Name();
 }
 
 TEST_F(ObstacleTest, MassComesFromTheVolumeOfTheBounds) {
