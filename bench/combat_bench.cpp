@@ -27,6 +27,8 @@
 #include "platform/navigation/detail/detour_ptr.hpp"
 #include "platform/navigation/detail/navmesh_impl.hpp"
 #include "platform/navigation/navmesh_builder.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "world/obstacles/destroyable_obstacle.hpp"
 
 #include "bench/counting_allocator.hpp"
 
@@ -55,6 +57,52 @@ void BM_CombatFrame_Ours(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CombatFrame_Ours)->Arg(8)->Arg(11)->Arg(101)->Unit(benchmark::kMicrosecond);
+
+// The same fight with broken crates' pieces lying about: BM_CombatFrame_Debris/N/0 has none, /N/20 has
+// twenty crates broken at the start (six boards and four trims each) and left to settle through a
+// longer warm-up, so the pair shows what lying pieces cost a frame once they have come to rest.
+void BM_CombatFrame_Debris(benchmark::State& state) {
+    // The library outlives the arena, whose objects hold what it loaded.
+    engine::AssetKindRegistry kinds;
+    RegisterItemAssetKinds(kinds);
+    RegisterBotTreeKind(kinds);
+    engine::ContentLibrary library(std::filesystem::path(ARENA_SOURCE_DIR) / "content", kinds);
+    bench::CombatArena arena(static_cast<int>(state.range(0)), bench::CombatArena::Immortal::Everyone);
+    engine::ContentErrors errors;
+    auto crate = library.LoadTemplate("templates/world/BreakableCrate.json", errors);
+    if (!crate || !errors.Empty()) {
+        state.SkipWithError(errors.ToString().c_str());
+        return;
+    }
+    const int broken = static_cast<int>(state.range(1));
+    for (int i = 0; i < broken; ++i) {
+        // Two rows inside the crates along the long sides, clear of the characters' ring.
+        const float x = -13.5f + static_cast<float>(i % 10) * 3.0f;
+        const float z = i < 10 ? -14.5f : 14.5f;
+        engine::SceneObject* o = engine::Instantiate(*crate, Vec3{x, 0, z}, engine::Quat::Identity());
+        o->GetComponent<DestroyableObstacle>()->Disassemble();
+        o->GetComponent<DestroyableObstacle>()->Explode({}, 0);
+    }
+    arena.Engine().RunFrames(2 * kWarmupFrames);
+    int pieces = 0, asleep = 0;
+    arena.Engine().VisitActive([&](engine::SceneObject& o) {
+        if (o.Layer() == 2) {
+            if (auto* b = o.GetComponent<engine::Rigidbody>()) {
+                ++pieces;
+                asleep += b->IsSleeping();
+            }
+        }
+        return true;
+    });
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state) arena.Engine().Tick();
+    state.counters["pieces"] = pieces;
+    state.counters["asleep_at_start"] = asleep;
+    state.counters["bullets"] = arena.Bullets();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CombatFrame_Debris)->Args({11, 0})->Args({11, 20})->Unit(benchmark::kMicrosecond);
 
 // Where our frame's time goes: the same fight with the engine's frame profile on, each phase's (and the
 // busiest behaviour classes') microseconds per frame as counters. Not a comparison; run it on its own.
