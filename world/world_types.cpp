@@ -1,6 +1,8 @@
 #include "world/world_types.hpp"
 
 #include "platform/reflect/type_info.hpp"
+#include "progress/unlock/unlock_popup.hpp"
+#include "progress/unlock/unlock_screen.hpp"
 #include "world/effects/animation_trigger.hpp"
 #include "world/effects/auto_destroy.hpp"
 #include "world/effects/camera_facing_billboard.hpp"
@@ -29,6 +31,8 @@ void RegisterWorldTypes() {
     using engine::TypeOf;
     using engine::TypeRegistry;
     TypeRegistry::Add(TypeOf<DestroyableObstacle>());
+    TypeRegistry::Add(TypeOf<UnlockScreen>());
+    TypeRegistry::Add(TypeOf<UnlockPopup>());
     TypeRegistry::Add(TypeOf<RigidBodyEx>());
     TypeRegistry::Add(TypeOf<RigidBodyUtils>());
     TypeRegistry::Add(TypeOf<GrassRenderer>());
