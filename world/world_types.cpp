@@ -1,6 +1,7 @@
 #include "world/world_types.hpp"
 
 #include "platform/reflect/type_info.hpp"
+#include "progress/unlock/unlock_flow.hpp"
 #include "progress/unlock/unlock_popup.hpp"
 #include "progress/unlock/unlock_screen.hpp"
 #include "world/effects/animation_trigger.hpp"
@@ -33,6 +34,7 @@ void RegisterWorldTypes() {
     TypeRegistry::Add(TypeOf<DestroyableObstacle>());
     TypeRegistry::Add(TypeOf<UnlockScreen>());
     TypeRegistry::Add(TypeOf<UnlockPopup>());
+    TypeRegistry::Add(TypeOf<UnlockFlow>());
     TypeRegistry::Add(TypeOf<RigidBodyEx>());
     TypeRegistry::Add(TypeOf<RigidBodyUtils>());
     TypeRegistry::Add(TypeOf<GrassRenderer>());
