@@ -11,5 +11,6 @@ ItemLook ItemLook::Of(const ItemData& item) {
         look.iconRect = engine::Rect{s->position.x, s->position.y, s->size.x, s->size.y};
         look.iconPivot = s->pivot;
     }
+    look.model = item.prefab.Shared();
     return look;
 }

@@ -3,9 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/engine.hpp"
+#include "platform/scene/object_template.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "platform/tween/tween_animation.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/model_preview.hpp"
 #include "platform/ui/sprite.hpp"
 #include "platform/ui/text.hpp"
 #include "progress/unlock/item_look.hpp"
@@ -13,6 +16,7 @@
 void UnlockPopup::Reflect(engine::TypeBuilder<UnlockPopup>& t) {
     t.Field("icon", &UnlockPopup::icon)
         .Field("nameTextfield", &UnlockPopup::nameTextfield)
+        .Field("model", &UnlockPopup::model)
         .Field("onPopupClosed", &UnlockPopup::onPopupClosed)
         .Operation("ClosePopup", &UnlockPopup::ClosePopup);
 }
@@ -26,6 +30,11 @@ void UnlockPopup::Show(const ItemData& itemData) {
         sprite->textureRect = look.iconRect;
         sprite->pivot = look.iconPivot;
         icon->SetSprite(engine::AssetRef<engine::Sprite>(std::move(sprite)));
+    }
+    if (model && look.model) {
+        engine::SceneObject& view = model->Obj();
+        while (view.ChildCount() > 0) engine::DestroyImmediate(view.Child(view.ChildCount() - 1));
+        engine::Instantiate(*look.model, &view);
     }
     Obj().SetActive(true);
     std::vector<engine::TweenAnimation*> animations;

@@ -8,6 +8,7 @@
 class ItemData;
 namespace engine {
 class Image;
+class ModelPreview;
 class Text;
 }  // namespace engine
 
@@ -18,6 +19,8 @@ public:
 
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Text> nameTextfield;
+    // Ours: the item's model turning in a small 3D view, for items whose icon is their model.
+    engine::Ref<engine::ModelPreview> model;
     engine::WiredEvent onPopupClosed;
 
     void Show(const ItemData& itemData);

@@ -5,10 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/model_preview.hpp"
+#include "platform/ui/text.hpp"
 #include "progress/save/save_data.hpp"
 #include "progress/save/save_manager.hpp"
 #include "progress/shop/gun_shop.hpp"
 #include "progress/unlock/unlock_flow.hpp"
+#include "progress/unlock/unlock_popup.hpp"
 #include "progress/unlock/unlock_progress.hpp"
 #include "tests/game/flow/flow_fixture.hpp"
 
@@ -81,8 +84,15 @@ TEST_F(UnlockFlowTest, TheRevealPlaysTheFirstTimeTheGunIsReachedInARunOnly) {
     StartOnStartScreen();
     Game().SetMoney(100000);
     WinAndGoOn();
+    // The popup presents the gun reached, by name and by its model turning in the preview.
+    UnlockPopup* popup = Flow()->Popup.Get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->Obj().ActiveSelf());
+    EXPECT_FALSE(popup->nameTextfield->GetText().empty());
+    EXPECT_EQ(popup->model->Obj().ChildCount(), 1u);
     Frames(60);
     Flow()->Close();
+    EXPECT_FALSE(popup->Obj().ActiveSelf());
     WinAndGoOn();
     const auto shown = Shown();
     ASSERT_EQ(shown.size(), 2u);
@@ -90,6 +100,7 @@ TEST_F(UnlockFlowTest, TheRevealPlaysTheFirstTimeTheGunIsReachedInARunOnly) {
     EXPECT_EQ(shown[0]["progress"], 1.0);
     EXPECT_EQ(shown[0]["revealed"], true);
     EXPECT_EQ(shown[1]["revealed"], false);
+    EXPECT_FALSE(popup->Obj().ActiveSelf());
 }
 
 TEST_F(UnlockFlowTest, NothingShowsOnceEveryGunIsOwned) {
