@@ -16,7 +16,8 @@ namespace {
 template <class G>
 void FadeAll(engine::SceneObject& root, float duration, float delay) {
     std::vector<G*> graphics;
-    root.GetComponentsInChildren(graphics);
+    // Inactive ones too: the children's active flags are still being set while the panel's enable runs.
+    root.GetComponentsInChildren(graphics, true);
     auto& tweens = engine::TweenManager::Get();
     for (G* g : graphics) {
         g->SetAlpha(0.0f);

@@ -9,8 +9,11 @@
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/time.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
 #include "world/effects/auto_destroy.hpp"
+#include "world/effects/fade_in_fx.hpp"
 #include "world/effects/material_blink.hpp"
 #include "world/effects/object_controller.hpp"
 #include "world/effects/path_movement.hpp"
@@ -65,6 +68,26 @@ TEST_F(EffectsTest, ABlinkThatAppearsLateKeepsTheSameRhythmFromItsFirstFrame) {
     Engine().Tick();
     EXPECT_EQ(Shown(blink), kOn);  // not one switch per frame while it catches up
     EXPECT_EQ(Rhythm(Engine(), blink, 4), (std::vector<Color>{kOn, kOn, kOn, kOff}));
+}
+
+TEST_F(EffectsTest, APanelFadesInFromClearEveryTimeItIsSwitchedOn) {
+    engine::SceneObject* panel = engine::SceneObject::Create("Panel");
+    panel->SetActive(false);
+    auto* back = panel->AddComponent<engine::Image>();
+    auto* label = panel->CreateChild("Label")->AddComponent<engine::Text>();
+    panel->AddComponent<FadeInFx>()->Duration = 0.5f;
+    for (int shown = 0; shown < 2; ++shown) {
+        panel->SetActive(true);
+        EXPECT_EQ(back->GetAlpha(), 0.0f) << "showing " << shown;
+        EXPECT_EQ(label->GetAlpha(), 0.0f);
+        Engine().RunFrames(15);
+        EXPECT_GT(back->GetAlpha(), 0.2f);
+        EXPECT_LT(back->GetAlpha(), 0.9f);
+        Engine().RunFrames(30);
+        EXPECT_EQ(back->GetAlpha(), 1.0f);
+        EXPECT_EQ(label->GetAlpha(), 1.0f);
+        panel->SetActive(false);
+    }
 }
 
 TEST_F(EffectsTest, AutoDestroyRemovesItsObjectAfterTheDelay) {
