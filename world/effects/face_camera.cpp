@@ -4,7 +4,7 @@
 #include "platform/scene/scene_object.hpp"
 
 void FaceCamera::LateUpdate() {
-    engine::Camera* cam = engine::Camera::Main();
+    if (!cam || !cam->IsActiveAndEnabled()) cam = engine::Ref<engine::Camera>(engine::Camera::Main());
     if (!cam) return;
     const engine::SceneObject& c = cam->Obj();
     Obj().LookAt(Obj().Position() + c.Forward(), c.Up());
