@@ -110,8 +110,8 @@ bool GameSession::SpawnPersistent(std::string_view templatePath) {
         std::fputs(errors.ToString().c_str(), stderr);
         return false;
     }
-    engine::SceneObject* copy = engine::Instantiate(*tmpl);
-    engine::DontDestroyOnLoad(*copy);
+    engine::SceneObject* copy = engine::MakeCopy(*tmpl);
+    engine::MakePersistent(*copy);
     return true;
 }
 

@@ -17,7 +17,7 @@ int RunScreenshot(const GameOptions& options) {
     runtime.Render()->SetScreenSize(options.width, options.height);
     engine::UiRenderBridge ui(runtime.Events(), *runtime.Render());
     session->Boot();
-    engine.SendApplicationFocus(true);
+    engine.SendFocusChanged(true);
     // With --autoplay the picture is of a fight the autopilot is playing.
     std::unique_ptr<Autopilot> pilot;
     if (options.autoplay) {
@@ -32,7 +32,7 @@ int RunScreenshot(const GameOptions& options) {
         std::fprintf(stderr, "arena: screenshot failed: %s\n", error.c_str());
         return 1;
     }
-    engine.SendApplicationQuit();
+    engine.SendQuit();
     std::fprintf(stderr, "arena: wrote %s (%dx%d after %d frames)\n", options.screenshot.c_str(),
                  options.width, options.height, frames);
     return 0;

@@ -27,7 +27,7 @@
 #include "platform/navigation/detail/detour_ptr.hpp"
 #include "platform/navigation/detail/navmesh_impl.hpp"
 #include "platform/navigation/navmesh_builder.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "world/obstacles/destroyable_obstacle.hpp"
 
 #include "bench/counting_allocator.hpp"
@@ -79,15 +79,15 @@ void BM_CombatFrame_Debris(benchmark::State& state) {
         // Two rows inside the crates along the long sides, clear of the characters' ring.
         const float x = -13.5f + static_cast<float>(i % 10) * 3.0f;
         const float z = i < 10 ? -14.5f : 14.5f;
-        engine::SceneObject* o = engine::Instantiate(*crate, Vec3{x, 0, z}, engine::Quat::Identity());
-        o->GetComponent<DestroyableObstacle>()->Disassemble();
-        o->GetComponent<DestroyableObstacle>()->Explode({}, 0);
+        engine::SceneObject* o = engine::MakeCopy(*crate, Vec3{x, 0, z}, engine::Quat::Identity());
+        o->GetBehaviour<DestroyableObstacle>()->Disassemble();
+        o->GetBehaviour<DestroyableObstacle>()->Explode({}, 0);
     }
     arena.Engine().RunFrames(2 * kWarmupFrames);
     int pieces = 0, asleep = 0;
     arena.Engine().VisitActive([&](engine::SceneObject& o) {
         if (o.Layer() == 2) {
-            if (auto* b = o.GetComponent<engine::Rigidbody>()) {
+            if (auto* b = o.GetBehaviour<engine::PhysicsBody>()) {
                 ++pieces;
                 asleep += b->IsSleeping();
             }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 
 namespace engine {
 

@@ -17,7 +17,7 @@ void CameraBrain::Reflect(TypeBuilder<CameraBrain>& t) {
     t.Field("BlendTime", &CameraBrain::BlendTime).Field("IgnoreTimeScale", &CameraBrain::IgnoreTimeScale);
 }
 
-void CameraBrain::LateUpdate() {
+void CameraBrain::OnAfterFrame() {
     auto* cameras = Engine::Current().FindModule<CameraModule>();
     VirtualCamera* best = cameras ? cameras->Best() : nullptr;
     if (!best) return;  // nothing to show: the camera stays where it is
@@ -31,7 +31,7 @@ void CameraBrain::LateUpdate() {
     }
     CameraPose to = best->UpdatePose();
     if (blending_) {
-        elapsed_ += IgnoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+        elapsed_ += IgnoreTimeScale ? Time::RealFrameStep() : Time::FrameStep();
         if (elapsed_ + 1e-5f >= BlendTime) blending_ = false;  // frame times summed in floats
     }
     if (blending_) {

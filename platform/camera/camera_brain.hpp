@@ -1,5 +1,5 @@
 #pragma once
-// Sits on the real camera: every LateUpdate it takes the placement of the live virtual camera (the
+// Sits on the real camera: every OnAfterFrame it takes the placement of the live virtual camera (the
 // enabled one of highest priority). When that changes it blends from wherever the camera stands, even
 // mid-blend, to the new one over BlendTime seconds with an ease in and out.
 #include "platform/camera/virtual_camera.hpp"
@@ -19,7 +19,7 @@ public:
     bool IsBlending() const { return blending_; }
     float FieldOfView() const { return fieldOfView_; }
 
-    void LateUpdate() override;
+    void OnAfterFrame() override;
 
 private:
     Ref<VirtualCamera> live_;

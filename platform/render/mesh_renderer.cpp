@@ -48,7 +48,7 @@ bool MeshRenderer::WorldBounds(Bounds& out) const {
     const Vec3 lo = local.Min(), hi = local.Max();
     for (int i = 0; i < 8; ++i) {
         const Vec3 p =
-            m.MultiplyPoint3x4({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+            m.ApplyToPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
         if (i == 0) {
             out = Bounds(p, Vec3::Zero());
         } else {

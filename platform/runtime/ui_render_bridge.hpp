@@ -11,12 +11,12 @@
 
 namespace engine {
 
-class EventSystem;
+class PointerRouter;
 class RenderModule;
 
 class UiRenderBridge {
 public:
-    UiRenderBridge(EventSystem& events, RenderModule& render);
+    UiRenderBridge(PointerRouter& events, RenderModule& render);
     ~UiRenderBridge();
     UiRenderBridge(const UiRenderBridge&) = delete;
     UiRenderBridge& operator=(const UiRenderBridge&) = delete;
@@ -25,7 +25,7 @@ public:
     void Produce(UiDrawList& out);
 
 private:
-    EventSystem& events_;
+    PointerRouter& events_;
     RenderModule& render_;
     std::vector<UiDrawItem> items_;
     std::vector<UiRect> clips_;

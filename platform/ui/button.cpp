@@ -6,14 +6,14 @@
 namespace engine {
 
 bool Button::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::Effective(Obj()).interactable;
+    return interactable && IsLive() && CanvasGroup::Effective(Obj()).interactable;
 }
 
 void Button::Press() {
     if (IsInteractable()) OnClick.Raise();
 }
 
-void Button::OnPointerClick(PointerEventData& /*data*/) {
+void Button::OnTap(PointerInfo& /*data*/) {
     Press();
 }
 

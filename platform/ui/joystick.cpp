@@ -21,7 +21,7 @@ void Joystick::SetEnabled(bool enabled) {
     Obj().SetActive(enabled);
 }
 
-void Joystick::Start() {
+void Joystick::OnFirstFrame() {
     if (!background) Log::Error("Joystick on '" + Obj().Name() + "' has no background; its axes stay at 0");
     if (!(handleRange > 0.0f)) {
         Log::Warning("Joystick on '" + Obj().Name() + "' has handleRange " + std::to_string(handleRange) +
@@ -32,7 +32,7 @@ void Joystick::Start() {
     Recentre();
 }
 
-void Joystick::OnDisable() {
+void Joystick::OnSwitchedOff() {
     // A joystick switched off mid-press must not leave the character walking.
     held_ = false;
     input_ = {};
@@ -45,17 +45,17 @@ void Joystick::Recentre() {
     if (handle) handle->SetAnchoredPosition({});
 }
 
-void Joystick::OnPointerDown(PointerEventData& data) {
+void Joystick::OnPointerDown(PointerInfo& data) {
     held_ = true;
     if (background) background->Obj().SetActive(true);
     Track(data.position);
 }
 
-void Joystick::OnDrag(PointerEventData& data) {
+void Joystick::OnDrag(PointerInfo& data) {
     if (held_) Track(data.position);
 }
 
-void Joystick::OnPointerUp(PointerEventData& /*data*/) {
+void Joystick::OnPointerUp(PointerInfo& /*data*/) {
     held_ = false;
     Recentre();
     if (background) background->Obj().SetActive(false);
@@ -64,7 +64,7 @@ void Joystick::OnPointerUp(PointerEventData& /*data*/) {
 void Joystick::Track(Vec2 pixel) {
     if (!background) return;
     Vec3 corners[4];
-    background->GetWorldCorners(corners);
+    background->WorldCorners(corners);
     const Vec2 lo{corners[0].x, corners[0].y}, hi{corners[2].x, corners[2].y};
     const Vec2 centre = (lo + hi) * 0.5f;
     const Vec2 radius = (hi - lo) * (0.5f * handleRange);  // in pixels

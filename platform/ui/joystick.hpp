@@ -18,7 +18,7 @@ class RectTransform;
 
 enum class JoystickAxes { Both = 0, Horizontal = 1, Vertical = 2 };
 
-class Joystick : public Behaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class Joystick : public Behaviour, public PressDownListener, public DragListener, public PressUpListener {
     ARENA_BEHAVIOUR(Joystick, Behaviour)
 public:
     static void Reflect(TypeBuilder<Joystick>& t);
@@ -39,11 +39,11 @@ public:
     // Behaviour::SetEnabled; call that through a Behaviour to switch the behaviour itself.
     void SetEnabled(bool enabled);
 
-    void Start() override;
-    void OnDisable() override;
-    void OnPointerDown(PointerEventData& data) override;
-    void OnDrag(PointerEventData& data) override;
-    void OnPointerUp(PointerEventData& data) override;
+    void OnFirstFrame() override;
+    void OnSwitchedOff() override;
+    void OnPointerDown(PointerInfo& data) override;
+    void OnDrag(PointerInfo& data) override;
+    void OnPointerUp(PointerInfo& data) override;
 
 private:
     void Track(Vec2 pixel);

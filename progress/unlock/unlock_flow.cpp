@@ -21,17 +21,17 @@ void UnlockFlow::Reflect(engine::TypeBuilder<UnlockFlow>& t) {
 }
 
 bool UnlockFlow::Showing() const {
-    return Screen && Screen->Obj().ActiveSelf();
+    return Screen && Screen->Obj().ActiveFlag();
 }
 
-void UnlockFlow::Update() {
+void UnlockFlow::OnFrame() {
     // Each level brings its own mode; hear how its match ends.
     if (!mode) {
-        mode = engine::Ref<BaseGameMode>(engine::Engine::Current().FindObjectOfType<BaseGameMode>());
+        mode = engine::Ref<BaseGameMode>(engine::Engine::Current().FindFirst<BaseGameMode>());
         if (mode) mode->OnGameOver.Subscribe(this, &UnlockFlow::GameOver);
     }
     if (!pending) return;
-    GameController* game = engine::Engine::Current().FindObjectOfType<GameController>();
+    GameController* game = engine::Engine::Current().FindFirst<GameController>();
     // The next level's start screen: a new mode, ready, and the game waiting for the tap.
     if (!game || !game->PendingGameStart() || !mode || mode == wonMode || !mode->IsGameBegin) return;
     pending = false;
@@ -45,9 +45,9 @@ void UnlockFlow::GameOver(Player* /*leader*/, bool win) {
 }
 
 void UnlockFlow::Show() {
-    GunShop* shop = engine::Engine::Current().FindObjectOfType<GunShop>();
-    GameController* game = engine::Engine::Current().FindObjectOfType<GameController>();
-    SaveManager* saves = engine::Engine::Current().FindObjectOfType<SaveManager>();
+    GunShop* shop = engine::Engine::Current().FindFirst<GunShop>();
+    GameController* game = engine::Engine::Current().FindFirst<GameController>();
+    SaveManager* saves = engine::Engine::Current().FindFirst<SaveManager>();
     if (!Screen || !shop || !game || !saves) return;
     SaveData* record = saves->Get<SaveData>();
     if (!record) return;
@@ -76,6 +76,6 @@ void UnlockFlow::Show() {
 
 void UnlockFlow::Close() {
     FlowRecord::NoteIfRecording("button_pressed").Str("screen", "unlock").Str("button", "next");
-    if (Popup && Popup->Obj().ActiveSelf()) Popup->ClosePopup();
+    if (Popup && Popup->Obj().ActiveFlag()) Popup->ClosePopup();
     if (Screen) Screen->Hide();
 }

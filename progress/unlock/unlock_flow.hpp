@@ -27,7 +27,7 @@ public:
     // What the popup shows of each gun, matched by id.
     std::vector<engine::AssetRef<ItemData>> Items;
 
-    void Update() override;
+    void OnFrame() override;
     // Wired to the screen's next button.
     void Close();
 

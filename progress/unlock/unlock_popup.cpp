@@ -33,12 +33,12 @@ void UnlockPopup::Show(const ItemData& itemData) {
     }
     if (model && look.model) {
         engine::SceneObject& view = model->Obj();
-        while (view.ChildCount() > 0) engine::DestroyImmediate(view.Child(view.ChildCount() - 1));
-        engine::Instantiate(*look.model, &view);
+        while (view.ChildCount() > 0) engine::DestroyNow(view.Child(view.ChildCount() - 1));
+        engine::MakeCopy(*look.model, &view);
     }
     Obj().SetActive(true);
     std::vector<engine::TweenAnimation*> animations;
-    Obj().GetComponents(animations);
+    Obj().GetBehaviours(animations);
     for (engine::TweenAnimation* a : animations) a->Play();
 }
 

@@ -27,7 +27,7 @@ void UnlockScreen::Reflect(engine::TypeBuilder<UnlockScreen>& t) {
         .Operation("Hide", &UnlockScreen::Hide);
 }
 
-void UnlockScreen::Start() {
+void UnlockScreen::OnFirstFrame() {
     Hide();
 }
 
@@ -67,7 +67,7 @@ void UnlockScreen::CheckIfUnlocked(bool isUnlocked) {
         })
         .OnComplete([self] {
             if (!self) return;
-            if (auto* ui = engine::FindObjectOfType<KelvaneTessal::Core::TessalManager>()) ui->Confetti();
+            if (auto* ui = engine::FindFirst<KelvaneTessal::Core::TessalManager>()) ui->Confetti();
             self->FinalizeShow();
         });
 }
@@ -77,7 +77,7 @@ void UnlockScreen::FinalizeShow() {
 }
 
 engine::FrameRoutine UnlockScreen::ShowNextButtonLater() {
-    co_await engine::WaitForSecondsRealtime{kNextButtonPause};
+    co_await engine::WaitRealSeconds{kNextButtonPause};
     Finalize();
 }
 

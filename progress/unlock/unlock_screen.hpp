@@ -29,7 +29,7 @@ public:
     static constexpr float kRevealFromScale = 20.0f;
     static constexpr float kNextButtonPause = 0.5f;  // real time
 
-    void Start() override;
+    void OnFirstFrame() override;
 
     void Setup();
     void SetPercent(float v);

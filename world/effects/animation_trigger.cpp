@@ -8,9 +8,9 @@ void AnimationTrigger::Reflect(engine::TypeBuilder<AnimationTrigger>& t) {
         .Operation("Trigger", &AnimationTrigger::Trigger);
 }
 
-void AnimationTrigger::Awake() {
-    animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
-    if (animator) defAnimStateName = animator->GetCurrentAnimatorStateInfo(0).fullPathHash;
+void AnimationTrigger::OnCreate() {
+    animator = engine::Ref<engine::Animator>(GetBehaviour<engine::Animator>());
+    if (animator) defAnimStateName = animator->CurrentStateInfo(0).fullPathHash;
 }
 
 void AnimationTrigger::Trigger() {
@@ -22,7 +22,7 @@ engine::FrameRoutine AnimationTrigger::WaitForOpen() {
     animator->SetTrigger(TriggerName);
     for (;;) {
         if (!animator) co_return;
-        const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+        const engine::AnimatorStateSnapshot state = animator->CurrentStateInfo(0);
         if (state.fullPathHash != defAnimStateName && state.normalizedTime >= 1.0f) break;
         co_await engine::NextFrame{};
     }

@@ -20,7 +20,7 @@ public:
     engine::WiredEvent OnOpened;
     std::string TriggerName = "Open";
 
-    void Awake() override;
+    void OnCreate() override;
     void Trigger();
 
 private:

@@ -4,11 +4,11 @@
 #include "platform/scene/time.hpp"
 #include "util/scene_object_ex.hpp"
 
-void AutoDestroy::Start() {
+void AutoDestroy::OnFirstFrame() {
     left = Delay;
 }
 
-void AutoDestroy::Update() {
+void AutoDestroy::OnFrame() {
     if (left <= 0.0f && !Obj().IsBeingDestroyed()) SceneObjectEx::Destroy(Obj());
-    left -= engine::Time::deltaTime();
+    left -= engine::Time::FrameStep();
 }

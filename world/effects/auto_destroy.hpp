@@ -9,8 +9,8 @@ public:
 
     float Delay = 1.0f;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     bool ResetForReuse() override {
         left = 0.0f;
         return true;

@@ -10,8 +10,8 @@ class Camera;
 class CameraFacingBillboard : public engine::Behaviour {
     ARENA_BEHAVIOUR(CameraFacingBillboard, engine::Behaviour)
 public:
-    void Start() override;
-    void LateUpdate() override;
+    void OnFirstFrame() override;
+    void OnAfterFrame() override;
 
 private:
     engine::Ref<engine::Camera> _cam;

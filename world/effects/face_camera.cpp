@@ -3,8 +3,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/scene/scene_object.hpp"
 
-void FaceCamera::LateUpdate() {
-    if (!cam || !cam->IsActiveAndEnabled()) cam = engine::Ref<engine::Camera>(engine::Camera::Main());
+void FaceCamera::OnAfterFrame() {
+    if (!cam || !cam->IsLive()) cam = engine::Ref<engine::Camera>(engine::Camera::Main());
     if (!cam) return;
     const engine::SceneObject& c = cam->Obj();
     Obj().LookAt(Obj().Position() + c.Forward(), c.Up());

@@ -11,7 +11,7 @@ class Camera;
 class FaceCamera : public engine::Behaviour {
     ARENA_BEHAVIOUR(FaceCamera, engine::Behaviour)
 public:
-    void LateUpdate() override;
+    void OnAfterFrame() override;
 
 private:
     // Finding the main camera walks the scene; it is looked for again only once this one is gone or off,

@@ -17,7 +17,7 @@ template <class G>
 void FadeAll(engine::SceneObject& root, float duration, float delay) {
     std::vector<G*> graphics;
     // Inactive ones too: the children's active flags are still being set while the panel's enable runs.
-    root.GetComponentsInChildren(graphics, true);
+    root.FindAllBelow(graphics, true);
     auto& tweens = engine::TweenManager::Get();
     for (G* g : graphics) {
         g->SetAlpha(0.0f);
@@ -27,7 +27,7 @@ void FadeAll(engine::SceneObject& root, float duration, float delay) {
 }
 }  // namespace
 
-void FadeInFx::OnEnable() {
+void FadeInFx::OnSwitchedOn() {
     FadeAll<engine::Image>(Obj(), Duration, Delay);
     FadeAll<engine::Text>(Obj(), Duration, Delay);
 }

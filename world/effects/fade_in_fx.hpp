@@ -10,5 +10,5 @@ public:
     float Duration = 0.5f;
     float Delay = 0.0f;
 
-    void OnEnable() override;
+    void OnSwitchedOn() override;
 };

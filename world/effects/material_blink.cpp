@@ -13,13 +13,13 @@ void MaterialBlink::Reflect(engine::TypeBuilder<MaterialBlink>& t) {
         .Field("OffColor", &MaterialBlink::OffColor);
 }
 
-void MaterialBlink::Start() {
-    if (auto* r = GetComponent<engine::Renderer>()) mat = &r->GetMaterial();
-    nextSwitch = engine::Time::time();
+void MaterialBlink::OnFirstFrame() {
+    if (auto* r = GetBehaviour<engine::Renderer>()) mat = &r->GetMaterial();
+    nextSwitch = engine::Time::GameTime();
 }
 
-void MaterialBlink::Update() {
-    if (!mat || engine::Time::time() < nextSwitch) return;
+void MaterialBlink::OnFrame() {
+    if (!mat || engine::Time::GameTime() < nextSwitch) return;
     const bool on = State;
     mat->SetColor(ColorProperty, on ? OnColor : OffColor);
     State = !State;

@@ -22,8 +22,8 @@ public:
     engine::Color OnColor{0, 0, 0, 0};
     engine::Color OffColor{0, 0, 0, 0};
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     engine::Material* mat = nullptr;

@@ -17,6 +17,6 @@ public:
     float Speed = 300.0f;  // degrees per second
     bool SinMovement = false;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

@@ -9,13 +9,13 @@ void PathMovement::Reflect(engine::TypeBuilder<PathMovement>& t) {
     t.Field("radius", &PathMovement::radius).Field("speed", &PathMovement::speed);
 }
 
-void PathMovement::Start() {
-    _rect = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
+void PathMovement::OnFirstFrame() {
+    _rect = engine::Ref<engine::RectTransform>(GetBehaviour<engine::RectTransform>());
 }
 
-void PathMovement::Update() {
+void PathMovement::OnFrame() {
     if (!_rect) return;
-    const float t = engine::Time::time() * speed;
+    const float t = engine::Time::GameTime() * speed;
     const float k = 2.0f / (3.0f - std::cos(2.0f * t));
     _rect->SetAnchoredPosition({radius * 2.0f * std::cos(t) * k, radius * std::sin(2.0f * t) * k});
 }

@@ -9,8 +9,8 @@ void RandomName::Reflect(engine::TypeBuilder<RandomName>& t) {
     t.Field("ValueText", &RandomName::ValueText).Field("Names", &RandomName::Names);
 }
 
-void RandomName::Start() {
-    ValueText = engine::Ref<engine::Text>(Obj().GetComponentInChildren<engine::Text>());
+void RandomName::OnFirstFrame() {
+    ValueText = engine::Ref<engine::Text>(Obj().FindBelow<engine::Text>());
     if (!ValueText) return;
     if (Names.empty()) {
         engine::Log::Warning("RandomName on '" + Obj().Name() + "' has no names to choose from");

@@ -18,5 +18,5 @@ public:
     engine::Ref<engine::Text> ValueText;
     std::vector<std::string> Names;
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

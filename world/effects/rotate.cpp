@@ -3,6 +3,6 @@
 #include "platform/scene/scene_object.hpp"
 #include "platform/scene/time.hpp"
 
-void Rotate::Update() {
-    Obj().Rotate(Speed * engine::Time::deltaTime());
+void Rotate::OnFrame() {
+    Obj().Rotate(Speed * engine::Time::FrameStep());
 }

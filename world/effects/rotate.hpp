@@ -10,5 +10,5 @@ public:
 
     engine::Vec3 Speed;  // degrees per second per axis
 
-    void Update() override;
+    void OnFrame() override;
 };

@@ -12,17 +12,17 @@ void SinMovement::Reflect(engine::TypeBuilder<SinMovement>& t) {
         .Field("RotationSpeed", &SinMovement::RotationSpeed);
 }
 
-void SinMovement::Start() {
+void SinMovement::OnFirstFrame() {
     startY = Obj().Position().y;
 }
 
-void SinMovement::Update() {
+void SinMovement::OnFrame() {
     engine::Vec3 p = Obj().Position();
-    p.y = startY + std::sin(engine::Time::time() * Frequency) * Amplitude;
+    p.y = startY + std::sin(engine::Time::GameTime() * Frequency) * Amplitude;
     Obj().SetPosition(p);
     if (RotationSpeed.SqrLength() > 0.0f) {
         const engine::Quat turn =
-            engine::Quat::AngleAxis(engine::Time::deltaTime(), RotationSpeed.Normalized());
+            engine::Quat::AngleAxis(engine::Time::FrameStep(), RotationSpeed.Normalized());
         Obj().SetLocalRotation(Obj().LocalRotation() * turn);
     }
 }

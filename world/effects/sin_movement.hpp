@@ -14,8 +14,8 @@ public:
     // Only the direction counts: the turn is one degree per second about it.
     engine::Vec3 RotationSpeed;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     float startY = 0.0f;

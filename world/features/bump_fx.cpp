@@ -3,11 +3,11 @@
 #include "platform/scene/scene_object.hpp"
 #include "platform/tween/tween_manager.hpp"
 
-void BumpFx::Start() {
+void BumpFx::OnFirstFrame() {
     startScale = Obj().LocalScale();
 }
 
-void BumpFx::OnCollisionEnter(const engine::Collision& /*collision*/) {
+void BumpFx::OnContactBegin(const engine::Contact& /*collision*/) {
     Bump();
 }
 

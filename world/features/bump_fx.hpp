@@ -6,8 +6,8 @@
 class BumpFx : public engine::Behaviour {
     ARENA_BEHAVIOUR(BumpFx, engine::Behaviour)
 public:
-    void Start() override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnFirstFrame() override;
+    void OnContactBegin(const engine::Contact& collision) override;
     // The wobble itself, for hits that reach the prop without a contact (a character's controller).
     void Bump();
 

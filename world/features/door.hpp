@@ -5,6 +5,6 @@
 class Door : public engine::Behaviour {
     ARENA_BEHAVIOUR(Door, engine::Behaviour)
 public:
-    void Start() override {}
-    void Update() override {}
+    void OnFirstFrame() override {}
+    void OnFrame() override {}
 };

@@ -11,20 +11,20 @@ void Fooliage::Reflect(engine::TypeBuilder<Fooliage>& t) {
     t.Field("ParticlesTemplate", &Fooliage::ParticlesTemplate).Field("Offset", &Fooliage::Offset);
 }
 
-void Fooliage::Start() {
+void Fooliage::OnFirstFrame() {
     startScale = Obj().LocalScale();
 }
 
 void Fooliage::Shed(engine::Collider& other) {
     if (!ParticlesTemplate) return;
     // The first collider of the one passing marks where the leaves fall.
-    auto* first = other.Obj().GetComponent<engine::Collider>();
+    auto* first = other.Obj().GetBehaviour<engine::Collider>();
     if (!first) first = &other;
-    const engine::Vec3 at = first->ClosestPointOnBounds(Obj().Position()) + Offset;
-    engine::Instantiate(*ParticlesTemplate.Get(), at, engine::Quat::Identity());
+    const engine::Vec3 at = first->NearestPointOnBounds(Obj().Position()) + Offset;
+    engine::MakeCopy(*ParticlesTemplate.Get(), at, engine::Quat::Identity());
 }
 
-void Fooliage::OnTriggerEnter(engine::Collider& other) {
+void Fooliage::OnOverlapBegin(engine::Collider& other) {
     Shed(other);
     Obj().SetLocalScale(startScale);
     auto& tweens = engine::TweenManager::Get();
@@ -32,6 +32,6 @@ void Fooliage::OnTriggerEnter(engine::Collider& other) {
     tweens.ShakeScale(Obj(), 0.14f, engine::Vec3::One() * 0.2f, 1, 10.0f, true);
 }
 
-void Fooliage::OnTriggerExit(engine::Collider& other) {
+void Fooliage::OnOverlapEnd(engine::Collider& other) {
     Shed(other);
 }

@@ -14,9 +14,9 @@ public:
     engine::AssetRef<engine::ObjectTemplate> ParticlesTemplate;  // removes itself (AutoDestroy)
     engine::Vec3 Offset;
 
-    void Start() override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnFirstFrame() override;
+    void OnOverlapBegin(engine::Collider& other) override;
+    void OnOverlapEnd(engine::Collider& other) override;
 
 private:
     void Shed(engine::Collider& other);

@@ -15,8 +15,8 @@ public:
 
     engine::Ref<engine::SceneObject> Barrel;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
     static constexpr float kLength = 4.0f;
 

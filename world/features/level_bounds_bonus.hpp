@@ -17,6 +17,6 @@ public:
     engine::LayerMask Layer;
     engine::TemplateRef<DamagePopup> DamagePopupPrefab;
 
-    void Start() override {}
-    void OnTriggerEnter(engine::Collider& /*other*/) override {}
+    void OnFirstFrame() override {}
+    void OnOverlapBegin(engine::Collider& /*other*/) override {}
 };

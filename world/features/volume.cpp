@@ -3,9 +3,9 @@
 #include "platform/physics/collider.hpp"
 #include "platform/scene/scene_object.hpp"
 
-void Volume::Start() {
+void Volume::OnFirstFrame() {
     if (!Trigger) return;
-    auto* box = Obj().AddComponent<engine::BoxCollider>();
+    auto* box = Obj().AddBehaviour<engine::BoxCollider>();
     box->size = bounds.Size();
     box->center = bounds.center;
     box->SetTrigger(true);

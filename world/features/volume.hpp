@@ -17,5 +17,5 @@ public:
     const engine::Bounds& Bounds() const { return bounds; }
     void SetBounds(const engine::Bounds& b) { bounds = b; }
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

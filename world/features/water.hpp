@@ -7,7 +7,7 @@
 #include "platform/scene/behaviour.hpp"
 
 namespace engine {
-class Rigidbody;
+class PhysicsBody;
 }
 
 class Water : public engine::Behaviour {
@@ -18,17 +18,17 @@ public:
     float UpwardForce = 12.72f;
     float InWaterDrag = 5.0f;
 
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-    void FixedUpdate() override;
+    void OnOverlapBegin(engine::Collider& other) override;
+    void OnOverlapEnd(engine::Collider& other) override;
+    void OnPhysicsStep() override;
 
     // A body once per collider of its own that is inside.
-    const std::vector<engine::Ref<engine::Rigidbody>>& Bodies() const { return bodies; }
+    const std::vector<engine::Ref<engine::PhysicsBody>>& Bodies() const { return bodies; }
     // What the water pushes on a body at `height`, each physics step.
     float ForceAt(float height) const;
 
     static constexpr float kDragOutside = 0.05f;
 
 private:
-    std::vector<engine::Ref<engine::Rigidbody>> bodies;
+    std::vector<engine::Ref<engine::PhysicsBody>> bodies;
 };

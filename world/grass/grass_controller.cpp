@@ -13,7 +13,7 @@ void GrassController::Reflect(engine::TypeBuilder<GrassController>& t) {
         .Field("BendPower", &GrassController::BendPower);
 }
 
-void GrassController::Update() {
+void GrassController::OnFrame() {
     engine::RenderModule* render = engine::RenderModule::Current();
     if (!render) return;
     engine::ShaderGlobals& g = render->Globals();
@@ -24,13 +24,13 @@ void GrassController::Update() {
     g.SetFloat("_BendPower", BendPower);
 }
 
-void GrassBendFollower::Update() {
-    auto* controller = GetComponent<GrassController>();
+void GrassBendFollower::OnFrame() {
+    auto* controller = GetBehaviour<GrassController>();
     if (!controller) return;
     // The user's character is made after the level loads and replaced on restart: look for it again
     // only when the one we had is gone.
     if (!user) {
-        auto* found = engine::Engine::Current().FindObjectOfType<UserPlayerController>();
+        auto* found = engine::Engine::Current().FindFirst<UserPlayerController>();
         if (!found) return;
         user = engine::Ref<engine::SceneObject>(&found->Obj());
     }

@@ -19,7 +19,7 @@ public:
     float MaxWidth = 1.0f;
     float BendPower = 1.0f;
 
-    void Update() override;
+    void OnFrame() override;
 };
 
 // Ours, beside the controller: moves the bend centre onto the user's character each frame, so the grass
@@ -27,7 +27,7 @@ public:
 class GrassBendFollower : public engine::Behaviour {
     ARENA_BEHAVIOUR(GrassBendFollower, engine::Behaviour)
 public:
-    void Update() override;
+    void OnFrame() override;
 
 private:
     engine::Ref<engine::SceneObject> user;

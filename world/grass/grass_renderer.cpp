@@ -22,12 +22,12 @@ void GrassRenderer::Reflect(engine::TypeBuilder<GrassRenderer>& t) {
         .Field("Mask", &GrassRenderer::Mask);
 }
 
-void GrassRenderer::Start() {
+void GrassRenderer::OnFirstFrame() {
     Generate();
     if (matrices.empty()) return;
     // The engine's instanced renderer does the per-frame draw: one draw of every placement, nothing
     // rebuilt or allocated once it holds them.
-    auto* r = Obj().AddComponent<engine::InstancedMeshRenderer>();
+    auto* r = Obj().AddBehaviour<engine::InstancedMeshRenderer>();
     r->MeshAsset = Mesh ? Mesh : engine::AssetRef<engine::Mesh>(GrassBlade::Shared());
     r->SubMesh = 0;
     if (Material) r->SetSharedMaterial(Material.Shared());

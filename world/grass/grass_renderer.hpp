@@ -35,7 +35,7 @@ public:
     // What one instanced draw takes; larger patches are cut to it (and say so).
     static constexpr int32_t kMaxBlades = 16384;
 
-    void Start() override;
+    void OnFirstFrame() override;
 
     const std::vector<engine::Mat4>& Matrices() const { return matrices; }
 

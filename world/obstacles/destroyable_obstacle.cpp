@@ -1,8 +1,8 @@
 #include "world/obstacles/destroyable_obstacle.hpp"
 
 #include "platform/physics/collider.hpp"
-#include "platform/physics/collision.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/contact.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene_object.hpp"
@@ -12,7 +12,7 @@
 
 namespace {
 // Ray casts skip this layer, so loose pieces never block a character's line of fire.
-constexpr int kIgnoreRaycastLayer = 2;
+constexpr int kRaySkippedLayer = 2;
 }  // namespace
 
 void DestroyableObstacle::Reflect(engine::TypeBuilder<DestroyableObstacle>& t) {
@@ -27,16 +27,16 @@ void DestroyableObstacle::Reflect(engine::TypeBuilder<DestroyableObstacle>& t) {
         .Operation("Disassemble", &DestroyableObstacle::Disassemble);
 }
 
-void DestroyableObstacle::Start() {
-    auto* body = GetComponent<engine::Rigidbody>();
+void DestroyableObstacle::OnFirstFrame() {
+    auto* body = GetBehaviour<engine::PhysicsBody>();
     if (!body) return;
     if (AutoMass) RigidBodyEx::ApplyMassFromSize(*body, Obj(), VolumeToMassMul);
     body->Sleep();
 }
 
-void DestroyableObstacle::OnCollisionEnter(const engine::Collision& collision) {
+void DestroyableObstacle::OnContactBegin(const engine::Contact& collision) {
     if (destroyed) return;
-    if (!collision.gameObject || !collision.gameObject->CompareTag("Player")) return;
+    if (!collision.other || !collision.other->HasTag("Player")) return;
     const float strength = collision.impulse.Length();
     if (strength < destroyThreshold) return;
     if (!DestroyOnHit) return;
@@ -50,15 +50,15 @@ void DestroyableObstacle::Disassemble() {
     _gotHit = true;
 
     std::vector<engine::Collider*> own;
-    Obj().GetComponents(own);
+    Obj().GetBehaviours(own);
     for (engine::Collider* c : own) c->SetEnabled(false);
 
     // A moving parent would carry its pieces' bodies with it (and could drag them through the floor), so
     // the emptied parent stops being simulated.
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
+    if (auto* body = GetBehaviour<engine::PhysicsBody>()) body->SetKinematic(true);
 
     std::vector<engine::ParticleSystem*> particles;
-    Obj().GetComponentsInChildren(particles, true);
+    Obj().FindAllBelow(particles, true);
     for (engine::ParticleSystem* p : particles) p->EmissionEnabled = false;
 
     _debris.clear();
@@ -68,18 +68,18 @@ void DestroyableObstacle::Disassemble() {
 void DestroyableObstacle::TakePieces(engine::SceneObject& parent) {
     for (size_t i = 0; i < parent.ChildCount(); ++i) {
         engine::SceneObject& child = *parent.Child(i);
-        if (!child.ActiveSelf()) continue;
+        if (!child.ActiveFlag()) continue;
         if (child.ChildCount() > 0) {
             TakePieces(child);
             continue;
         }
-        if (!child.GetComponent<engine::Renderer>()) continue;
-        child.SetLayer(kIgnoreRaycastLayer);
-        auto* body = child.AddComponent<engine::Rigidbody>();
+        if (!child.GetBehaviour<engine::Renderer>()) continue;
+        child.SetLayer(kRaySkippedLayer);
+        auto* body = child.AddBehaviour<engine::PhysicsBody>();
         body->SetDrag(0.0f);
         body->SetMass(1.0f);
         if (AutoMass) RigidBodyEx::ApplyMassFromSize(*body, child, VolumeToMassMul);
-        if (auto* collider = child.GetComponent<engine::Collider>()) {
+        if (auto* collider = child.GetBehaviour<engine::Collider>()) {
             collider->SetEnabled(true);
         } else {
             RigidBodyUtils::AddConvexCollider(child);
@@ -89,8 +89,8 @@ void DestroyableObstacle::TakePieces(engine::SceneObject& parent) {
 }
 
 void DestroyableObstacle::Explode(engine::Vec3 /*dir*/, float /*force*/) {
-    for (const engine::Ref<engine::Rigidbody>& body : _debris) {
-        if (body) body->AddForce(ExtraImpulse, engine::ForceMode::Impulse);
+    for (const engine::Ref<engine::PhysicsBody>& body : _debris) {
+        if (body) body->AddForce(ExtraImpulse, engine::ForceKind::Impulse);
     }
     CoreController::Vibrate(engine::HapticKind::HeavyImpact);
 }

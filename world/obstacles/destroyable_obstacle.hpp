@@ -14,7 +14,7 @@
 #include "platform/scene/behaviour.hpp"
 
 namespace engine {
-class Rigidbody;
+class PhysicsBody;
 class SceneObject;
 }  // namespace engine
 
@@ -32,8 +32,8 @@ public:
     bool AutoMass = true;
     float VolumeToMassMul = 14.0f;
 
-    void Start() override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnFirstFrame() override;
+    void OnContactBegin(const engine::Contact& collision) override;
 
     // Takes the obstacle apart once; later calls do nothing.
     void Disassemble();
@@ -43,12 +43,12 @@ public:
 
     bool Destroyed() const { return destroyed; }
     bool GotHit() const { return _gotHit; }
-    const std::vector<engine::Ref<engine::Rigidbody>>& Debris() const { return _debris; }
+    const std::vector<engine::Ref<engine::PhysicsBody>>& Debris() const { return _debris; }
 
 private:
     void TakePieces(engine::SceneObject& parent);
 
     bool _gotHit = false;
     bool destroyed = false;
-    std::vector<engine::Ref<engine::Rigidbody>> _debris;
+    std::vector<engine::Ref<engine::PhysicsBody>> _debris;
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/log.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "util/scene_object_ex.hpp"
 
@@ -18,7 +18,7 @@ float RigidBodyEx::MassFromSize(const engine::SceneObject& obj, float mul) {
     return size.x * size.y * size.z * mul;
 }
 
-void RigidBodyEx::ApplyMassFromSize(engine::Rigidbody& body, const engine::SceneObject& obj, float mul) {
+void RigidBodyEx::ApplyMassFromSize(engine::PhysicsBody& body, const engine::SceneObject& obj, float mul) {
     const float mass = MassFromSize(obj, mul);
     if (!(mass > 0.0f)) {
         engine::Log::Warning("'" + obj.Name() + "' measures no volume; its body keeps mass " +
@@ -28,8 +28,8 @@ void RigidBodyEx::ApplyMassFromSize(engine::Rigidbody& body, const engine::Scene
     body.SetMass(mass);
 }
 
-void RigidBodyEx::Start() {
-    auto* body = GetComponent<engine::Rigidbody>();
+void RigidBodyEx::OnFirstFrame() {
+    auto* body = GetBehaviour<engine::PhysicsBody>();
     if (!body) return;
     if (AutoMass) ApplyMassFromSize(*body, Obj(), VolumeToMassMul);
     if (AutoSleep) body->Sleep();

@@ -5,7 +5,7 @@
 #include "platform/scene/behaviour.hpp"
 
 namespace engine {
-class Rigidbody;
+class PhysicsBody;
 class SceneObject;
 }  // namespace engine
 
@@ -18,11 +18,11 @@ public:
     float VolumeToMassMul = 14.0f;
     bool AutoSleep = true;
 
-    void Start() override;
+    void OnFirstFrame() override;
 
     // The volume of the object's bounds (renderers and colliders of its active part) times `mul`.
     static float MassFromSize(const engine::SceneObject& obj, float mul);
     // Sets that mass; an object that measures nothing (a flat or empty one) keeps the mass it has, with
     // a warning naming it, since a body cannot weigh nothing.
-    static void ApplyMassFromSize(engine::Rigidbody& body, const engine::SceneObject& obj, float mul);
+    static void ApplyMassFromSize(engine::PhysicsBody& body, const engine::SceneObject& obj, float mul);
 };

@@ -1,7 +1,7 @@
 #include "world/obstacles/rigid_body_utils.hpp"
 
 #include "platform/physics/collider.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/scene/scene_object.hpp"
@@ -15,12 +15,12 @@ void RigidBodyUtils::Reflect(engine::TypeBuilder<RigidBodyUtils>& t) {
 void RigidBodyUtils::AddConvexCollider(engine::SceneObject& obj) {
     // The hull is the mesh's own box in the object's unscaled space (the collider applies the scale).
     engine::Bounds box(engine::Vec3::Zero(), engine::Vec3::Zero());
-    if (auto* mesh = obj.GetComponent<engine::MeshRenderer>()) mesh->MeshBounds(box);
+    if (auto* mesh = obj.GetBehaviour<engine::MeshRenderer>()) mesh->MeshBounds(box);
     // A mesh collider registers as it is added, and a triangle mesh may not move: it is added with the
     // object switched off and switched on once it is a hull.
-    const bool wasActive = obj.ActiveSelf();
+    const bool wasActive = obj.ActiveFlag();
     obj.SetActive(false);
-    auto* hull = obj.AddComponent<engine::MeshCollider>();
+    auto* hull = obj.AddBehaviour<engine::MeshCollider>();
     hull->convex = true;
     const engine::Vec3 lo = box.Min(), hi = box.Max();
     for (int i = 0; i < 8; ++i) {
@@ -32,12 +32,12 @@ void RigidBodyUtils::AddConvexCollider(engine::SceneObject& obj) {
 void RigidBodyUtils::CreateMeshCollidersForChildren() {
     for (size_t i = 0; i < Obj().ChildCount(); ++i) {
         engine::SceneObject* child = Obj().Child(i);
-        if (auto* old = child->GetComponent<engine::MeshCollider>()) engine::DestroyImmediate(old);
+        if (auto* old = child->GetBehaviour<engine::MeshCollider>()) engine::DestroyNow(old);
         AddConvexCollider(*child);
     }
 }
 
 void RigidBodyUtils::AddRigidBody() {
-    Obj().AddComponent<engine::Rigidbody>();
-    Obj().AddComponent<RigidBodyEx>();
+    Obj().AddBehaviour<engine::PhysicsBody>();
+    Obj().AddBehaviour<RigidBodyEx>();
 }

@@ -21,7 +21,7 @@ using nlohmann::json;
 
 class UnlockFlowTest : public test::FlowFixture {
 protected:
-    UnlockFlow* Flow() { return engine::FindObjectOfType<UnlockFlow>(); }
+    UnlockFlow* Flow() { return engine::FindFirst<UnlockFlow>(); }
     // Wins the match on screen and goes on to the next level's start screen.
     void WinAndGoOn() {
         BeginMatch();
@@ -48,7 +48,7 @@ protected:
     }
     UnlockProgress Expected() {
         std::vector<std::shared_ptr<PlayerGunDefinition>> guns;
-        for (const auto& g : engine::FindObjectOfType<GunShop>()->Guns) guns.push_back(g.Shared());
+        for (const auto& g : engine::FindFirst<GunShop>()->Guns) guns.push_back(g.Shared());
         return UnlockProgress::Towards(guns, SaveManager::Instance().Get<SaveData>()->UnlockedGunsID,
                                        Game().Money());
     }
@@ -87,12 +87,12 @@ TEST_F(UnlockFlowTest, TheRevealPlaysTheFirstTimeTheGunIsReachedInARunOnly) {
     // The popup presents the gun reached, by name and by its model turning in the preview.
     UnlockPopup* popup = Flow()->Popup.Get();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->Obj().ActiveSelf());
+    EXPECT_TRUE(popup->Obj().ActiveFlag());
     EXPECT_FALSE(popup->nameTextfield->GetText().empty());
     EXPECT_EQ(popup->model->Obj().ChildCount(), 1u);
     Frames(60);
     Flow()->Close();
-    EXPECT_FALSE(popup->Obj().ActiveSelf());
+    EXPECT_FALSE(popup->Obj().ActiveFlag());
     WinAndGoOn();
     const auto shown = Shown();
     ASSERT_EQ(shown.size(), 2u);
@@ -100,12 +100,12 @@ TEST_F(UnlockFlowTest, TheRevealPlaysTheFirstTimeTheGunIsReachedInARunOnly) {
     EXPECT_EQ(shown[0]["progress"], 1.0);
     EXPECT_EQ(shown[0]["revealed"], true);
     EXPECT_EQ(shown[1]["revealed"], false);
-    EXPECT_FALSE(popup->Obj().ActiveSelf());
+    EXPECT_FALSE(popup->Obj().ActiveFlag());
 }
 
 TEST_F(UnlockFlowTest, NothingShowsOnceEveryGunIsOwned) {
     StartOnStartScreen();
-    for (const auto& g : engine::FindObjectOfType<GunShop>()->Guns)
+    for (const auto& g : engine::FindFirst<GunShop>()->Guns)
         SaveManager::Instance().Get<SaveData>()->AddUnlockedGun(g->id);
     WinAndGoOn();
     EXPECT_FALSE(Flow()->Showing());

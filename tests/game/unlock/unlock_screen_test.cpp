@@ -20,13 +20,13 @@ protected:
     UnlockScreenTest() {
         engine::SceneObject* root = engine::SceneObject::Create("Unlock Screen");
         root->SetActive(false);
-        screen = root->AddComponent<UnlockScreen>();
-        icon = root->CreateChild("Icon")->AddComponent<engine::Image>();
-        percent = root->CreateChild("Percent")->AddComponent<engine::Text>();
+        screen = root->AddBehaviour<UnlockScreen>();
+        icon = root->CreateChild("Icon")->AddBehaviour<engine::Image>();
+        percent = root->CreateChild("Percent")->AddBehaviour<engine::Text>();
         engine::SceneObject* gun = root->CreateChild("Gun");
         gun->SetLocalScale({2, 2, 2});
         gun->SetActive(false);
-        revealed = gun->AddComponent<engine::RectTransform>();
+        revealed = gun->AddBehaviour<engine::RectTransform>();
         next = root->CreateChild("Next");
         screen->iconImage = icon;
         screen->textPercent = percent;
@@ -34,15 +34,15 @@ protected:
         screen->nextButton = next;
         root->SetActive(true);
         Engine().Tick();  // its first frame hides it
-        EXPECT_FALSE(root->ActiveSelf());
+        EXPECT_FALSE(root->ActiveFlag());
         root->SetActive(true);
         screen->Setup();
     }
     // Seconds of real time until the next button shows (-1: not within `limit`).
     float SecondsUntilNext(float limit = 3) {
-        const float from = engine::Time::realtimeSinceStartup();
-        while (!next->ActiveSelf() && engine::Time::realtimeSinceStartup() - from < limit) Engine().Tick();
-        return next->ActiveSelf() ? engine::Time::realtimeSinceStartup() - from : -1;
+        const float from = engine::Time::RealSecondsSinceStart();
+        while (!next->ActiveFlag() && engine::Time::RealSecondsSinceStart() - from < limit) Engine().Tick();
+        return next->ActiveFlag() ? engine::Time::RealSecondsSinceStart() - from : -1;
     }
 
     UnlockScreen* screen = nullptr;
@@ -69,9 +69,9 @@ TEST_F(UnlockScreenTest, WithoutAnUnlockOnlyTheHalfSecondPausePrecedesTheNextBut
         screen->Setup();
         engine::Time::SetTimeScale(scale);
         screen->CheckIfUnlocked(false);
-        EXPECT_FALSE(next->ActiveSelf());
+        EXPECT_FALSE(next->ActiveFlag());
         EXPECT_NEAR(SecondsUntilNext(), 0.5f, 1.5f / 60) << "time scale " << scale;
-        EXPECT_FALSE(revealed->Obj().ActiveSelf());
+        EXPECT_FALSE(revealed->Obj().ActiveFlag());
     }
     engine::Time::SetTimeScale(1);
 }
@@ -79,9 +79,9 @@ TEST_F(UnlockScreenTest, WithoutAnUnlockOnlyTheHalfSecondPausePrecedesTheNextBut
 TEST_F(UnlockScreenTest, AnUnlockSpringsTheGunInFromLargeThenShowsTheNextButton) {
     screen->CheckIfUnlocked(true);
     Engine().RunFrames(27);  // 0.45 s: still waiting
-    EXPECT_FALSE(revealed->Obj().ActiveSelf());
+    EXPECT_FALSE(revealed->Obj().ActiveFlag());
     Engine().RunFrames(6);  // 0.55 s: coming in, still far larger than it ends
-    EXPECT_TRUE(revealed->Obj().ActiveSelf());
+    EXPECT_TRUE(revealed->Obj().ActiveFlag());
     EXPECT_GT(revealed->Obj().LocalScale().x, 10.0f);
     // Scale-in ends at 0.8 s, then half a second more before the button.
     EXPECT_NEAR(SecondsUntilNext(), 0.75f, 2.5f / 60);

@@ -31,8 +31,8 @@ const Color kOn{0, 1, 0, 1}, kOff{1, 0, 0, 1};
 MaterialBlink* Blinker() {
     engine::SceneObject* o = engine::SceneObject::Create("Pad");
     o->SetActive(false);
-    o->AddComponent<engine::MeshRenderer>()->Shape = engine::MeshShape::Cube;
-    auto* blink = o->AddComponent<MaterialBlink>();
+    o->AddBehaviour<engine::MeshRenderer>()->Shape = engine::MeshShape::Cube;
+    auto* blink = o->AddBehaviour<MaterialBlink>();
     blink->State = true;
     blink->OnDuration = 1;
     blink->OffDuration = 3;
@@ -42,7 +42,7 @@ MaterialBlink* Blinker() {
     return blink;
 }
 Color Shown(MaterialBlink* b) {
-    return b->GetComponent<engine::MeshRenderer>()->GetMaterial().GetColor("_Color");
+    return b->GetBehaviour<engine::MeshRenderer>()->GetMaterial().GetColor("_Color");
 }
 // The colour each second of the next `seconds`, sampled mid-second.
 std::vector<Color> Rhythm(engine::Engine& e, MaterialBlink* b, int seconds) {
@@ -73,9 +73,9 @@ TEST_F(EffectsTest, ABlinkThatAppearsLateKeepsTheSameRhythmFromItsFirstFrame) {
 TEST_F(EffectsTest, APanelFadesInFromClearEveryTimeItIsSwitchedOn) {
     engine::SceneObject* panel = engine::SceneObject::Create("Panel");
     panel->SetActive(false);
-    auto* back = panel->AddComponent<engine::Image>();
-    auto* label = panel->CreateChild("Label")->AddComponent<engine::Text>();
-    panel->AddComponent<FadeInFx>()->Duration = 0.5f;
+    auto* back = panel->AddBehaviour<engine::Image>();
+    auto* label = panel->CreateChild("Label")->AddBehaviour<engine::Text>();
+    panel->AddBehaviour<FadeInFx>()->Duration = 0.5f;
     for (int shown = 0; shown < 2; ++shown) {
         panel->SetActive(true);
         EXPECT_EQ(back->GetAlpha(), 0.0f) << "showing " << shown;
@@ -98,7 +98,7 @@ TEST_F(EffectsTest, AutoDestroyRemovesItsObjectAfterTheDelay) {
     for (auto c : cases) {
         engine::SceneObject* o = engine::SceneObject::Create("Fx");
         o->SetActive(false);
-        o->AddComponent<AutoDestroy>()->Delay = c.delay;
+        o->AddBehaviour<AutoDestroy>()->Delay = c.delay;
         o->SetActive(true);
         engine::Ref<engine::SceneObject> alive(o);
         int frames = 0;
@@ -117,7 +117,7 @@ TEST_F(EffectsTest, TheBobStaysWithinItsAmplitudeOfTheFirstFrameHeight) {
     engine::SceneObject* o = engine::SceneObject::Create("Coin");
     o->SetActive(false);
     o->SetPosition({1, 2, 3});
-    auto* bob = o->AddComponent<SinMovement>();
+    auto* bob = o->AddBehaviour<SinMovement>();
     bob->RotationSpeed = {0, 5, 0};
     o->SetActive(true);
     float lo = 10, hi = -10;
@@ -138,14 +138,14 @@ TEST_F(EffectsTest, TheRingStandsItsCopiesEvenlyRoundTheCentreAndSpins) {
     engine::SceneObject* o = engine::SceneObject::Create("Ring");
     o->SetActive(false);
     o->SetPosition({5, 0, 5});
-    auto* ring = o->AddComponent<ObjectController>();
+    auto* ring = o->AddBehaviour<ObjectController>();
     ring->Num = 4;
     ring->Radius = 2;
     ring->RingItemTemplate = Template("templates/pickups/Token.json");
     o->SetActive(true);
     Engine().Tick();
     ASSERT_EQ(o->ChildCount(), 4u);
-    const float deg = engine::Time::deltaTime() * 300;  // it already turned for one frame
+    const float deg = engine::Time::FrameStep() * 300;  // it already turned for one frame
     for (size_t i = 0; i < 4; ++i) {
         const Vec3 d = o->Child(i)->Position() - Vec3{5, 0, 5};
         EXPECT_NEAR(d.Length(), 2.0f, 1e-4f);
@@ -156,13 +156,13 @@ TEST_F(EffectsTest, TheRingStandsItsCopiesEvenlyRoundTheCentreAndSpins) {
 
 TEST_F(EffectsTest, ThePathIsAFigureEightAboutTheAnchor) {
     engine::SceneObject* o = engine::SceneObject::Create("Hint");
-    auto* rect = o->AddComponent<engine::RectTransform>();
-    o->AddComponent<PathMovement>();
+    auto* rect = o->AddBehaviour<engine::RectTransform>();
+    o->AddBehaviour<PathMovement>();
     // radius 100, speed 1: through the anchor at t = pi / 2, at (-200, 0) at t = pi.
     const float pi = std::numbers::pi_v<float>;
-    while (engine::Time::time() < pi / 2) Engine().Tick();
+    while (engine::Time::GameTime() < pi / 2) Engine().Tick();
     EXPECT_NEAR(rect->AnchoredPosition().Length(), 0.0f, 3.0f);
-    while (engine::Time::time() < pi) Engine().Tick();
+    while (engine::Time::GameTime() < pi) Engine().Tick();
     EXPECT_NEAR(rect->AnchoredPosition().x, -200.0f, 1.0f);
     EXPECT_NEAR(rect->AnchoredPosition().y, 0.0f, 4.0f);
 }

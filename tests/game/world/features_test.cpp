@@ -7,8 +7,8 @@
 
 #include "../combat/combat_fixture.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/collision.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/contact.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/particle_system.hpp"
 #include "world/effects/auto_destroy.hpp"
@@ -32,22 +32,22 @@ protected:
         engine::SceneObject* o = engine::SceneObject::Create("Pool");
         o->SetActive(false);
         o->SetPosition({30, -1.8f, 30});
-        auto* box = o->AddComponent<engine::BoxCollider>();
+        auto* box = o->AddBehaviour<engine::BoxCollider>();
         box->isTrigger = true;
         box->size = {6, 3.1f, 4};
-        auto* water = o->AddComponent<Water>();
+        auto* water = o->AddBehaviour<Water>();
         water->UpwardForce = upwardForce;
         o->SetActive(true);
         return water;
     }
-    engine::Rigidbody* Crate(Vec3 at, float mass, float drag = 1.5f) {
+    engine::PhysicsBody* Crate(Vec3 at, float mass, float drag = 1.5f) {
         engine::SceneObject* o = engine::SceneObject::Create("Crate");
         o->SetActive(false);
         o->SetPosition(at);
-        auto* body = o->AddComponent<engine::Rigidbody>();
+        auto* body = o->AddBehaviour<engine::PhysicsBody>();
         body->mass = mass;
         body->drag = drag;
-        o->AddComponent<engine::BoxCollider>();
+        o->AddBehaviour<engine::BoxCollider>();
         o->SetActive(true);
         return body;
     }
@@ -64,7 +64,7 @@ TEST_F(FeaturesTest, TheUpwardPushGrowsWithDistanceFromTheWaterLine) {
 TEST_F(FeaturesTest, ACrateFloatsAtTheDepthWhereThePushCarriesItsWeight) {
     // 2 kg under 9.81 carried by 65.4 per unit of depth: the centre settles 0.3 below the line.
     Pool(65.4f);
-    engine::Rigidbody* crate = Crate({30, 0.8f, 30}, 2.0f);
+    engine::PhysicsBody* crate = Crate({30, 0.8f, 30}, 2.0f);
     Engine().RunFrames(8 * 60);
     EXPECT_NEAR(crate->Obj().Position().y, -0.3f, 0.02f);
     EXPECT_LT(crate->Velocity().Length(), 0.05f);
@@ -73,7 +73,7 @@ TEST_F(FeaturesTest, ACrateFloatsAtTheDepthWhereThePushCarriesItsWeight) {
 
 TEST_F(FeaturesTest, ABodyThatLeavesTheWaterGetsTheOutsideDragWhateverItHadBefore) {
     Water* water = Pool(65.4f);
-    engine::Rigidbody* crate = Crate({30, -0.5f, 30}, 2.0f, 3.0f);
+    engine::PhysicsBody* crate = Crate({30, -0.5f, 30}, 2.0f, 3.0f);
     Engine().RunFrames(3);
     ASSERT_EQ(water->Bodies().size(), 1u);
     crate->SetPosition({30, 10, 30});
@@ -87,25 +87,25 @@ TEST_F(FeaturesTest, ABodyWhoseColliderIsOnAChildIsNotBuoyed) {
     engine::SceneObject* o = engine::SceneObject::Create("Raft");
     o->SetActive(false);
     o->SetPosition({30, -0.5f, 30});
-    o->AddComponent<engine::Rigidbody>()->drag = 1;
-    o->CreateChild("Deck")->AddComponent<engine::BoxCollider>();
+    o->AddBehaviour<engine::PhysicsBody>()->drag = 1;
+    o->CreateChild("Deck")->AddBehaviour<engine::BoxCollider>();
     o->SetActive(true);
     Engine().RunFrames(3);
     EXPECT_TRUE(water->Bodies().empty());
-    EXPECT_FLOAT_EQ(o->GetComponent<engine::Rigidbody>()->drag, 1.0f);
+    EXPECT_FLOAT_EQ(o->GetBehaviour<engine::PhysicsBody>()->drag, 1.0f);
 }
 
 TEST_F(FeaturesTest, QuickBumpsRestartTheWobbleAndThePropEndsAtItsOwnSize) {
     engine::SceneObject* prop = engine::SceneObject::Create("Bollard");
     prop->SetLocalScale({0.5f, 1, 0.5f});
-    auto* bump = prop->AddComponent<BumpFx>();
+    auto* bump = prop->AddBehaviour<BumpFx>();
     Engine().Tick();
-    bump->OnCollisionEnter(engine::Collision{});
+    bump->OnContactBegin(engine::Contact{});
     Engine().RunFrames(4);
     EXPECT_NE(prop->LocalScale(), (Vec3{0.5f, 1, 0.5f}));  // wobbling
-    bump->OnCollisionEnter(engine::Collision{});
+    bump->OnContactBegin(engine::Contact{});
     Engine().RunFrames(2);
-    bump->OnCollisionEnter(engine::Collision{});
+    bump->OnContactBegin(engine::Contact{});
     Engine().RunFrames(30);
     EXPECT_EQ(prop->LocalScale(), (Vec3{0.5f, 1, 0.5f}));
 }
@@ -114,10 +114,10 @@ TEST_F(FeaturesTest, FoliageShedsLeavesWhereSomethingEntersAndLeavesAndTheLeaves
     engine::SceneObject* bush = engine::SceneObject::Create("Bush");
     bush->SetActive(false);
     bush->SetPosition({0, 0, 5});
-    auto* trigger = bush->AddComponent<engine::SphereCollider>();
+    auto* trigger = bush->AddBehaviour<engine::SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = 1;
-    auto* foliage = bush->AddComponent<Fooliage>();
+    auto* foliage = bush->AddBehaviour<Fooliage>();
     foliage->ParticlesTemplate = Template("templates/world/fx/Leaves.json");
     foliage->Offset = {0, 0.5f, 0};
     bush->SetActive(true);
@@ -126,10 +126,10 @@ TEST_F(FeaturesTest, FoliageShedsLeavesWhereSomethingEntersAndLeavesAndTheLeaves
 
     auto leaves = [&] {
         std::vector<engine::ParticleSystem*> all;
-        for (size_t i = 0; i < level->RootCount(); ++i) level->Root(i)->GetComponentsInChildren(all);
+        for (size_t i = 0; i < level->RootCount(); ++i) level->Root(i)->FindAllBelow(all);
         return all;
     };
-    auto* controller = user->Obj().GetComponent<engine::CharacterController>();
+    auto* controller = user->Obj().GetBehaviour<engine::CharacterController>();
     for (int i = 0; i < 30 && leaves().empty(); ++i) {
         controller->Move({0, 0, 0.1f});
         Engine().Tick();
@@ -156,9 +156,9 @@ TEST_F(FeaturesTest, TheLaserRunsFourUnitsAlongTheBarrel) {
     engine::SceneObject* barrel = gun->CreateChild("Barrel");
     barrel->SetLocalPosition({0, 1, 0.5f});
     gun->SetEulerAngles({0, 90, 0});
-    auto* laser = gun->AddComponent<Laser>();
+    auto* laser = gun->AddBehaviour<Laser>();
     laser->Barrel = barrel;
-    auto* line = gun->CreateChild("Sight")->AddComponent<engine::LineRenderer>();
+    auto* line = gun->CreateChild("Sight")->AddBehaviour<engine::LineRenderer>();
     Engine().Tick();
     ASSERT_EQ(line->Positions.size(), 2u);
     EXPECT_LT((line->Positions[0] - Vec3{0.5f, 1, 0}).Length(), 1e-4f);
@@ -169,12 +169,12 @@ TEST_F(FeaturesTest, AVolumeBecomesATriggerBoxOnlyWhenAskedTo) {
     for (bool trigger : {true, false}) {
         engine::SceneObject* o = engine::SceneObject::Create("Zone");
         o->SetActive(false);
-        auto* volume = o->AddComponent<Volume>();
+        auto* volume = o->AddBehaviour<Volume>();
         volume->Trigger = trigger;
         volume->SetBounds(engine::Bounds({1, 2, 3}, {4, 5, 6}));
         o->SetActive(true);
         Engine().Tick();
-        auto* box = o->GetComponent<engine::BoxCollider>();
+        auto* box = o->GetBehaviour<engine::BoxCollider>();
         ASSERT_EQ(box != nullptr, trigger);
         if (!box) continue;
         EXPECT_TRUE(box->isTrigger);

@@ -19,7 +19,7 @@ GrassRenderer* Patch(Vec3 at, int seed, int number) {
     engine::SceneObject* o = engine::SceneObject::Create("Grass");
     o->SetActive(false);
     o->SetPosition(at);
-    auto* g = o->AddComponent<GrassRenderer>();
+    auto* g = o->AddBehaviour<GrassRenderer>();
     g->Seed = seed;
     g->Number = number;
     g->Size = {4, 2};
@@ -70,10 +70,10 @@ TEST_F(GrassTest, APatchIsOneInstancedDrawAndAnEmptyPatchDrawsNothing) {
     GrassRenderer* full = Patch({0, 0, 0}, 1, 500);
     GrassRenderer* empty = Patch({5, 0, 0}, 1, 0);
     Engine().Tick();
-    auto* drawer = full->GetComponent<engine::InstancedMeshRenderer>();
+    auto* drawer = full->GetBehaviour<engine::InstancedMeshRenderer>();
     ASSERT_NE(drawer, nullptr);
     EXPECT_EQ(drawer->Matrices().size(), 500u);
-    EXPECT_EQ(empty->GetComponent<engine::InstancedMeshRenderer>(), nullptr);
+    EXPECT_EQ(empty->GetBehaviour<engine::InstancedMeshRenderer>(), nullptr);
 
     // A patch over what one draw takes is cut to it, and says so.
     GrassRenderer* huge = Patch({0, 0, 20}, 1, GrassRenderer::kMaxBlades + 10);
@@ -84,8 +84,8 @@ TEST_F(GrassTest, APatchIsOneInstancedDrawAndAnEmptyPatchDrawsNothing) {
 
 TEST_F(GrassTest, TheBendCentreFollowsTheUsersCharacterIntoTheShaderGlobals) {
     engine::SceneObject* o = engine::SceneObject::Create("Grass Control");
-    o->AddComponent<GrassBendFollower>();
-    auto* controller = o->AddComponent<GrassController>();
+    o->AddBehaviour<GrassBendFollower>();
+    auto* controller = o->AddBehaviour<GrassController>();
     controller->Radius = 1.5f;
     Player* user = User({3, 0, -2});
     Engine().Tick();

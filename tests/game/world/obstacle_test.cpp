@@ -5,8 +5,8 @@
 #include "../combat/combat_fixture.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/collision.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/contact.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "world/obstacles/destroyable_obstacle.hpp"
 #include "world/obstacles/rigid_body_ex.hpp"
@@ -24,37 +24,37 @@ protected:
         engine::SceneObject* root = engine::SceneObject::Create("Crate");
         root->SetActive(false);
         root->SetPosition(at);
-        root->AddComponent<engine::Rigidbody>();
-        root->AddComponent<engine::BoxCollider>();
+        root->AddBehaviour<engine::PhysicsBody>();
+        root->AddBehaviour<engine::BoxCollider>();
         for (float y : {0.25f, 0.75f}) {
             engine::SceneObject* board = root->CreateChild("Board");
             board->SetLocalPosition({0, y, 0});
             board->SetLocalScale({1, 0.5f, 1});
             Cube(*board);
-            auto* box = board->AddComponent<engine::BoxCollider>();
+            auto* box = board->AddBehaviour<engine::BoxCollider>();
             box->SetEnabled(false);
         }
-        root->GetComponent<engine::BoxCollider>()->center = {0, 0.5f, 0};
-        auto* obstacle = root->AddComponent<DestroyableObstacle>();
+        root->GetBehaviour<engine::BoxCollider>()->center = {0, 0.5f, 0};
+        auto* obstacle = root->AddBehaviour<DestroyableObstacle>();
         obstacle->destroyThreshold = threshold;
         obstacle->ExtraImpulse = {0, 40, 0};  // boards of 7 kg leave at about 6 units a second
         root->SetActive(true);
         return obstacle;
     }
     static void Cube(engine::SceneObject& o) {
-        o.AddComponent<engine::MeshRenderer>()->Shape = engine::MeshShape::Cube;
+        o.AddBehaviour<engine::MeshRenderer>()->Shape = engine::MeshShape::Cube;
     }
 
-    static engine::Collision Hit(engine::SceneObject* by, Vec3 impulse) {
-        engine::Collision c;
-        c.gameObject = by;
+    static engine::Contact Hit(engine::SceneObject* by, Vec3 impulse) {
+        engine::Contact c;
+        c.other = by;
         c.impulse = impulse;
         return c;
     }
     // Walks a character straight at `target` for `frames` frames at 6 units a second, as the game moves
     // it: the user by its controller, a bot by placing its kinematic body (its agent's job).
     void Walk(Player* who, Vec3 target, int frames) {
-        auto* controller = who->Obj().GetComponent<engine::CharacterController>();
+        auto* controller = who->Obj().GetBehaviour<engine::CharacterController>();
         for (int i = 0; i < frames; ++i) {
             Vec3 d = target - who->Obj().Position();
             d.y = 0;
@@ -91,7 +91,7 @@ TEST_F(ObstacleTest, OnlyAHardEnoughHitByTheUsersCharacterBreaksIt) {
         DestroyableObstacle* crate = Crate({x += 4, 0, 15}, c.threshold);
         crate->DestroyOnHit = c.destroyOnHit;
         Engine().Tick();
-        crate->OnCollisionEnter(Hit(c.by, {0, 0, c.impulse}));
+        crate->OnContactBegin(Hit(c.by, {0, 0, c.impulse}));
         EXPECT_EQ(crate->Destroyed(), c.breaks) << c.what;
         EXPECT_EQ(crate->Debris().size(), c.breaks ? 2u : 0u) << c.what;
     }
@@ -112,7 +112,7 @@ TEST_F(ObstacleTest, TheUserWalkingIntoACrateBreaksItOnceAndABotDoesNot) {
 
     // Walking back through the pieces is a second hit on a broken crate: nothing more happens.
     Walk(user, {0, 0, -3}, 60);
-    mine->OnCollisionEnter(Hit(&user->Obj(), {0, 0, 50}));
+    mine->OnContactBegin(Hit(&user->Obj(), {0, 0, 50}));
     EXPECT_EQ(Pulses(HapticKind::HeavyImpact), 1);
     EXPECT_EQ(mine->Debris().size(), 2u);
 }
@@ -121,8 +121,8 @@ TEST_F(ObstacleTest, OnlyActiveLeavesWithRenderersBecomePieces) {
     engine::SceneObject* root = engine::SceneObject::Create("Barrel");
     root->SetActive(false);
     root->SetPosition({0, 1, 0});
-    auto* rootBody = root->AddComponent<engine::Rigidbody>();
-    auto* rootBox = root->AddComponent<engine::BoxCollider>();
+    auto* rootBody = root->AddBehaviour<engine::PhysicsBody>();
+    auto* rootBox = root->AddBehaviour<engine::BoxCollider>();
     engine::SceneObject* lid = root->CreateChild("Lid");
     Cube(*lid);
     engine::SceneObject* staves = root->CreateChild("Staves");
@@ -136,7 +136,7 @@ TEST_F(ObstacleTest, OnlyActiveLeavesWithRenderersBecomePieces) {
     spare->SetActive(false);
     engine::SceneObject* spareBoard = spare->CreateChild("Board");
     Cube(*spareBoard);
-    auto* obstacle = root->AddComponent<DestroyableObstacle>();
+    auto* obstacle = root->AddBehaviour<DestroyableObstacle>();
     root->SetActive(true);
     Engine().Tick();
 
@@ -146,10 +146,10 @@ TEST_F(ObstacleTest, OnlyActiveLeavesWithRenderersBecomePieces) {
     EXPECT_EQ(pieces, (std::vector<engine::SceneObject*>{lid, stave, hoop}));
     for (engine::SceneObject* p : pieces) {
         EXPECT_EQ(p->Layer(), 2);
-        EXPECT_NE(p->GetComponent<engine::MeshCollider>(), nullptr) << "a hull made for " << p->Name();
+        EXPECT_NE(p->GetBehaviour<engine::MeshCollider>(), nullptr) << "a hull made for " << p->Name();
     }
-    EXPECT_EQ(label->GetComponent<engine::Rigidbody>(), nullptr);
-    EXPECT_EQ(spareBoard->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(label->GetBehaviour<engine::PhysicsBody>(), nullptr);
+    EXPECT_EQ(spareBoard->GetBehaviour<engine::PhysicsBody>(), nullptr);
     EXPECT_FALSE(rootBox->Enabled());
     // The emptied parent no longer moves, so it cannot carry its pieces anywhere.
     EXPECT_TRUE(rootBody->isKinematic);
@@ -168,9 +168,9 @@ TEST_F(ObstacleTest, MassComesFromTheVolumeOfTheBounds) {
     engine::SceneObject* o = engine::SceneObject::Create("Box");
     o->SetActive(false);
     o->SetPosition({0, 5, 0});
-    auto* body = o->AddComponent<engine::Rigidbody>();
-    o->AddComponent<engine::BoxCollider>()->size = {1, 2, 0.5f};
-    o->AddComponent<RigidBodyEx>();
+    auto* body = o->AddBehaviour<engine::PhysicsBody>();
+    o->AddBehaviour<engine::BoxCollider>()->size = {1, 2, 0.5f};
+    o->AddBehaviour<RigidBodyEx>();
     o->SetActive(true);
     Engine().Tick();
     EXPECT_FLOAT_EQ(body->mass, 14.0f);
@@ -183,8 +183,8 @@ TEST_F(ObstacleTest, PiecesFlyUpAndComeToRestWithoutAPushWhenApplyImpulseIsClear
     still->ApplyImpulse = false;
     engine::SceneObject* user = &User({0, 0, -10})->Obj();
     Engine().Tick();
-    pushed->OnCollisionEnter(Hit(user, {0, 0, 5}));
-    still->OnCollisionEnter(Hit(user, {0, 0, 5}));
+    pushed->OnContactBegin(Hit(user, {0, 0, 5}));
+    still->OnContactBegin(Hit(user, {0, 0, 5}));
     ASSERT_TRUE(still->Destroyed());
     EXPECT_EQ(Pulses(HapticKind::HeavyImpact), 1);  // only the pushed one
 
