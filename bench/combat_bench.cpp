@@ -35,6 +35,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/render_module.hpp"
 #include "platform/scene/frame_profile.hpp"
+#include "world/obstacles/destroyable_obstacle.hpp"
 
 #include "bench/counting_allocator.hpp"
 
@@ -97,6 +98,57 @@ void BM_CombatFrame_Ours(benchmark::State& state) {
 BENCHMARK(BM_CombatFrame_Ours)
     ->Arg(11)
     ->Arg(101)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same fight with broken crates' pieces lying about: BM_CombatFrame_Debris/N/0 has none, /N/20 has
+// twenty crates broken at the start (six boards and four trims each) and left to settle through a
+// longer warm-up, so the pair shows what lying pieces cost a frame once they have come to rest.
+void BM_CombatFrame_Debris(benchmark::State& state) {
+    // The library outlives the arena, whose objects hold what it loaded.
+    engine::AssetKindRegistry kinds;
+    RegisterItemAssetKinds(kinds);
+    RegisterBotTreeKind(kinds);
+    engine::ContentLibrary library(std::filesystem::path(ARENA_SOURCE_DIR) / "content", kinds);
+    bench::ArenaOptions options;
+    options.characters = static_cast<int>(state.range(0));
+    auto arena = std::make_unique<bench::CombatArena>(options);
+    engine::ContentErrors errors;
+    auto crate = library.LoadTemplate("templates/world/BreakableCrate.json", errors);
+    if (!crate || !errors.Empty()) {
+        state.SkipWithError(errors.ToString().c_str());
+        return;
+    }
+    const int broken = static_cast<int>(state.range(1));
+    for (int i = 0; i < broken; ++i) {
+        // Two rows inside the crates along the long sides, clear of the characters' ring.
+        const float x = -13.5f + static_cast<float>(i % 10) * 3.0f;
+        const float z = i < 10 ? -14.5f : 14.5f;
+        engine::SceneObject* o = engine::MakeCopy(*crate, Vec3{x, 0, z}, engine::Quat::Identity());
+        o->GetBehaviour<DestroyableObstacle>()->Disassemble();
+        o->GetBehaviour<DestroyableObstacle>()->Explode({}, 0);
+    }
+    arena->Engine().RunFrames(2 * kWarmupFrames);
+    int pieces = 0, asleep = 0;
+    arena->Engine().VisitActive([&](engine::SceneObject& o) {
+        if (o.Layer() == 2) {
+            if (auto* b = o.GetBehaviour<engine::PhysicsBody>()) {
+                ++pieces;
+                asleep += b->IsSleeping();
+            }
+        }
+        return true;
+    });
+    TimeFrames(state, [&arena] { arena->Engine().Tick(); });
+    state.counters["pieces"] = pieces;
+    state.counters["asleep_at_start"] = asleep;
+    state.counters["bullets"] = arena->Bullets();
+}
+BENCHMARK(BM_CombatFrame_Debris)
+    ->Args({11, 0})
+    ->Args({11, 20})
     ->Iterations(kTimedFrames)
     ->Repetitions(kRepetitions)
     ->UseManualTime()

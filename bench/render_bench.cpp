@@ -29,6 +29,8 @@
 #include "platform/scene/time.hpp"
 
 #include "bench/counting_allocator.hpp"
+#include "world/grass/grass_controller.hpp"
+#include "world/grass/grass_renderer.hpp"
 
 using namespace engine;
 
@@ -290,5 +292,62 @@ BENCHMARK(BM_OffscreenFrame)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One grass patch of N blades, scattered once by the game's GrassRenderer and bent by its controller,
+// drawn offscreen one frame per iteration: draw_calls is the last frame's (one instanced draw is the
+// aim), allocs_per_frame the heap allocations per frame after warm-up (none is the aim).
+static void BM_GrassPatch(benchmark::State& state) {
+    std::string error;
+    auto context = OffscreenContext::Create(error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Log::SetPrintLevel(LogLevel::Error);
+    Engine engine;
+    engine.Scenes().SetBuildList({{"scenes/Boot.json", nullptr}});
+    engine.Boot();
+    RenderModule module(engine);
+    engine.AddModule(&module);
+    auto camObj = SceneObject::Create("Main Camera");
+    camObj->SetTag("MainView");
+    camObj->SetPosition({0, 12, -9});
+    camObj->LookAt({0, 0, 0});
+    Camera* camera = camObj->AddBehaviour<Camera>();
+    SceneObject::Create("Sun")->AddBehaviour<DirectionalLight>()->Obj().SetEulerAngles({50, -30, 0});
+    auto* patch = SceneObject::Create("Grass");
+    patch->SetActive(false);
+    auto* grass = patch->AddBehaviour<GrassRenderer>();
+    grass->Number = int32_t(state.range(0));
+    grass->Size = {10, 10};
+    grass->Material = AssetRef<Material>(std::make_shared<Material>("Grass", Color(0.35f, 0.7f, 0.2f)));
+    grass->RotationMax = {0, 360, 0};
+    grass->ScaleMin = {1, 0.4f, 1};
+    grass->ScaleMax = {1.4f, 0.8f, 1.4f};
+    patch->SetActive(true);
+    SceneObject::Create("Grass Control")->AddBehaviour<GrassController>()->Position0 = {1, 0, 1};
+
+    constexpr int w = 540, h = 960;
+    GlRenderer gpu;
+    OffscreenTarget target(w, h);
+    target.Bind();
+    module.AttachGpu(&gpu);
+    module.SetScreenSize(w, h);
+    engine.RunFrames(30);
+    (void)camera;
+    uint8_t pixel[4];
+    size_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        engine.Tick();
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);  // wait for the GPU to finish it
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = double(gpu.Stats().drawCalls);
+    state.counters["blades"] = double(grass->Matrices().size());
+    state.SetLabel(context->Description());
+    engine.RemoveModule(&module);
+}
+BENCHMARK(BM_GrassPatch)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -58,6 +58,7 @@
 #include "ui/screens/screen_manager.hpp"
 #include "world/spawn.hpp"
 #include "world/spawn_area.hpp"
+#include "world/world_types.hpp"
 
 void RegisterGameTypes() {
     // The game's behaviours are added here as each subsystem lands.
@@ -136,4 +137,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<StagedProgress>());
     TypeRegistry::Add(TypeOf<InGameUI>());
     TypeRegistry::Add(TypeOf<SimulatedAdScreen>());
+    RegisterWorldTypes();
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/pointer_router.hpp"
 #include "platform/ui/joystick.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "progress/unlock/unlock_flow.hpp"
 
 namespace {
 
@@ -48,6 +49,8 @@ bool Classify(const ButtonCalls& calls, Autopilot::Button& out) {
             out = ArgIs(c.argument, true) ? Autopilot::Button::Claim : Autopilot::Button::Next;
         } else if (c.operation == "OnReviveButton_Clicked") {
             out = ArgIs(c.argument, true) ? Autopilot::Button::Revive : Autopilot::Button::Restart;
+        } else if (c.operation == "Close" && dynamic_cast<const UnlockFlow*>(c.target.Get())) {
+            out = Autopilot::Button::UnlockNext;
         } else {
             continue;
         }
@@ -160,6 +163,14 @@ void Autopilot::OnInput() {
     if (stale) FindButtons();
 
     engine::Vec2 unused;
+    // The unlock screen covers the start screen until its "next" is pressed.
+    if (Pressable(Button::UnlockNext, unused)) {
+        Lift();
+        if (unlockSeenAt_ < 0) unlockSeenAt_ = frame;
+        if (frame - unlockSeenAt_ >= kThinkFrames && TapIfShown(Button::UnlockNext)) unlockSeenAt_ = -1;
+        return;
+    }
+    unlockSeenAt_ = -1;
     const bool completed = Pressable(Button::Next, unused) || Pressable(Button::Claim, unused);
     const bool failed =
         !completed && (Pressable(Button::Revive, unused) || Pressable(Button::Restart, unused));

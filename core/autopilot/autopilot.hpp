@@ -6,7 +6,8 @@
 //   - a match: a finger held on the on-screen joystick, tilted where FightSteering points (after the
 //     tokens on the ground in a timed token level; back to the hunt after each respawn in a ladder);
 //   - the completed screen: a tap on "next" (or, now and then, on the five-fold claim);
-//   - the failed screen: a tap on "restart" (or, now and then and at most once a match, on "revive").
+//   - the failed screen: a tap on "restart" (or, now and then and at most once a match, on "revive");
+//   - the unlock screen over a start screen: a tap on its "next" once it shows.
 // It never writes a character's fields; its taps reach the buttons through the interface's own pointer
 // events, and a button hidden under something else is not pressed. Every choice comes from its seed.
 //
@@ -39,7 +40,7 @@ public:
         int maxRevivesPerMatch = 1;
     };
     // The buttons of the flow, told apart by the call they are wired to.
-    enum class Button { Begin, Next, Claim, Revive, Restart };
+    enum class Button { Begin, Next, Claim, Revive, Restart, UnlockNext };
 
     Autopilot(engine::Engine& engine, Settings settings);
     ~Autopilot() override;
@@ -89,6 +90,7 @@ private:
     bool resultChosen_ = false;
     int revivesThisMatch_ = 0;
     int readySeenAt_ = -1;
+    int unlockSeenAt_ = -1;
     engine::Vec3 walk_;
     int nextPlanFrame_ = 0;
 };

@@ -65,6 +65,12 @@ Bounds Collider::WorldBounds() const {
     return Bounds(Obj().PointToWorld(center), Vec3::Zero());
 }
 
+bool Collider::WorldBounds(Bounds& out) const {
+    if (!id_ || !PhysicsModule::Current()) return false;
+    out = WorldBounds();
+    return true;
+}
+
 Vec3 Collider::ClosestPoint(Vec3 point) const {
     PhysicsModule* m = PhysicsModule::Current();
     return m && id_ ? m->World().ClosestPoint(id_, point) : point;

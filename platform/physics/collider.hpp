@@ -8,12 +8,13 @@
 #include "platform/math/bounds.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/scene/behaviour.hpp"
+#include "platform/scene/bounds_provider.hpp"
 
 namespace engine {
 
 class PhysicsBody;
 
-class Collider : public Behaviour {
+class Collider : public Behaviour, public BoundsProvider {
     ARENA_BEHAVIOUR(Collider, Behaviour)
 public:
     bool isTrigger = false;
@@ -23,6 +24,9 @@ public:
 
     PhysicsBody* AttachedBody() const;
     Bounds WorldBounds() const;
+    // As a measured part of its object: the box while it is in the physics world.
+    bool WorldBounds(Bounds& out) const override;
+    bool IsRenderer() const override { return false; }
     Vec3 ClosestPoint(Vec3 point) const;
     Vec3 NearestPointOnBounds(Vec3 point) const;
     ColliderId Handle() const { return id_; }

@@ -1,7 +1,9 @@
 #include "platform/render/mesh_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 
+#include "platform/render/primitives.hpp"
 #include "platform/render/shader_info.hpp"
 #include "platform/scene/scene_object.hpp"
 
@@ -14,6 +16,47 @@ const std::shared_ptr<Mesh>* MeshRenderer::DrawMesh(const RenderView& view) cons
         if (m) return &m;
     }
     return nullptr;
+}
+
+namespace {
+// The built-in shapes' boxes, measured once from the shapes themselves.
+const Bounds& ShapeBounds(MeshShape shape) {
+    static const auto boxes = [] {
+        std::array<Bounds, 6> b{};
+        for (int i = 0; i < 6; ++i)
+            b[size_t(i)] = MakePrimitive(static_cast<PrimitiveType>(i))->LocalBounds();
+        return b;
+    }();
+    return boxes[static_cast<size_t>(shape)];
+}
+}  // namespace
+
+bool MeshRenderer::MeshBounds(Bounds& out) const {
+    if (MeshAsset) {
+        out = MeshAsset->LocalBounds();
+    } else if (Shape != MeshShape::None) {
+        out = ShapeBounds(Shape);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool MeshRenderer::WorldBounds(Bounds& out) const {
+    Bounds local;
+    if (!MeshBounds(local)) return false;
+    const Mat4& m = Obj().LocalToWorld();
+    const Vec3 lo = local.Min(), hi = local.Max();
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 p =
+            m.ApplyToPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        if (i == 0) {
+            out = Bounds(p, Vec3::Zero());
+        } else {
+            out.Encapsulate(p);
+        }
+    }
+    return true;
 }
 
 void MeshRenderer::Collect(DrawList& list, const RenderView& view) {

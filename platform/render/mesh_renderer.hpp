@@ -8,6 +8,7 @@
 #include "platform/render/mesh.hpp"
 #include "platform/render/primitives.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/scene/bounds_provider.hpp"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ ARENA_ENUM_NAMES(engine::MeshShape, {"None", -1}, {"Cube", 0}, {"Sphere", 1}, {"
 
 namespace engine {
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public BoundsProvider {
     ARENA_BEHAVIOUR(MeshRenderer, Renderer)
 public:
     static void Reflect(TypeBuilder<MeshRenderer>& t) {
@@ -32,6 +33,11 @@ public:
     MeshShape Shape = MeshShape::None;
 
     void Collect(DrawList& list, const RenderView& view) override;
+    // The world box of the mesh (the asset, else the built-in shape) as placed now.
+    bool WorldBounds(Bounds& out) const override;
+    // The mesh's own box, before the object's placement; false when there is nothing to draw.
+    bool MeshBounds(Bounds& out) const;
+    bool IsRenderer() const override { return true; }
     bool ResetForReuse() override {
         DropOwnMaterial();
         return true;

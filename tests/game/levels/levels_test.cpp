@@ -73,13 +73,14 @@ TEST_P(StageLevel, LoadsBakesItsMeshOverEverySpawnAndPlacesEveryoneApart) {
         EXPECT_TRUE(taken.insert({at.x, at.z}).second) << "two combatants on one spawn point";
     }
 
-    // The window build draws what the characters collide with.
+    // The window build draws what the characters collide with, on the solid itself or on the parts it is
+    // built from (a breakable crate's boards).
     std::vector<engine::SceneObject*> solids;
     for (size_t i = 0; i < scene->RootCount(); ++i) Solids(*scene->Root(i), solids);
     EXPECT_GE(solids.size(), 5u) << "a floor and four walls at least";
     for (engine::SceneObject* o : solids) {
         if (o->FindAbove<Player>()) continue;
-        auto* renderer = o->GetBehaviour<engine::MeshRenderer>();
+        auto* renderer = o->FindBelow<engine::MeshRenderer>();
         ASSERT_NE(renderer, nullptr) << o->Name() << " is invisible";
         EXPECT_NE(renderer->Shape, engine::MeshShape::None) << o->Name();
         EXPECT_TRUE(renderer->SharedMaterial) << o->Name() << " has no material";
