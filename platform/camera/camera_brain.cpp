@@ -1,6 +1,7 @@
 #include "platform/camera/camera_brain.hpp"
 
 #include "platform/camera/camera_module.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/scene/engine.hpp"
 
 namespace engine {
@@ -43,6 +44,9 @@ void CameraBrain::LateUpdate() {
         self.SetPositionAndRotation(to.position, to.rotation);
         fieldOfView_ = to.fieldOfView;
     }
+    // The lens belongs to the shot: a rig authors its field of view with its offset, so the real camera
+    // must take it too or the framing the rig was tuned for is lost.
+    if (auto* lens = self.GetComponent<Camera>()) lens->FieldOfView = fieldOfView_;
 }
 
 }  // namespace engine

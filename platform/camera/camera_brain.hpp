@@ -1,7 +1,8 @@
 #pragma once
 // Sits on the real camera: every LateUpdate it takes the placement of the live virtual camera (the
 // enabled one of highest priority). When that changes it blends from wherever the camera stands, even
-// mid-blend, to the new one over BlendTime seconds with an ease in and out.
+// mid-blend, to the new one over BlendTime seconds with an ease in and out. A camera on the same object takes
+// the blended field of view.
 #include "platform/camera/virtual_camera.hpp"
 
 namespace engine {
