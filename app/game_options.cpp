@@ -73,6 +73,10 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
                 return std::nullopt;
             }
             o.eventsPath = *v;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--levels") {

@@ -37,8 +37,9 @@ public:
     engine::Engine& GetEngine() { return runtime_->GetEngine(); }
     // Runs the start-up hooks and loads the boot scene.
     void Boot();
-    // Copies a template into the persistent place (it survives level changes); false after printing why.
-    bool SpawnPersistent(std::string_view templatePath);
+    // Copies a template into the persistent place (it survives level changes): the copy's root, or null
+    // after printing why.
+    engine::SceneObject* SpawnPersistent(std::string_view templatePath);
     // Writes one line where --events writes (nothing without --events), after the record's own lines.
     void WriteEventsLine(std::string_view line);
     bool EventsToStdout() const { return eventsOut_ == stdout; }

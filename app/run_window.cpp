@@ -1,8 +1,10 @@
 #include <cstdio>
 
 #include "app/game_session.hpp"
+#include "app/pause_setup.hpp"
 #include "app/tools.hpp"
 #include "core/autopilot/autopilot.hpp"
+#include "core/pause/match_pause.hpp"
 #include "platform/app/window_app.hpp"
 #include "platform/runtime/ui_render_bridge.hpp"
 
@@ -31,8 +33,8 @@ void FeedInput(engine::InputModule& input, const engine::PointerEvent& e) {
 
 int RunWindow(const GameOptions& options) {
     engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.renderModule = false;  // the window brings its own
-    runtimeOptions.audioDevice = true;
+    runtimeOptions.renderModule = false;         // the window brings its own
+    runtimeOptions.audioDevice = !options.mute;  // muted: the silent mixer, and the preference untouched
     auto session = GameSession::Create(options, runtimeOptions, std::make_unique<engine::RealClock>());
     if (!session) return 1;
     engine::Engine& engine = session->GetEngine();
@@ -54,6 +56,13 @@ int RunWindow(const GameOptions& options) {
     session->Boot();
     // There is no ad network on a desktop: a panel with a countdown stands in for the ads.
     if (!session->SpawnPersistent("templates/ui/SimulatedAdScreen.json")) return 1;
+    engine::WindowApp* shell = window.get();
+    MatchPause* pause = SetUpPause(*session, options, true, [shell] { shell->RequestQuit(); });
+    if (!pause) return 1;
+    engine::Ref<MatchPause> pauseRef = pause;
+    window->SetBackHandler([pauseRef] {
+        if (MatchPause* p = pauseRef.Get()) p->Toggle();
+    });
     // --autoplay: the autopilot plays in the window (the mouse still works, but the two fight over the
     // pointer).
     std::unique_ptr<Autopilot> pilot;

@@ -28,8 +28,9 @@
 #include "core/camera/player_camera_controller.hpp"
 #include "core/game_controller.hpp"
 #include "core/level_loader.hpp"
-#include "core/stage_game_mode.hpp"
+#include "core/pause/match_pause.hpp"
 #include "core/slow_motion_controller.hpp"
+#include "core/stage_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
 #include "progress/shop/gun_shop.hpp"
@@ -130,4 +131,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<StagedProgress>());
     TypeRegistry::Add(TypeOf<InGameUI>());
     TypeRegistry::Add(TypeOf<SimulatedAdScreen>());
+    TypeRegistry::Add(TypeOf<MatchPause>());
 }

@@ -107,6 +107,12 @@ void WindowApp::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
                 break;
+            case SDL_KEYDOWN:
+                // Escape on a desktop, the back button on a phone: the one key the game listens to.
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+                    back_)
+                    back_();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown_ = true;

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop shell: an SDL2 window with an OpenGL ES 3 context, the renderer drawing the engine's frames
 // into it, window events fed to the engine (focus into the focus hook; closing the window, Ctrl+C or
-// SIGTERM into the quit hook), mouse and touch handed to a pointer callback, and frame pacing at a target
-// frame rate. In fixed-step mode (replays, tests) frames are not paced: the engine's own clock decides.
+// SIGTERM into the quit hook), mouse and touch handed to a pointer callback, Escape to a back callback,
+// and frame pacing at a target frame rate. In fixed-step mode (replays, tests) frames are not paced: the
+// engine's own clock decides.
 //
 //     auto app = WindowApp::Create(engine, {}, error);   // nullptr: print error, suggest --headless
 //     app->SetPointerHandler([&](const PointerEvent& e) { input.Feed(e); });
@@ -45,6 +46,8 @@ public:
     void SetPointerHandler(std::function<void(const PointerEvent&)> handler) {
         pointer_ = std::move(handler);
     }
+    // Heard when Escape (or a phone's back button) goes down.
+    void SetBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
     void SetTargetFrameRate(int fps) { options_.targetFrameRate = fps; }
 
     // Handles pending window events without running a frame.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<GlRenderer> gpu_;
     std::unique_ptr<RenderModule> render_;
     std::function<void(const PointerEvent&)> pointer_;
+    std::function<void()> back_;
     int width_ = 0, height_ = 0;
     bool mouseDown_ = false;
     bool quitRequested_ = false;
