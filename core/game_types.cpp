@@ -42,6 +42,7 @@
 #include "ui/hud/crosshair.hpp"
 #include "ui/hud/health_bar.hpp"
 #include "ui/hud/in_game_ui.hpp"
+#include "ui/hud/match_tally.hpp"
 #include "ui/hud/reload_bar.hpp"
 #include "ui/hud/staged_progress.hpp"
 #include "ui/kit/demo_helper.hpp"
@@ -132,4 +133,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<InGameUI>());
     TypeRegistry::Add(TypeOf<SimulatedAdScreen>());
     TypeRegistry::Add(TypeOf<MatchPause>());
+    TypeRegistry::Add(TypeOf<MatchTally>());
 }
