@@ -3,6 +3,7 @@
 #include "combat/ai/ai_variables_helper.hpp"
 #include "combat/bullets/bullet.hpp"
 #include "combat/control/pass_on_pointer_event.hpp"
+#include "combat/control/user_hit_feedback.hpp"
 #include "combat/control/user_player_controller.hpp"
 #include "combat/enemy_controller.hpp"
 #include "combat/guns/gun.hpp"
@@ -134,4 +135,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<SimulatedAdScreen>());
     TypeRegistry::Add(TypeOf<MatchPause>());
     TypeRegistry::Add(TypeOf<MatchTally>());
+    TypeRegistry::Add(TypeOf<UserHitFeedback>());
 }

@@ -20,6 +20,9 @@ public:
     bool IsBlending() const { return blending_; }
     float FieldOfView() const { return fieldOfView_; }
 
+    void Shake(float amplitude, float seconds);
+    bool IsShaking() const { return shakeLeft_ > 0.0f; }
+
     void LateUpdate() override;
 
 private:
@@ -28,6 +31,9 @@ private:
     float elapsed_ = 0.0f;
     bool blending_ = false;
     float fieldOfView_ = 60.0f;
+    float shakeAmplitude_ = 0.0f;
+    float shakeLength_ = 0.0f;
+    float shakeLeft_ = 0.0f;
 };
 
 }  // namespace engine
