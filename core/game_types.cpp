@@ -31,6 +31,7 @@
 #include "core/level_loader.hpp"
 #include "core/pause/match_pause.hpp"
 #include "core/slow_motion_controller.hpp"
+#include "core/sound/game_sounds.hpp"
 #include "core/stage_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
@@ -136,4 +137,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<MatchPause>());
     TypeRegistry::Add(TypeOf<MatchTally>());
     TypeRegistry::Add(TypeOf<UserHitFeedback>());
+    TypeRegistry::Add(TypeOf<GameSounds>());
 }
