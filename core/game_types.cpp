@@ -57,6 +57,7 @@
 #include "ui/popups/ui_world_follow.hpp"
 #include "ui/popups/world_to_ui.hpp"
 #include "ui/screens/screen_manager.hpp"
+#include "world/see_through_fade.hpp"
 #include "world/spawn.hpp"
 #include "world/spawn_area.hpp"
 
@@ -138,4 +139,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<MatchTally>());
     TypeRegistry::Add(TypeOf<UserHitFeedback>());
     TypeRegistry::Add(TypeOf<GameSounds>());
+    TypeRegistry::Add(TypeOf<SeeThroughFade>());
 }
