@@ -42,6 +42,7 @@
 #include "ui/ads/simulated_ad_screen.hpp"
 #include "ui/announcer.hpp"
 #include "ui/hud/crosshair.hpp"
+#include "ui/hud/edge_markers.hpp"
 #include "ui/hud/health_bar.hpp"
 #include "ui/hud/in_game_ui.hpp"
 #include "ui/hud/match_tally.hpp"
@@ -140,4 +141,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<UserHitFeedback>());
     TypeRegistry::Add(TypeOf<GameSounds>());
     TypeRegistry::Add(TypeOf<SeeThroughFade>());
+    TypeRegistry::Add(TypeOf<EdgeMarkers>());
 }
