@@ -35,6 +35,7 @@
 #include "core/stage_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
+#include "progress/shop/gun_card_details.hpp"
 #include "progress/shop/gun_shop.hpp"
 #include "progress/shop/gun_shop_item.hpp"
 #include "services/analytics/analytics.hpp"
@@ -142,4 +143,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<GameSounds>());
     TypeRegistry::Add(TypeOf<SeeThroughFade>());
     TypeRegistry::Add(TypeOf<EdgeMarkers>());
+    TypeRegistry::Add(TypeOf<GunCardDetails>());
 }
