@@ -24,6 +24,7 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
     engine.SendApplicationFocus(true);
     Autopilot::Settings settings;
     settings.seed = options.seed;
+    settings.human = options.humanPilot;
     Autopilot pilot(engine, settings);
 
     AutoplayLimits limits;

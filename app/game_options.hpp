@@ -20,8 +20,9 @@ struct GameOptions {
     bool autoplay = false;   // the autopilot plays
     int levels = 3;          // with autoplay headless: matches to decide before exiting
     bool levelsGiven = false;
-    bool mute = false;     // silent for this run; the sound preference is left as it is
-    bool verbose = false;  // debug lines are printed too
+    bool mute = false;        // silent for this run; the sound preference is left as it is
+    bool verbose = false;     // debug lines are printed too
+    bool humanPilot = false;  // --pilot human: the autopilot sees only what the screen shows
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

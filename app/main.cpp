@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf(
             "usage: arena [--headless] [--frames N] [--seed S] [--data-dir D] [--events FILE|-] [--mute]\n"
-            "       arena --headless --autoplay [--levels N] [--seed S] [--data-dir D] [--events FILE|-]\n"
+            "       arena --headless --autoplay [--pilot human] [--levels N] [--seed S] [--data-dir D] "
+            "[--events FILE|-]\n"
             "       arena --screenshot FILE [--size WxH] [--autoplay] [--frames N]\n"
-            "       arena sim --levels A-B --seeds C-D [--content DIR]\n"
+            "       arena sim --levels A-B --seeds C-D [--pilot human] [--content DIR]\n"
             "       arena content check [--content DIR]\n"
             "       arena content dump SCENE [--content DIR]\n"
             "       arena save show [--data-dir D] | show --file F | set FIELD=VALUE... | reset\n"

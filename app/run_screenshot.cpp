@@ -26,6 +26,7 @@ int RunScreenshot(const GameOptions& options) {
     if (options.autoplay) {
         Autopilot::Settings settings;
         settings.seed = options.seed;
+        settings.human = options.humanPilot;
         pilot = std::make_unique<Autopilot>(engine, settings);
     }
     int frames = options.frames < 0 ? 1 : options.frames;

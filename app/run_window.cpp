@@ -69,6 +69,7 @@ int RunWindow(const GameOptions& options) {
     if (options.autoplay) {
         Autopilot::Settings settings;
         settings.seed = options.seed;
+        settings.human = options.humanPilot;
         pilot = std::make_unique<Autopilot>(engine, settings);
     }
     int frames = 0;

@@ -29,8 +29,9 @@ namespace {
 
 // One line: what is wrong, and how it is used.
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "arena sim: %s (usage: arena sim --levels A-B --seeds C-D [--content DIR])\n",
-                 problem.c_str());
+    std::fprintf(
+        stderr, "arena sim: %s (usage: arena sim --levels A-B --seeds C-D [--pilot human] [--content DIR])\n",
+        problem.c_str());
     return 2;
 }
 
@@ -92,9 +93,10 @@ struct LevelRow {
 int RunSimTool(const Args& args) {
     int levelFrom = 0, levelTo = -1, seedFrom = 0, seedTo = -1;
     std::string contentDir;
+    bool humanPilot = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--levels" && a != "--seeds" && a != "--content")
+        if (a != "--levels" && a != "--seeds" && a != "--content" && a != "--pilot")
             return Usage("unknown argument '" + a + "'");
         if (i + 1 >= args.size()) return Usage(a + " needs a value");
         const std::string& v = args[++i];
@@ -103,6 +105,9 @@ int RunSimTool(const Args& args) {
         if (a == "--seeds" && !ParseRange(v, 0, seedFrom, seedTo))
             return Usage("--seeds takes C-D with 0 <= C <= D, not '" + v + "'");
         if (a == "--content") contentDir = v;
+        if (a == "--pilot" && v != "human" && v != "all-seeing")
+            return Usage("--pilot takes human or all-seeing, not '" + v + "'");
+        if (a == "--pilot") humanPilot = v == "human";
     }
     if (levelTo < 0) return Usage("--levels is required");
     if (seedTo < 0) return Usage("--seeds is required");
@@ -133,6 +138,7 @@ int RunSimTool(const Args& args) {
             options.seed = static_cast<uint64_t>(seed);
             options.dataDir = data.string();
             options.contentDir = contentDir;
+            options.humanPilot = humanPilot;
             MatchLedger ledger;
             AutoplayRun run;
             {
