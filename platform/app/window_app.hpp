@@ -68,8 +68,11 @@ public:
 
     RenderModule& Render() { return *render_; }
     GlRenderer& Gpu() { return *gpu_; }
+    // The game screen inside the window: the drawable, or its letterboxed portrait part.
     int DrawableWidth() const { return width_; }
     int DrawableHeight() const { return height_; }
+    int LetterboxX() const { return originX_; }
+    int LetterboxY() const { return originY_; }
     uint32_t WindowId() const;
 
 private:
@@ -90,7 +93,9 @@ private:
     std::unique_ptr<RenderModule> render_;
     std::function<void(const PointerEvent&)> pointer_;
     std::function<void()> back_;
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;              // the game screen
+    int targetWidth_ = 0, targetHeight_ = 0;  // the whole drawable
+    int originX_ = 0, originY_ = 0;           // the game screen's corner in it
     bool mouseDown_ = false;
     bool quitRequested_ = false;
     bool quitSent_ = false;
