@@ -1,5 +1,6 @@
 #include "core/pause/match_pause.hpp"
 
+#include "core/base_game_mode.hpp"
 #include "core/game_controller.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/scene/engine.hpp"
@@ -35,7 +36,33 @@ void MatchPause::OnEnable() {
 
 void MatchPause::Start() {
     if (panel && !paused_) panel->SetActive(false);
+    if (pauseButton) pauseButton->Obj().SetActive(false);
     Apply();
+}
+
+void MatchPause::Update() {
+    if (!mode_) {
+        BaseGameMode* mode = engine::FindObjectOfType<BaseGameMode>();
+        if (mode) Follow(*mode);
+    }
+    const bool shown = inMatch_ && mode_ && !paused_;
+    if (pauseButton && pauseButton->Obj().ActiveSelf() != shown) pauseButton->Obj().SetActive(shown);
+}
+
+void MatchPause::Follow(BaseGameMode& mode) {
+    mode_ = &mode;
+    inMatch_ = false;
+    mode.OnGameBegin.Subscribe(this, &MatchPause::OnMatchBegin);
+    mode.OnGameRevive.Subscribe(this, &MatchPause::OnMatchBegin);
+    mode.OnGameOver.Subscribe(this, &MatchPause::OnMatchOver);
+}
+
+void MatchPause::OnMatchBegin() {
+    inMatch_ = true;
+}
+
+void MatchPause::OnMatchOver(Player* /*leader*/, bool /*win*/) {
+    inMatch_ = false;
 }
 
 void MatchPause::Pause() {

@@ -5,12 +5,16 @@
 // as they were. While paused it puts the time scale back to 0 after every frame's routines, so an ease
 // that was running (slow motion) cannot start time again behind the panel.
 //
-// It writes no file itself: whoever hosts it (the window build) hears every change of the settings.
+// The pause button shows only while a match is played. It writes no file itself: whoever hosts it (the
+// window build) hears every change of the settings.
 #include <functional>
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "services/preferences/preferences.hpp"
+
+class BaseGameMode;
+class Player;
 
 class MatchPause : public engine::Behaviour {
     ARENA_BEHAVIOUR(MatchPause, engine::Behaviour)
@@ -51,8 +55,12 @@ public:
     void Start() override;
     void LateUpdate() override;
     void OnApplicationFocus(bool focused) override;
+    void Update() override;
 
 private:
+    void Follow(BaseGameMode& mode);
+    void OnMatchBegin();
+    void OnMatchOver(Player* leader, bool win);
     void Apply();
     void Changed();
     void ShowLabels();
@@ -62,4 +70,6 @@ private:
     bool subscribed_ = false;
     float scaleBefore_ = 1.0f;
     bool audioPausedBefore_ = false;
+    engine::Ref<BaseGameMode> mode_;
+    bool inMatch_ = false;
 };
