@@ -5,18 +5,18 @@
 //
 // The main camera is the enabled camera on the first active object tagged "MainCamera", or failing that
 // the first enabled camera with IsMain set.
-#include "platform/math/screen_ray.hpp"
 #include <cstdint>
+#include "platform/math/screen_ray.hpp"
 
 #include "platform/math/math.hpp"
 #include "platform/reflect/enum_traits.hpp"
 #include "platform/reflect/layer_mask.hpp"
 #include "platform/scene/behaviour.hpp"
+#include "platform/scene/scene_object.hpp"
 
 namespace engine {
 
 class Engine;
-
 
 enum class CameraClear : int32_t { Color = 0, DepthOnly = 1, Nothing = 2 };
 
@@ -40,6 +40,8 @@ public:
     int32_t Depth = 0;  // cameras draw in increasing depth
     bool IsMain = false;
     bool DrawsToScreen = true;  // false for cameras drawn only inside interface previews
+    // Set on an interface preview's camera: it draws only the renderers under this object.
+    Ref<SceneObject> DrawOnlyUnder;
 
     static Camera* Main();
     static Camera* Main(const Engine& engine);
