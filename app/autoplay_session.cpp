@@ -21,7 +21,7 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
     run.started = true;
     engine::Engine& engine = session->GetEngine();
     session->Boot();
-    engine.SendApplicationFocus(true);
+    engine.SendFocusChanged(true);
     Autopilot::Settings settings;
     settings.seed = options.seed;
     settings.human = options.humanPilot;
@@ -32,11 +32,11 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
     limits.maxSecondsPerMatch = kMaxSecondsPerMatch;
     limits.stopRequested = stop;
     AutoplayOutcome outcome = RunAutoplay(engine, ledger, limits);
-    engine.SendApplicationQuit();
+    engine.SendQuit();
     run.finished = outcome.finished;
     run.stopped = outcome.stopped;
     run.error = outcome.error;
-    run.simSeconds = engine.TimeData().time;
+    run.simSeconds = engine.TimeData().gameTime;
     if (atEnd && outcome.error.empty()) atEnd(*session, run.simSeconds);
     return run;
 }

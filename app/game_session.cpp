@@ -110,8 +110,8 @@ engine::SceneObject* GameSession::SpawnPersistent(std::string_view templatePath)
         std::fputs(errors.ToString().c_str(), stderr);
         return nullptr;
     }
-    engine::SceneObject* copy = engine::Instantiate(*tmpl);
-    engine::DontDestroyOnLoad(*copy);
+    engine::SceneObject* copy = engine::MakeCopy(*tmpl);
+    engine::MakePersistent(*copy);
     return copy;
 }
 

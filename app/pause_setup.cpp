@@ -13,7 +13,7 @@ namespace app {
 MatchPause* SetUpPause(GameSession& session, const GameOptions& options, bool keepPreferences,
                        std::function<void()> quit) {
     engine::SceneObject* root = session.SpawnPersistent("templates/ui/PausePanel.json");
-    MatchPause* pause = root ? root->GetComponent<MatchPause>() : nullptr;
+    MatchPause* pause = root ? root->GetBehaviour<MatchPause>() : nullptr;
     if (!pause) {
         if (root) std::fputs("arena: templates/ui/PausePanel.json has no MatchPause\n", stderr);
         return nullptr;

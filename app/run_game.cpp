@@ -64,10 +64,10 @@ int RunGame(const Args& args) {
     engine::Engine& engine = session->GetEngine();
     session->Boot();
     // A window gains focus once it is up; the headless run says the same after the boot scene starts.
-    engine.SendApplicationFocus(true);
+    engine.SendFocusChanged(true);
     for (int frame = 0; (options->frames < 0 || frame < options->frames) && !g_quitRequested; ++frame)
         engine.Tick();
-    engine.SendApplicationQuit();
+    engine.SendQuit();
     engine::Log::Debug("Ran " + std::to_string(engine.TimeData().frameCount) + " frames of '" +
                        (engine.Scenes().ActiveScene() ? engine.Scenes().ActiveScene()->Path() : "") + "'");
     return 0;

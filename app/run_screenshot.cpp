@@ -20,7 +20,7 @@ int RunScreenshot(const GameOptions& options) {
     session->Boot();
     // The picture shows what the window shows; a screenshot run never writes the player's settings.
     if (!SetUpPause(*session, options, false, {})) return 1;
-    engine.SendApplicationFocus(true);
+    engine.SendFocusChanged(true);
     // With --autoplay the picture is of a fight the autopilot is playing.
     std::unique_ptr<Autopilot> pilot;
     if (options.autoplay) {
@@ -36,7 +36,7 @@ int RunScreenshot(const GameOptions& options) {
         std::fprintf(stderr, "arena: screenshot failed: %s\n", error.c_str());
         return 1;
     }
-    engine.SendApplicationQuit();
+    engine.SendQuit();
     std::fprintf(stderr, "arena: wrote %s (%dx%d after %d frames)\n", options.screenshot.c_str(),
                  options.width, options.height, frames);
     return 0;

@@ -23,9 +23,9 @@ void FeedInput(engine::InputModule& input, const engine::PointerEvent& e) {
         }
         return;
     }
-    engine::TouchPhase phase = e.phase == engine::PointerEvent::Phase::Down ? engine::TouchPhase::Began
-                               : e.phase == engine::PointerEvent::Phase::Up ? engine::TouchPhase::Ended
-                                                                            : engine::TouchPhase::Moved;
+    engine::FingerPhase phase = e.phase == engine::PointerEvent::Phase::Down ? engine::FingerPhase::Down
+                               : e.phase == engine::PointerEvent::Phase::Up ? engine::FingerPhase::Up
+                                                                            : engine::FingerPhase::Moved;
     pointer.InjectTouch(e.pointerId - 1, phase, e.position);
 }
 

@@ -25,7 +25,7 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision_matrix.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/runtime/engine_types.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/sdk/sdk_services.hpp"
@@ -137,18 +137,18 @@ public:
             {{"scenes/Boot.json", nullptr},
              {"scenes/Arena.json", [layout, project](engine::Scene& s) { Build(s, *layout, *project); }}});
         Engine().Boot();
-        Engine().Scenes().LoadSceneAsync(1);
+        Engine().Scenes().BeginLoad(1);
         Engine().Tick();
-        Engine().Scenes().SetActiveScene(Engine().Scenes().GetSceneByBuildIndex(1));
+        Engine().Scenes().SetActiveScene(Engine().Scenes().SceneAtBuildIndex(1));
 
         Analytics::Init();
-        mode_ = engine::SceneObject::Create("Mode")->AddComponent<BaseGameMode>();
+        mode_ = engine::SceneObject::Create("Mode")->AddBehaviour<BaseGameMode>();
         for (size_t i = 0; i < layout_.characters.size(); ++i)
             players_.push_back(Spawn(i == 0 ? "templates/combat/User.json" : "templates/combat/Bot.json",
                                      layout_.characters[i], i != 0));
         for (engine::Vec3 p : layout_.healthPickups) Pickup("Health", p);
         for (engine::Vec3 p : layout_.moneyPickups) Pickup("Money", p);
-        engine::SceneObject::Create("AI Variables")->AddComponent<AiVariablesHelper>();
+        engine::SceneObject::Create("AI Variables")->AddBehaviour<AiVariablesHelper>();
         Engine().Tick();
 
         for (Player* p : players_) {
@@ -178,7 +178,7 @@ public:
     int Bullets() const {
         int n = 0;
         Engine().VisitActive([&n](engine::SceneObject& o) {
-            n += o.GetComponent<Bullet>() != nullptr;
+            n += o.GetBehaviour<Bullet>() != nullptr;
             return true;
         });
         return n;
@@ -195,7 +195,7 @@ private:
             o->SetPosition(b.center);
             o->SetLayer(project.LayerIndex(layer));
             o->SetFlags(engine::kObjectNavigationStatic);
-            o->AddComponent<engine::BoxCollider>()->size = b.size;
+            o->AddBehaviour<engine::BoxCollider>()->size = b.size;
         };
         solid("Floor", layout.floor, "Ground");
         for (const Box& w : layout.walls) solid("Wall", w, "Obstacles");
@@ -203,8 +203,8 @@ private:
             engine::SceneObject* o = s.CreateRoot("Crate");
             o->SetPosition(c);
             o->SetLayer(Bullet::kPushLayer);
-            o->AddComponent<engine::Rigidbody>();
-            o->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+            o->AddBehaviour<engine::PhysicsBody>();
+            o->AddBehaviour<engine::BoxCollider>()->size = {1, 1, 1};
         }
     }
 
@@ -216,17 +216,17 @@ private:
     }
 
     Player* Spawn(const std::string& path, engine::Vec3 at, bool bot) {
-        engine::SceneObject* o = engine::Instantiate(*Template(path), at, engine::Quat::Identity());
-        Player* p = o->GetComponentInChildren<Player>();  // the user's rig holds the character below it
+        engine::SceneObject* o = engine::MakeCopy(*Template(path), at, engine::Quat::Identity());
+        Player* p = o->FindBelow<Player>();  // the user's rig holds the character below it
         if (!p) throw std::runtime_error(path + " holds no Player");
         // The bot template carries its brain (the hunting tree) and its controller.
-        if (bot && (!p->GetComponent<engine::BehaviourTree>() || !p->GetComponent<EnemyController>()))
+        if (bot && (!p->GetBehaviour<engine::BehaviourTree>() || !p->GetBehaviour<EnemyController>()))
             throw std::runtime_error(path + " holds no behaviour tree or enemy controller");
         return p;
     }
 
     void Pickup(const std::string& name, engine::Vec3 at) {
-        engine::Instantiate(*Template("templates/pickups/" + name + ".json"), at, engine::Quat::Identity());
+        engine::MakeCopy(*Template("templates/pickups/" + name + ".json"), at, engine::Quat::Identity());
     }
 
     // Removed last, once the services have finished writing into it.

@@ -56,7 +56,7 @@ struct Corpus {
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "templates");
         std::ofstream(dir / "settings.json")
-            << R"({"tags": ["Player"], "layers": ["Default", "", "Ignore Raycast"]})";
+            << R"({"tags": ["Player"], "layers": ["Default", "", "Ray Skipped"]})";
         nlohmann::ordered_json crate = {{"id", "crate"}, {"name", "Crate"}};
         crate["behaviours"] = {
             {{"type", "Crate"}, {"fields", {{"health", 30}, {"lid", "lid"}, {"label", "crate"}}}}};
@@ -145,9 +145,9 @@ void BM_InstantiateLargestTemplate_x1000(benchmark::State& state) {
     std::vector<SceneObject*> made;
     made.reserve(1000);
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) made.push_back(Instantiate(*crate));
+        for (int i = 0; i < 1000; ++i) made.push_back(MakeCopy(*crate));
         state.PauseTiming();
-        for (SceneObject* o : made) DestroyImmediate(o);
+        for (SceneObject* o : made) DestroyNow(o);
         made.clear();
         state.ResumeTiming();
     }

@@ -15,7 +15,7 @@ namespace {
 class Empty : public Behaviour {
     ARENA_BEHAVIOUR(Empty, Behaviour)
 public:
-    void Update() override { benchmark::ClobberMemory(); }
+    void OnFrame() override { benchmark::ClobberMemory(); }
 };
 
 class Part : public Behaviour {
@@ -44,7 +44,7 @@ struct World {
 
 static void BM_FrameEmptyBehaviours_Ours(benchmark::State& state) {
     World w;
-    for (int64_t i = 0; i < state.range(0); ++i) SceneObject::Create("o")->AddComponent<Empty>();
+    for (int64_t i = 0; i < state.range(0); ++i) SceneObject::Create("o")->AddBehaviour<Empty>();
     w.engine.Tick();
     for (auto _ : state) w.engine.Tick();
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -56,9 +56,9 @@ static void BM_FrameEmptyBehaviours_Bare(benchmark::State& state) {
     World w;
     std::vector<Behaviour*> objects;
     for (int64_t i = 0; i < state.range(0); ++i)
-        objects.push_back(SceneObject::Create("o")->AddComponent<Empty>());
+        objects.push_back(SceneObject::Create("o")->AddBehaviour<Empty>());
     for (auto _ : state)
-        for (Behaviour* o : objects) o->Update();
+        for (Behaviour* o : objects) o->OnFrame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameEmptyBehaviours_Bare)->Arg(1000)->Arg(10000);
@@ -66,7 +66,7 @@ BENCHMARK(BM_FrameEmptyBehaviours_Bare)->Arg(1000)->Arg(10000);
 // One iteration: start N routines (first step runs) and one frame that resumes and ends them all.
 static void BM_RoutineResume(benchmark::State& state) {
     World w;
-    Host* host = SceneObject::Create("host")->AddComponent<Host>();
+    Host* host = SceneObject::Create("host")->AddBehaviour<Host>();
     for (auto _ : state) {
         for (int64_t i = 0; i < state.range(0); ++i) host->StartRoutine(host->OneFrame());
         w.engine.Tick();
@@ -79,16 +79,16 @@ static void BM_InstantiateTemplate20(benchmark::State& state) {
     World w;
     ObjectTemplate tmpl("Rig");
     SceneObject* parent = &tmpl.Root();
-    tmpl.Root().AddComponent<Part>();
+    tmpl.Root().AddBehaviour<Part>();
     for (int i = 1; i < 20; ++i) {
         SceneObject* child = (i % 4 == 0 ? &tmpl.Root() : parent)->CreateChild("part");
-        child->AddComponent<Part>()->link = parent;
+        child->AddBehaviour<Part>()->link = parent;
         parent = child;
     }
     for (auto _ : state) {
-        SceneObject* copy = Instantiate(tmpl);
+        SceneObject* copy = MakeCopy(tmpl);
         benchmark::DoNotOptimize(copy);
-        DestroyImmediate(copy);
+        DestroyNow(copy);
     }
 }
 BENCHMARK(BM_InstantiateTemplate20);

@@ -77,22 +77,22 @@ void BM_HeadlessLevel(benchmark::State& state) {
     const double tweens = Share(profile, {FramePhase::Tweens});
     const double ui =
         Share(profile, {FramePhase::InterfaceEvents, FramePhase::ImmediateUi, FramePhase::Render});
-    const double update = Share(profile, {FramePhase::Update});
+    const double update = Share(profile, {FramePhase::Frame});
     state.counters["share_physics"] = physics;
     state.counters["share_navigation"] = navigation;
     state.counters["share_trees"] = trees;
-    // Player.Update: the characters' movement, targeting (nearest search and line-of-sight rays) and
+    // Player.OnFrame: the characters' movement, targeting (nearest search and line-of-sight rays) and
     // firing, which spawns the bullets.
     state.counters["share_targeting"] = players;
     state.counters["share_tweens"] = tweens;
     state.counters["share_ui"] = ui;
     state.counters["share_other_updates"] = update - players;
-    state.counters["share_fixed_update"] = Share(profile, {FramePhase::FixedUpdate});
-    state.counters["share_late_update"] = Share(profile, {FramePhase::LateUpdate});
+    state.counters["share_fixed_update"] = Share(profile, {FramePhase::PhysicsSteps});
+    state.counters["share_late_update"] = Share(profile, {FramePhase::AfterFrame});
     state.counters["share_animation"] = Share(profile, {FramePhase::Animation});
     state.counters["share_starts_destroy"] =
-        Share(profile, {FramePhase::Starts, FramePhase::Destroy, FramePhase::Scenes, FramePhase::Routines,
-                        FramePhase::EndOfFrame, FramePhase::Input});
+        Share(profile, {FramePhase::FirstFrames, FramePhase::Destroy, FramePhase::Scenes, FramePhase::Routines,
+                        FramePhase::FrameEnd, FramePhase::Input});
 }
 BENCHMARK(BM_HeadlessLevel)->Arg(8)->Arg(101)->UseManualTime()->Unit(benchmark::kMillisecond);
 

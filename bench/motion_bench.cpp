@@ -114,7 +114,7 @@ public:
     Vec3 Velocity() const override { return {}; }
     float Speed() const override { return 3.5f; }
     void SetSpeed(float) override {}
-    bool Warp(Vec3) override { return true; }
+    bool PlaceAt(Vec3) override { return true; }
     bool IsOnMesh() const override { return true; }
     float health = 1.0f;
 
@@ -141,7 +141,7 @@ public:
     void Bind(TaskBinder& b) override { b.Field("target", target); }
     TaskStatus OnUpdate() override {
         SceneObject* t = target.Get().Get();
-        return t && t->ActiveInHierarchy() ? TaskStatus::Success : TaskStatus::Failure;
+        return t && t->ActiveInTree() ? TaskStatus::Success : TaskStatus::Failure;
     }
 
 private:
@@ -185,7 +185,7 @@ struct Arena {
         for (int i = 0; i < n; ++i) {
             SceneObject* o = SceneObject::Create("bot");
             o->SetPosition({Random::Range(-20.0f, 20.0f), 0, Random::Range(-20.0f, 20.0f)});
-            auto* a = o->AddComponent<StillAgent>();
+            auto* a = o->AddBehaviour<StillAgent>();
             a->health = (i % 4 == 0) ? 0.1f : 0.8f;
             bots.push_back(a);
             players.emplace_back(o);
@@ -197,7 +197,7 @@ struct Arena {
             collectibles.emplace_back(p);
         }
     }
-    void AdvanceTime() { w.engine.TimeData().time += kFrame; }
+    void AdvanceTime() { w.engine.TimeData().gameTime += kFrame; }
 };
 
 void BM_TreesFrame_Ours(benchmark::State& state) {
@@ -206,7 +206,7 @@ void BM_TreesFrame_Ours(benchmark::State& state) {
     trees.Tasks().Register<HealthBelow>("HealthBelow");
     trees.Tasks().Register<TargetAlive>("TargetAlive");
     auto graph = BehaviourTreeAsset::Parse(kTree, trees.Tasks(), "bench tree");
-    for (StillAgent* a : arena.bots) a->Obj().AddComponent<BehaviourTree>()->SetGraph(graph);
+    for (StillAgent* a : arena.bots) a->Obj().AddBehaviour<BehaviourTree>()->SetGraph(graph);
     trees.Globals().SetObjectList("All Players", arena.players);
     trees.Globals().SetObjectList("All Collectibles", arena.collectibles);
     for (int i = 0; i < 3; ++i) {
@@ -240,7 +240,7 @@ void BM_TreesFrame_Bare(benchmark::State& state) {
         float bestSqr = INFINITY;
         for (const Ref<SceneObject>& r : list) {
             SceneObject* o = r.Get();
-            if (!o || !o->ActiveInHierarchy() || o == &self) continue;
+            if (!o || !o->ActiveInTree() || o == &self) continue;
             float d = (o->Position() - from).SqrLength();
             if (d < bestSqr) best = o, bestSqr = d;
         }
@@ -261,7 +261,7 @@ void BM_TreesFrame_Bare(benchmark::State& state) {
         return false;
     };
     auto frame = [&] {
-        const double now = arena.w.engine.TimeData().time;
+        const double now = arena.w.engine.TimeData().gameTime;
         for (size_t i = 0; i < arena.bots.size(); ++i) {
             StillAgent& a = *arena.bots[i];
             Mind& m = minds[i];
@@ -273,7 +273,7 @@ void BM_TreesFrame_Bare(benchmark::State& state) {
                     m.target = t;
                     if (t) a.Resume(), a.SetDestination(t->Position()), m.aim = t->Position();
                 }
-                if (t && t->ActiveInHierarchy() && Vec3::Distance(a.Position(), t->Position()) > 0.5f) {
+                if (t && t->ActiveInTree() && Vec3::Distance(a.Position(), t->Position()) > 0.5f) {
                     m.doing = Doing::ToPickup;
                     continue;
                 }
@@ -282,7 +282,7 @@ void BM_TreesFrame_Bare(benchmark::State& state) {
                 continue;
             }
             SceneObject* t = m.target.Get();
-            if (t && t->ActiveInHierarchy() && !(a.health < 0.05f)) {
+            if (t && t->ActiveInTree() && !(a.health < 0.05f)) {
                 if (keepRange(a, m, *t, 2.0f, 10.0f))
                     a.Stop(), m.doing = Doing::Nothing;
                 else

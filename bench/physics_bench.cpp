@@ -268,7 +268,7 @@ void BM_RayCast1000_Ours(benchmark::State& state) {
     const std::vector<Ray> rays = Rays();
     int hits = 0;
     for (auto _ : state)
-        for (const Ray& r : rays) hits += scene.world.Raycast(r.origin, r.dir, 10).has_value();
+        for (const Ray& r : rays) hits += scene.world.CastRay(r.origin, r.dir, 10).has_value();
     benchmark::DoNotOptimize(hits);
 }
 

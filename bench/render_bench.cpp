@@ -16,7 +16,7 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_module.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/render/detail/gl.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/instanced_mesh_renderer.hpp"
@@ -39,8 +39,8 @@ class CircleMover : public Behaviour {
     ARENA_BEHAVIOUR(CircleMover, Behaviour)
 public:
     float radius = 5, speed = 3, phase = 0;
-    void Update() override {
-        phase += speed * Time::deltaTime() / radius;
+    void OnFrame() override {
+        phase += speed * Time::FrameStep() / radius;
         Obj().SetPosition({radius * std::cos(phase), 1.0f, radius * std::sin(phase)});
     }
 };
@@ -51,8 +51,8 @@ class Walker : public Behaviour {
 public:
     float t = 0;
     MeshRenderer* body = nullptr;
-    void Update() override {
-        t += Time::deltaTime();
+    void OnFrame() override {
+        t += Time::FrameStep();
         Vec3 p = Obj().Position();
         Obj().SetPosition({p.x + std::sin(t) * 0.05f, 0, p.z});
         if (body)
@@ -79,18 +79,18 @@ struct Arena {
         }
 
         auto camObj = SceneObject::Create("Main Camera");
-        camObj->SetTag("MainCamera");
+        camObj->SetTag("MainView");
         camObj->SetPosition({0, 30, -22});
         camObj->LookAt({0, 0, 0});
-        camera = camObj->AddComponent<Camera>();
-        SceneObject::Create("Sun")->AddComponent<DirectionalLight>()->Obj().SetEulerAngles({50, -30, 0});
+        camera = camObj->AddBehaviour<Camera>();
+        SceneObject::Create("Sun")->AddBehaviour<DirectionalLight>()->Obj().SetEulerAngles({50, -30, 0});
 
         auto wall = std::make_shared<Material>("Standard", Color(0.6f, 0.6f, 0.65f));
         auto crate = std::make_shared<Material>("Standard", Color(0.7f, 0.5f, 0.3f));
         auto floor = SceneObject::Create("Floor");
         floor->SetLocalScale({4, 1, 4});
-        floor->AddComponent<BoxCollider>()->size = {10, 0.01f, 10};
-        auto* fr = floor->AddComponent<MeshRenderer>();
+        floor->AddBehaviour<BoxCollider>()->size = {10, 0.01f, 10};
+        auto* fr = floor->AddBehaviour<MeshRenderer>();
         fr->Shape = MeshShape::Plane;
         fr->SetSharedMaterial(std::make_shared<Material>("Standard", Color(0.3f, 0.5f, 0.3f)));
         for (int i = 0; i < 20; ++i)
@@ -105,52 +105,52 @@ struct Arena {
             c->SetPosition({float(i % 4) * 6 - 9, 0, float(i / 4) * 6 - 6});
             auto* body = c->CreateChild("Body");
             body->SetLocalPosition({0, 1, 0});
-            auto* br = body->AddComponent<MeshRenderer>();
+            auto* br = body->AddBehaviour<MeshRenderer>();
             br->Shape = MeshShape::Capsule;
             br->SetSharedMaterial(skin);
             auto* g = c->CreateChild("Gun");
             g->SetLocalPosition({0.4f, 1.2f, 0.5f});
             g->SetLocalScale({0.15f, 0.15f, 0.6f});
-            auto* gr = g->AddComponent<MeshRenderer>();
+            auto* gr = g->AddBehaviour<MeshRenderer>();
             gr->Shape = MeshShape::Cube;
             gr->SetSharedMaterial(gun);
             auto* label = c->CreateChild("Label");
             label->SetLocalPosition({0, 2.6f, 0});
             label->SetEulerAngles({50, 0, 0});
-            auto* t = label->AddComponent<TextMesh>();
+            auto* t = label->AddBehaviour<TextMesh>();
             t->Text = "<color=#FFFFFF>BOT <color=#FF0000>" + std::to_string(i);
             t->CharacterSize = 0.5f;
-            c->AddComponent<Walker>()->body = br;
+            c->AddBehaviour<Walker>()->body = br;
             body->SetActive(false);  // shape the collider before it joins the world
-            auto* capsule = body->AddComponent<CapsuleCollider>();
+            auto* capsule = body->AddBehaviour<CapsuleCollider>();
             capsule->radius = 0.4f;
             capsule->height = 1.8f;
-            body->AddComponent<Rigidbody>()->isKinematic = true;
+            body->AddBehaviour<PhysicsBody>()->isKinematic = true;
             body->SetActive(true);
         }
         auto bulletMat = std::make_shared<Material>("Standard", Color(1, 0.9f, 0.3f));
         bulletMat->SetFloat("_OutlinePower", 1.0f);
         for (int i = 0; i < 60; ++i) {
             auto* b = SceneObject::Create("Bullet");
-            auto* r = b->AddComponent<MeshRenderer>();
+            auto* r = b->AddBehaviour<MeshRenderer>();
             r->Shape = MeshShape::Sphere;
             r->SetSharedMaterial(bulletMat);
             b->SetLocalScale({0.2f, 0.2f, 0.2f});
-            auto* trail = b->AddComponent<TrailRenderer>();
+            auto* trail = b->AddBehaviour<TrailRenderer>();
             trail->StartWidth = 0.15f;
             trail->StartColor = Color(1, 0.8f, 0.3f, 1);
             b->SetActive(false);
-            b->AddComponent<SphereCollider>()->radius = 0.5f;  // scaled by 0.2: a 0.1-unit bullet
-            auto* rb = b->AddComponent<Rigidbody>();
+            b->AddBehaviour<SphereCollider>()->radius = 0.5f;  // scaled by 0.2: a 0.1-unit bullet
+            auto* rb = b->AddBehaviour<PhysicsBody>();
             rb->isKinematic = true;
             rb->sweptPath = true;
             b->SetActive(true);
-            auto* m = b->AddComponent<CircleMover>();
+            auto* m = b->AddBehaviour<CircleMover>();
             m->radius = 3.0f + float(i % 10);
             m->phase = float(i) * 0.7f;
             m->speed = 8.0f + float(i % 5);
         }
-        auto* grass = SceneObject::Create("Grass")->AddComponent<InstancedMeshRenderer>();
+        auto* grass = SceneObject::Create("Grass")->AddBehaviour<InstancedMeshRenderer>();
         grass->MeshAsset = AssetRef<Mesh>(MakeCube());
         grass->SetSharedMaterial(std::make_shared<Material>("Grass", Color(0.3f, 0.8f, 0.3f)));
         std::vector<Mat4> blades;
@@ -173,10 +173,10 @@ struct Arena {
         auto* o = SceneObject::Create("Box");
         o->SetPosition(at);
         o->SetLocalScale(size);
-        auto* r = o->AddComponent<MeshRenderer>();
+        auto* r = o->AddBehaviour<MeshRenderer>();
         r->Shape = MeshShape::Cube;
         r->SetSharedMaterial(m);
-        o->AddComponent<BoxCollider>();  // scaled by the object
+        o->AddBehaviour<BoxCollider>();  // scaled by the object
     }
 
     // A HUD like the game's: money counter, level progress bar, joystick, kill feed.

@@ -24,17 +24,17 @@ void SetTreeFloat(engine::BehaviourTree& tree, std::string_view name, float valu
 
 }  // namespace
 
-void EnemyController::Awake() {
+void EnemyController::OnCreate() {
     if (auto* trees = engine::Engine::Current().FindModule<engine::BehaviourTreeModule>())
         RegisterAiTasks(trees->Tasks());
 }
 
-void EnemyController::Start() {
-    _player = GetComponent<Player>();
-    _agent = GetComponent<engine::NavMeshAgent>();
-    behavior = GetComponent<engine::BehaviourTree>();
+void EnemyController::OnFirstFrame() {
+    _player = GetBehaviour<Player>();
+    _agent = GetBehaviour<engine::NavAgent>();
+    behavior = GetBehaviour<engine::BehaviourTree>();
 
-    if (auto* mode = engine::FindObjectOfType<BaseGameMode>()) {
+    if (auto* mode = engine::FindFirst<BaseGameMode>()) {
         // Never removed: the level ends them.
         mode->OnGameOver.Subscribe(this, &EnemyController::OnGameOver);
         mode->OnGameBegin.Subscribe(this, &EnemyController::OnGameBegin);
@@ -54,9 +54,9 @@ void EnemyController::Start() {
     SetEnemyActive(false);
 }
 
-void EnemyController::Update() {
+void EnemyController::OnFrame() {
     Player* player = _player.Get();
-    engine::NavMeshAgent* agent = _agent.Get();
+    engine::NavAgent* agent = _agent.Get();
     if (player == nullptr || agent == nullptr) return;
     const engine::Vec3 velocity = agent->Velocity();
     player->WalkDirection = velocity.SqrLength() > 1e-12f ? velocity.Normalized() : engine::Vec3{};
@@ -65,7 +65,7 @@ void EnemyController::Update() {
 
 void EnemyController::SetEnemyActive(bool value) {
     if (engine::BehaviourTree* tree = behavior.Get()) tree->SetEnabled(value);
-    if (engine::NavMeshAgent* agent = _agent.Get()) agent->SetEnabled(value);
+    if (engine::NavAgent* agent = _agent.Get()) agent->SetEnabled(value);
 }
 
 void EnemyController::OnGameBegin() {

@@ -3,7 +3,7 @@
 // match, gives the tree its tuning, and turns the agent's motion into the character's walking direction
 // and the character's speed into the agent's.
 #include "platform/ai/behaviour_tree.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/scene/behaviour.hpp"
 
 class Player;
@@ -16,9 +16,9 @@ public:
     static constexpr float kMaxWithinDistance = 10.0f;
     static constexpr float kHealthThreshold = 0.2f;
 
-    void Awake() override;  // makes sure the trees can find the game's tasks before they first build
-    void Start() override;
-    void Update() override;  // the motion feed, also while the bot is switched off
+    void OnCreate() override;  // makes sure the trees can find the game's tasks before they first build
+    void OnFirstFrame() override;
+    void OnFrame() override;  // the motion feed, also while the bot is switched off
 
     void SetEnemyActive(bool value);
     void OnGameBegin();
@@ -29,6 +29,6 @@ public:
 
 private:
     engine::Ref<Player> _player;
-    engine::Ref<engine::NavMeshAgent> _agent;
+    engine::Ref<engine::NavAgent> _agent;
     engine::Ref<engine::BehaviourTree> behavior;
 };

@@ -10,9 +10,9 @@
 #include "combat/player.hpp"
 #include "combat/skins/player_skin.hpp"
 #include "core/game_controller.hpp"
-#include "platform/physics/collision.hpp"
+#include "platform/physics/contact.hpp"
 #include "platform/physics/physics.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/scene/time.hpp"
 
 namespace {
@@ -36,11 +36,11 @@ Skins::PlayerSkin* CurrentSkin(const Skins::PlayerSkinController* controller) {
 }
 
 bool Eligible(const Player* p) {
-    return p && !p->IsDead && p->Obj().ActiveInHierarchy();
+    return p && !p->IsDead && p->Obj().ActiveInTree();
 }
 }  // namespace
 
-void Player::Update() {
+void Player::OnFrame() {
     Gun* gun = ActiveGun.Get();
     if (!gun) return;
     if (!isActive) {
@@ -57,7 +57,7 @@ void Player::Update() {
         lookDirection = {turned.x, 0.0f, turned.z};
     }
 
-    const float dt = engine::Time::deltaTime();
+    const float dt = engine::Time::FrameStep();
     if (engine::CharacterController* controller = characterController.Get()) {
         WalkDirection.y = kDownwardMove;
         controller->Move(WalkDirection *
@@ -135,7 +135,7 @@ Player* Player::GetNearestEnemy(float maxDistance) const {
         const float sq = d.SqrLength();
         if (!(sq < bestSq)) continue;
         const float length = std::sqrt(sq);
-        if (length > 0.0f && engine::Physics::Raycast(from, d / length, length, RayObstacleMask)) continue;
+        if (length > 0.0f && engine::Physics::CastRay(from, d / length, length, RayObstacleMask)) continue;
         best = p;
         bestSq = sq;
     }
@@ -161,9 +161,9 @@ Player* Player::GetNearestEnemyOnStage() const {
     return best;
 }
 
-void Player::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
-    engine::Rigidbody* body = hit.rigidbody;
+void Player::OnWalkerHit(const engine::WalkerHit& hit) {
+    engine::PhysicsBody* body = hit.body;
     if (!body || body->isKinematic || hit.moveDirection.y < kStepDownY) return;
-    if (hit.gameObject && hit.gameObject->CompareTag("Player")) return;
+    if (hit.other && hit.other->HasTag("Player")) return;
     body->SetVelocity(engine::Vec3{hit.moveDirection.x, 0.0f, hit.moveDirection.z} * PushPower);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/tween/tween_manager.hpp"
 
@@ -32,18 +32,18 @@ void Player::Reflect(engine::TypeBuilder<Player>& t) {
 
 // --- creation ---
 
-void Player::Awake() {
+void Player::OnCreate() {
     SetHealth(Health);
     startScale = Obj().LocalScale();
     prevPosition = Obj().Position();
-    characterController = GetComponent<engine::CharacterController>();
-    collector = GetComponent<Collector>();
-    skinController = GetComponent<Skins::PlayerSkinController>();
+    characterController = GetBehaviour<engine::CharacterController>();
+    collector = GetBehaviour<Collector>();
+    skinController = GetBehaviour<Skins::PlayerSkinController>();
     if (skinController && !skinController->HasSkin()) skinController->SetSkin(DefaultSkin.Get());
     if (!ActiveGun) PickupGun(DefaultGun.Get());
 }
 
-void Player::Start() {
+void Player::OnFirstFrame() {
     ShowCrosshair(false);
 }
 
@@ -84,8 +84,8 @@ void Player::Hit(float damage, Gun* murderGun, Bullet* /*bullet*/, engine::Vec3 
     }
     if (!UserControlled() && murderGun) {
         // dir points back against the bullet's travel, so the bot is thrown away from the shooter.
-        if (auto* agent = GetComponent<engine::NavMeshAgent>())
-            agent->Warp(Obj().Position() + dir * -murderGun->KnockBackPower);
+        if (auto* agent = GetBehaviour<engine::NavAgent>())
+            agent->PlaceAt(Obj().Position() + dir * -murderGun->KnockBackPower);
     }
     FlashHit();
 }
@@ -152,8 +152,8 @@ void Player::PickupGun(const PlayerGunDefinition* playerGunDefinition) {
                                                 : std::string("no gun definition to take up")));
         return;
     }
-    engine::SceneObject* made = engine::Instantiate(*playerGunDefinition->GunPrefab.Get(), &Obj());
-    Gun* gun = made->GetComponent<Gun>();
+    engine::SceneObject* made = engine::MakeCopy(*playerGunDefinition->GunPrefab.Get(), &Obj());
+    Gun* gun = made->GetBehaviour<Gun>();
     if (!gun) {
         engine::Log::Error("Player '" + Obj().Name() + "': the template of gun '" + playerGunDefinition->id +
                            "' holds no Gun on its root");
@@ -172,7 +172,7 @@ void Player::PickupGun(const PlayerGunDefinition* playerGunDefinition) {
 void Player::Promote() {
     if (PromoteFx* old = promoFXCache.Get()) engine::Destroy(&old->Obj());
     promoFXCache = nullptr;
-    PromoteFx* fx = engine::Instantiate(PromoFX, &Obj());
+    PromoteFx* fx = engine::MakeCopy(PromoFX, &Obj());
     if (!fx) return;
     promoFXCache = fx;
     if (const Gun* gun = ActiveGun.Get()) fx->SetWeapon(gun->FriendlyName);
@@ -189,7 +189,7 @@ void Player::Activate() {
     isActive = true;
     OnActivate.Raise(this);
     enemies.clear();
-    for (Player* other : engine::FindObjectsOfType<Player>())
+    for (Player* other : engine::FindAll<Player>())
         if (other != this) enemies.emplace_back(other);
 }
 
@@ -241,8 +241,8 @@ void Player::RespawnAt(engine::Vec3 position) {
     PlaySpawnFX();
     if (UserControlled()) {
         Obj().SetPosition(position);
-    } else if (auto* agent = GetComponent<engine::NavMeshAgent>()) {
-        if (!agent->Warp(position)) Obj().SetPosition(position);
+    } else if (auto* agent = GetBehaviour<engine::NavAgent>()) {
+        if (!agent->PlaceAt(position)) Obj().SetPosition(position);
     } else {
         Obj().SetPosition(position);
     }

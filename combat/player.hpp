@@ -126,10 +126,10 @@ public:
     engine::Vec3 LookDirection() const { return lookDirection; }
     float AnimationSpeed() const { return animationSpeed; }
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnWalkerHit(const engine::WalkerHit& hit) override;
 
 private:
     void ShowPopup(float value);

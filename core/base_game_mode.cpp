@@ -66,14 +66,14 @@ void BaseGameMode::OnUIGunSelected(std::shared_ptr<PlayerGunDefinition> gun) {
     if (UserPlayer && userPlayerGunDefinition) UserPlayer->PickupGun(userPlayerGunDefinition.get());
 }
 
-void BaseGameMode::Awake() {
+void BaseGameMode::OnCreate() {
     players.clear();
     enemies.clear();
 }
 
-void BaseGameMode::Start() {
+void BaseGameMode::OnFirstFrame() {
     spawns.clear();
-    for (Spawn* spawn : engine::FindObjectsOfType<Spawn>()) spawns.emplace_back(spawn);
+    for (Spawn* spawn : engine::FindAll<Spawn>()) spawns.emplace_back(spawn);
 }
 
 engine::FrameRoutine BaseGameMode::FirstTouch() {
@@ -97,9 +97,9 @@ void BaseGameMode::BeginGame() {
 void BaseGameMode::GameOver(bool win) {
     OnGameOver.Raise(LeaderPlayer.Get(), win);
     if (win && UserPlayer) {
-        if (Collector* collector = UserPlayer->Obj().GetComponent<Collector>()) {
+        if (Collector* collector = UserPlayer->Obj().GetBehaviour<Collector>()) {
             // Whatever money is still on the ground goes to the winner at once.
-            for (MoneyCollectible* money : engine::FindObjectsOfType<MoneyCollectible>())
+            for (MoneyCollectible* money : engine::FindAll<MoneyCollectible>())
                 if (!money->Used) money->Collect(*collector);
         }
     }
@@ -160,13 +160,13 @@ void BaseGameMode::SpawnCollectibles(const engine::TemplateRef<Collectible>& col
         const engine::Vec3 r = engine::Random::InsideUnitSphere() * kDropRadius;
         engine::Vec3 c{p.x + r.x, p.y, p.z + r.z};
         const engine::Vec3 d = (p - c).Normalized();
-        if (auto hit = engine::Physics::Linecast(p, c - d, WallMask)) {
+        if (auto hit = engine::Physics::CastSegment(p, c - d, WallMask)) {
             // One unit back from the wall, towards the drop point.
             c = hit->point + d;
         }
         const engine::Vec3 landing{c.x, kLandingHeight, c.z};
         if (engine::Physics::CheckSphere(landing, kLandingClearance, WallMask)) continue;
-        engine::SceneObject* copy = engine.Instantiate(collectible.Get()->Root(), nullptr, p);
+        engine::SceneObject* copy = engine.MakeCopy(collectible.Get()->Root(), nullptr, p);
         engine::TweenManager::Get().Move(*copy, landing, kDropFlightSeconds).SetEase(engine::Ease::OutCirc);
     }
 }

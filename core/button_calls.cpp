@@ -7,8 +7,8 @@ void ButtonCalls::Reflect(engine::TypeBuilder<ButtonCalls>& t) {
     t.Field("onClick", &ButtonCalls::onClick).Operation("Click", &ButtonCalls::Click);
 }
 
-void ButtonCalls::Awake() {
-    if (auto* button = Obj().GetComponent<engine::Button>())
+void ButtonCalls::OnCreate() {
+    if (auto* button = Obj().GetBehaviour<engine::Button>())
         button->OnClick.Subscribe(this, &ButtonCalls::Click);
 }
 

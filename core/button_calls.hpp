@@ -12,7 +12,7 @@ public:
 
     engine::WiredEvent onClick;
 
-    void Awake() override;
+    void OnCreate() override;
     // What a click does; the button calls it, and so may code.
     void Click();
 };

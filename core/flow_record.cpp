@@ -35,7 +35,7 @@ FlowRecord::Line FlowRecord::Note(std::string_view event) {
     line_ += "{\"frame\":";
     line_ += std::to_string(t.frameCount);
     line_ += ",\"time\":";
-    AppendNumber(line_, t.time);
+    AppendNumber(line_, t.gameTime);
     line_ += ",\"event\":";
     engine::AppendJsonString(line_, event);
     return Line(this);
@@ -58,7 +58,7 @@ void FlowRecord::OnSceneLoaded(engine::Scene& scene) {
     bool boot = scene.Path().find(LevelLoader::bootScenePrefix) != std::string::npos;
     if (boot) {
         line.Null("level");
-    } else if (LevelLoader* loader = engine_.FindObjectOfType<LevelLoader>()) {
+    } else if (LevelLoader* loader = engine_.FindFirst<LevelLoader>()) {
         line.Int("level", loader->loadedLevel);
     } else {
         line.Null("level");

@@ -67,19 +67,19 @@ void GameController::Reflect(engine::TypeBuilder<GameController>& t) {
 }
 
 BaseGameMode* GameController::FindGameMode() {
-    return engine::FindObjectOfType<BaseGameMode>();
+    return engine::FindFirst<BaseGameMode>();
 }
 
-void GameController::Awake() {
-    Joystick = engine::FindObjectOfType<engine::Joystick>();
-    levelLoader = engine::FindObjectOfType<LevelLoader>();
+void GameController::OnCreate() {
+    Joystick = engine::FindFirst<engine::Joystick>();
+    levelLoader = engine::FindFirst<LevelLoader>();
 }
 
-void GameController::Start() {
+void GameController::OnFirstFrame() {
     LoadGame();
     flow_ui::SetLevel(currentLevel + 1);
     if (levelLoader) StartRoutine(levelLoader->LoadLevel(currentLevel));
-    gunShop = engine::FindObjectOfType<GunShop>();
+    gunShop = engine::FindFirst<GunShop>();
     if (gunShop) {
         gunShop->OnSelectGun.Subscribe(this, &GameController::OnSelectGun);
         gunShop->UpdateUnlockedItems(Record()->GetUnlockedGuns());
@@ -315,10 +315,10 @@ void GameController::Debug_ShowInterstitial() {
     Rewarded::ShowInterstitial();
 }
 
-void GameController::OnApplicationFocus(bool focused) {
+void GameController::OnFocusChanged(bool focused) {
     if (!focused) SaveGame();
 }
 
-void GameController::OnApplicationQuit() {
+void GameController::OnQuit() {
     SaveGame();
 }

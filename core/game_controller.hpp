@@ -68,10 +68,10 @@ public:
     void Debug_ShowRewarded();
     void Debug_ShowInterstitial();
 
-    void Awake() override;
-    void Start() override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationQuit() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFocusChanged(bool focused) override;
+    void OnQuit() override;
 
 private:
     void SaveGame();

@@ -34,10 +34,10 @@ engine::FrameRoutine LevelLoader::LoadLevel(int level) {
     flow_ui::ShowLoadingScreen();
     UnloadActiveLevels();
     co_await StartRoutine(LoadLevelAdditive(levelIndex));
-    co_await engine::WaitForEndOfFrame{};
+    co_await engine::WaitFrameEnd{};
     flow_ui::HideLoadingScreen();
     engine::SceneManager& scenes = engine::Engine::Current().Scenes();
-    scenes.SetActiveScene(scenes.GetSceneByBuildIndex(levelIndex));
+    scenes.SetActiveScene(scenes.SceneAtBuildIndex(levelIndex));
     co_await engine::NextFrame{};
 }
 
@@ -56,7 +56,7 @@ void LevelLoader::UnloadActiveLevels() {
     for (size_t i = 0; i < scenes.LoadedCount();) {
         engine::Scene* scene = scenes.LoadedAt(i);
         if (scene->Path().find(bootScenePrefix) == std::string::npos) {
-            scenes.UnloadSceneAsync(scene);
+            scenes.BeginUnload(scene);
         } else {
             ++i;
         }
@@ -65,6 +65,6 @@ void LevelLoader::UnloadActiveLevels() {
 
 engine::FrameRoutine LevelLoader::LoadLevelAdditive(int sceneIndex) {
     std::shared_ptr<engine::AsyncOperation> op =
-        engine::Engine::Current().Scenes().LoadSceneAsync(sceneIndex);
+        engine::Engine::Current().Scenes().BeginLoad(sceneIndex);
     while (!op->isDone) co_await engine::NextFrame{};
 }

@@ -24,7 +24,7 @@ namespace {
 constexpr float kResultScreenDelaySeconds = 2.0f;
 
 std::vector<Spawn*> ShuffledSpawns() {
-    std::vector<Spawn*> all = engine::FindObjectsOfType<Spawn>();
+    std::vector<Spawn*> all = engine::FindAll<Spawn>();
     // One uniform random key per spawn point, then ordered by key.
     std::vector<std::pair<float, Spawn*>> keyed;
     keyed.reserve(all.size());
@@ -52,15 +52,15 @@ void StageGameMode::Reflect(engine::TypeBuilder<StageGameMode>& t) {
         .Field("Seed", &StageGameMode::Seed);
 }
 
-void StageGameMode::Start() {
-    BaseGameMode::Start();
+void StageGameMode::OnFirstFrame() {
+    BaseGameMode::OnFirstFrame();
     StartRoutine(onStart());
 }
 
 engine::FrameRoutine StageGameMode::onStart() {
     // Two ends of frame: every object of the level (and whatever their first frames made) exists.
-    co_await engine::WaitForEndOfFrame{};
-    co_await engine::WaitForEndOfFrame{};
+    co_await engine::WaitFrameEnd{};
+    co_await engine::WaitFrameEnd{};
     InitPlayers();
     IsGameBegin = true;
     moneyOnStart = GameController::Instance().Money();
@@ -76,7 +76,7 @@ void StageGameMode::InitPlayers() {
     const int bots = std::min<int>(EnemiesNumber, static_cast<int>(spawns.size()) - 1);
     if (bots > 0 && !EnemyPrefab) ReportSetupError(Obj(), "EnemyPrefab is not set; no bots are made");
     for (int i = 0; i < bots && EnemyPrefab; ++i) {
-        Player* bot = engine::Instantiate(EnemyPrefab);
+        Player* bot = engine::MakeCopy(EnemyPrefab);
         if (!bot) ReportSetupError(Obj(), "the EnemyPrefab copy has no Player on its root");
         RegisterPlayer(bot, true);
     }
@@ -84,8 +84,8 @@ void StageGameMode::InitPlayers() {
     if (!UserPlayerPrefab) {
         ReportSetupError(Obj(), "UserPlayerPrefab is not set; the level has no user character");
     } else {
-        engine::SceneObject* rig = engine::Instantiate(*UserPlayerPrefab.Get());
-        Player* user = rig->GetComponentInChildren<Player>();
+        engine::SceneObject* rig = engine::MakeCopy(*UserPlayerPrefab.Get());
+        Player* user = rig->FindBelow<Player>();
         if (!user) ReportSetupError(Obj(), "the UserPlayerPrefab copy holds no active Player");
         RegisterPlayer(user, false);
     }
@@ -128,7 +128,7 @@ void StageGameMode::ReviveGame() {
     for (const auto& player : players)
         if (player) player->OnReviveGame();
     // The bots stay where and as they are; only the user comes back, at any spawn point.
-    std::vector<Spawn*> points = engine::FindObjectsOfType<Spawn>();
+    std::vector<Spawn*> points = engine::FindAll<Spawn>();
     if (UserPlayer && !points.empty()) UserPlayer->Respawn(ListEx::RandomElement(points)->Obj().Position());
 }
 
@@ -173,12 +173,12 @@ engine::FrameRoutine StageGameMode::OnProcessGameOver(bool win) {
     if (win) {
         if (!UserPlayer || UserPlayer->IsDead) co_return;
         UserPlayer->Dance();
-        if (auto* camera = engine::FindObjectOfType<PlayerCameraController>()) camera->SetCameraWinActive();
-        co_await engine::WaitForSeconds{kResultScreenDelaySeconds};
+        if (auto* camera = engine::FindFirst<PlayerCameraController>()) camera->SetCameraWinActive();
+        co_await engine::WaitSeconds{kResultScreenDelaySeconds};
         // The screens count levels from 1.
         flow_ui::ShowLevelCompletedScreen(GameController::Instance().CurrentLevel() + 1, CollectedMoney);
     } else {
-        co_await engine::WaitForSeconds{kResultScreenDelaySeconds};
+        co_await engine::WaitSeconds{kResultScreenDelaySeconds};
         flow_ui::ShowLevelFailedScreen(GameController::Instance().CurrentLevel() + 1);
     }
 }

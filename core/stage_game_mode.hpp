@@ -30,7 +30,7 @@ public:
     // match begins, so a gun bought on the start screen is not charged against the take.
     int MoneyOnStart() const { return moneyOnStart; }
 
-    void Start() override;
+    void OnFirstFrame() override;
     void BeginGame() override;
     void ReviveGame() override;
     void OnMoneyAmountChanged(Player* player, int amount) override;

@@ -12,7 +12,7 @@ void Announcer::Reflect(engine::TypeBuilder<Announcer>& t) {
     t.Field("txt", &Announcer::txt).Field("defaultOptions", &Announcer::defaultOptions);
 }
 
-void Announcer::Start() {
+void Announcer::OnFirstFrame() {
     _ui = &TessalManager::Instance();
 }
 

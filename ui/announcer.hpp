@@ -30,7 +30,7 @@ public:
     void HideMessage();
     void AnimateShow();
 
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     engine::Ref<KelvaneTessal::Core::TessalManager> _ui;

@@ -15,7 +15,7 @@ bool IsPlaying(engine::Engine& e) {
 
 // Grows `box` over the providers of one kind on g and its active descendants, depth-first.
 void Grow(const SceneObject& g, bool renderers, Bounds& box) {
-    if (!g.ActiveInHierarchy()) return;
+    if (!g.ActiveInTree()) return;
     for (size_t i = 0; i < g.BehaviourCount(); ++i) {
         const auto* provider = dynamic_cast<const engine::BoundsProvider*>(g.BehaviourAt(i));
         if (provider == nullptr || provider->IsRenderer() != renderers) continue;
@@ -51,7 +51,7 @@ void SceneObjectEx::Destroy(SceneObject& go) {
     if (IsPlaying(e)) {
         e.Destroy(&go);
     } else {
-        e.DestroyImmediate(&go);
+        e.DestroyNow(&go);
     }
 }
 

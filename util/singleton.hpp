@@ -13,13 +13,13 @@ public:
     // Never absent. Re-entrant: a creation hook that asks for Instance gets the object being made.
     static T& Instance() {
         std::lock_guard<std::recursive_mutex> lock(m_Lock);
-        if (!m_Instance) m_Instance = engine::FindObjectOfType<T>();
+        if (!m_Instance) m_Instance = engine::FindFirst<T>();
         if (!m_Instance) {
             engine::SceneObject* object = engine::SceneObject::Create("");
-            T* made = object->AddComponent<T>();  // runs T's creation hook now
+            T* made = object->AddBehaviour<T>();  // runs T's creation hook now
             m_Instance = made;
             object->SetName(std::string(T::kTypeName) + " (Singleton)");
-            engine::DontDestroyOnLoad(*object);
+            engine::MakePersistent(*object);
         }
         return *m_Instance.Get();
     }
@@ -27,8 +27,8 @@ public:
     // Forgets the cached instance; registered as a static start-up hook, run before the first scene.
     static void Init() { m_Instance = nullptr; }
 
-    void OnApplicationQuit() override {}
-    void OnDestroy() override {}
+    void OnQuit() override {}
+    void OnDestroyed() override {}
 
 private:
     static inline std::recursive_mutex m_Lock;

@@ -1,6 +1,6 @@
 #include "util/vector3_ex.hpp"
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 
 using engine::Vec3;
 

@@ -44,12 +44,12 @@ float SeeThroughFade::AlphaOf(const engine::Renderer& renderer) const {
     return 1.0f;
 }
 
-void SeeThroughFade::LateUpdate() {
+void SeeThroughFade::OnAfterFrame() {
     for (size_t i = 0; i < count_; ++i) faded_[i].blocking = false;
 
     engine::SceneObject* target = target_.Get();
-    if (!target || !target->ActiveInHierarchy()) {
-        target = engine::Engine::Current().FindWithTag("Player");
+    if (!target || !target->ActiveInTree()) {
+        target = engine::Engine::Current().FindTagged("Player");
         target_ = target;
     }
     if (target) {
@@ -60,15 +60,15 @@ void SeeThroughFade::LateUpdate() {
             const float length = line.Length();
             if (length <= kStepPast) break;
             const engine::Vec3 dir = line / length;
-            auto hit = engine::Physics::Raycast(from, dir, length, ObstacleMask);
+            auto hit = engine::Physics::CastRay(from, dir, length, ObstacleMask);
             if (!hit || !hit->collider) break;
             engine::SceneObject& obstacle = hit->collider->Obj();
-            if (auto* r = obstacle.GetComponent<engine::Renderer>()) Block(*r);
+            if (auto* r = obstacle.GetBehaviour<engine::Renderer>()) Block(*r);
             from = from + dir * (ExitDistance(hit->collider->WorldBounds(), from, dir) + kStepPast);
         }
     }
 
-    const float step = FadeSeconds > 0.0f ? engine::Time::unscaledDeltaTime() / FadeSeconds : 1.0f;
+    const float step = FadeSeconds > 0.0f ? engine::Time::RealFrameStep() / FadeSeconds : 1.0f;
     for (size_t i = 0; i < count_;) {
         Faded& f = faded_[i];
         if (!f.renderer) {  // destroyed with its level

@@ -24,7 +24,7 @@ public:
     // How see-through `renderer` is drawn now: 1 when it is not faded.
     float AlphaOf(const engine::Renderer& renderer) const;
 
-    void LateUpdate() override;
+    void OnAfterFrame() override;
 
 private:
     static constexpr size_t kMaxFaded = 24;  // more than ever stand in one line; the rest stay solid

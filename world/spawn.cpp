@@ -7,8 +7,8 @@ void Spawn::Reflect(engine::TypeBuilder<Spawn>& t) {
     t.Field("SpawnHealth", &Spawn::SpawnHealth).Field("HealthCollectible", &Spawn::HealthCollectible);
 }
 
-void Spawn::Start() {
+void Spawn::OnFirstFrame() {
     // Placed once: a pickup collected later is not replaced.
     if (!SpawnHealth || !HealthCollectible) return;
-    engine::Engine::Current().Instantiate(HealthCollectible.Get()->Root(), &Obj(), Obj().Position());
+    engine::Engine::Current().MakeCopy(HealthCollectible.Get()->Root(), &Obj(), Obj().Position());
 }

@@ -15,5 +15,5 @@ public:
     bool SpawnHealth = true;
     engine::TemplateRef<::HealthCollectible> HealthCollectible;
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

@@ -25,14 +25,14 @@ engine::ObjectList* ListVariable(engine::BtVariableSet& globals, const char* nam
 }
 }  // namespace
 
-void AiVariablesHelper::Start() {
+void AiVariablesHelper::OnFirstFrame() {
     StartRoutine(Collect());
 }
 
 engine::FrameRoutine AiVariablesHelper::Collect() {
     for (;;) {
         Publish();
-        co_await engine::WaitForSeconds{dataCollectInterval};
+        co_await engine::WaitSeconds{dataCollectInterval};
     }
 }
 
@@ -52,8 +52,8 @@ void AiVariablesHelper::Publish() {
     collectibles->clear();
     players.clear();
     engine::Engine::Current().VisitActive([this, collectibles](engine::SceneObject& o) {
-        if (o.CompareTag("Collectible")) collectibles->emplace_back(&o);
-        if (Player* p = o.GetComponent<Player>()) players.emplace_back(p);
+        if (o.HasTag("Collectible")) collectibles->emplace_back(&o);
+        if (Player* p = o.GetBehaviour<Player>()) players.emplace_back(p);
         return true;
     });
 

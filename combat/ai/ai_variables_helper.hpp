@@ -23,7 +23,7 @@ public:
     // Seconds of game time between two publications.
     float dataCollectInterval = 1.0f;
 
-    void Start() override;
+    void OnFirstFrame() override;
     // One publication now; the routine calls it every interval.
     void Publish();
 

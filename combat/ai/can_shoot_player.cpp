@@ -8,7 +8,7 @@ void CanShootPlayer::Bind(engine::TaskBinder& b) {
 
 void CanShootPlayer::OnStart() {
     engine::SceneObject* target = targetObject.Get().Get();
-    _player = target != nullptr ? target->GetComponent<Player>() : nullptr;
+    _player = target != nullptr ? target->GetBehaviour<Player>() : nullptr;
 }
 
 engine::TaskStatus CanShootPlayer::OnUpdate() {

@@ -13,7 +13,7 @@
 namespace {
 const engine::SceneObject* Live(const engine::Ref<engine::SceneObject>& r) {
     const engine::SceneObject* o = r.Get();
-    return o && o->ActiveInHierarchy() ? o : nullptr;
+    return o && o->ActiveInTree() ? o : nullptr;
 }
 }  // namespace
 
@@ -32,7 +32,7 @@ void FlankTarget::Bind(engine::TaskBinder& b) {
 void FlankTarget::OnStart() {
     agent_ = Agent();
     if (agent_) agent_->Resume();
-    until_ = engine::Time::timeAsDouble() + timeout.Get();
+    until_ = engine::Time::GameTimeAsDouble() + timeout.Get();
     chosen_ = agent_ != nullptr && Choose();
 }
 
@@ -47,7 +47,7 @@ bool FlankTarget::Choose() {
     bearing = distance > 1e-3f ? bearing / distance : engine::Vec3::Right();
     const float lo = minDistance.Get();
     const float radius = std::clamp(distance, lo, std::max(lo, maxDistance.Get()));
-    const Player* self = Obj().GetComponent<Player>();
+    const Player* self = Obj().GetBehaviour<Player>();
     const engine::LayerMask blockers = self ? self->RayObstacleMask : engine::LayerMask{};
 
     // Either side first with even odds, so bots that share a target spread out instead of queueing.
@@ -71,7 +71,7 @@ engine::TaskStatus FlankTarget::OnUpdate() {
     if (left.Length() <= arriveDistance.Get()) return engine::TaskStatus::Success;
     if (!agent_->PathPending() && agent_->RemainingDistance() <= agent_->StoppingDistance() + 0.1f)
         return engine::TaskStatus::Success;  // as near as the mesh lets it get
-    if (engine::Time::timeAsDouble() >= until_) return engine::TaskStatus::Success;
+    if (engine::Time::GameTimeAsDouble() >= until_) return engine::TaskStatus::Success;
     return engine::TaskStatus::Running;
 }
 

@@ -9,13 +9,13 @@ void HasLineOfSight::Bind(engine::TaskBinder& b) {
 }
 
 void HasLineOfSight::OnStart() {
-    _player = Obj().GetComponent<Player>();
+    _player = Obj().GetBehaviour<Player>();
 }
 
 engine::TaskStatus HasLineOfSight::OnUpdate() {
     const engine::SceneObject* other = target.Get().Get();
     const Player* self = _player.Get();
-    if (other == nullptr || !other->ActiveInHierarchy() || self == nullptr)
+    if (other == nullptr || !other->ActiveInTree() || self == nullptr)
         return engine::TaskStatus::Failure;
     return ClearSight(Obj().Position(), other->Position(), eyeHeight.Get(), self->RayObstacleMask)
                ? engine::TaskStatus::Success

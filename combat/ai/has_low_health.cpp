@@ -7,7 +7,7 @@ void HasLowHealth::Bind(engine::TaskBinder& b) {
 }
 
 void HasLowHealth::OnStart() {
-    _player = Obj().GetComponent<Player>();
+    _player = Obj().GetBehaviour<Player>();
 }
 
 engine::TaskStatus HasLowHealth::OnUpdate() {

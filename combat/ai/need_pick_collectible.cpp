@@ -10,8 +10,8 @@ void NeedPickCollectible::Bind(engine::TaskBinder& b) {
 
 void NeedPickCollectible::OnStart() {
     engine::SceneObject* target = targetCollectible.Get().Get();
-    _collectible = target != nullptr ? target->GetComponent<Collectible>() : nullptr;
-    _player = Obj().GetComponent<Player>();
+    _collectible = target != nullptr ? target->GetBehaviour<Collectible>() : nullptr;
+    _player = Obj().GetBehaviour<Player>();
 }
 
 engine::TaskStatus NeedPickCollectible::OnUpdate() {

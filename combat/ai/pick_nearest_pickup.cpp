@@ -30,8 +30,8 @@ engine::TaskStatus PickNearestPickup::OnUpdate() {
     float bestSqr = limit * limit;
     for (const engine::Ref<engine::SceneObject>& r : list.Get()) {
         engine::SceneObject* o = r.Get();
-        if (o == nullptr || !o->ActiveInHierarchy()) continue;
-        const Collectible* pickup = o->GetComponent<Collectible>();
+        if (o == nullptr || !o->ActiveInTree()) continue;
+        const Collectible* pickup = o->GetBehaviour<Collectible>();
         if (pickup == nullptr || pickup->Used || !IsKind(*pickup, kind.Get())) continue;
         const float d = (o->Position() - from).SqrLength();
         if (d < bestSqr || (best == nullptr && d <= bestSqr)) {

@@ -4,8 +4,8 @@
 #include "combat/player.hpp"
 #include "core/game_controller.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/physics/collision.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/contact.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/scene/engine.hpp"
@@ -53,46 +53,46 @@ void Bullet::UpdateDamage(float damage) {
     if (Damage <= 0.0f) deactivate();
 }
 
-void Bullet::Start() {
-    audioSource = GetComponent<engine::AudioSource>();
-    body = GetComponent<engine::Rigidbody>();
-    trail = Obj().GetComponentInChildren<engine::TrailRenderer>();
+void Bullet::OnFirstFrame() {
+    audioSource = GetBehaviour<engine::AudioSource>();
+    body = GetBehaviour<engine::PhysicsBody>();
+    trail = Obj().FindBelow<engine::TrailRenderer>();
     timeLeft = Lifetime;
     dir = Obj().Forward();
 }
 
-void Bullet::FixedUpdate() {
+void Bullet::OnPhysicsStep() {
     if (Damage <= 0.0f || timeLeft <= 0.0f) return;
-    if (engine::Rigidbody* b = body.Get()) b->SetVelocity(dir * (speed * extraVel));
-    const float c = EaseTween::Ease::Cubic::Out(engine::Time::fixedDeltaTime());
+    if (engine::PhysicsBody* b = body.Get()) b->SetVelocity(dir * (speed * extraVel));
+    const float c = EaseTween::Ease::Cubic::Out(engine::Time::PhysicsStep());
     extraVel += (kEndSpeedFactor - extraVel) * c;
 }
 
-void Bullet::Update() {
-    timeLeft -= engine::Time::deltaTime();
+void Bullet::OnFrame() {
+    timeLeft -= engine::Time::FrameStep();
     if (timeLeft <= 0.0f) {
         engine::Destroy(&Obj());
         return;
     }
-    engine::Rigidbody* b = body.Get();
+    engine::PhysicsBody* b = body.Get();
     if (!b || Damage <= 0.0f) return;
     const engine::Vec3 v = b->Velocity();
-    if (v.Length() > 0.001f) Obj().SetRotation(engine::Quat::LookRotation(v));
+    if (v.Length() > 0.001f) Obj().SetRotation(engine::Quat::FacingRotation(v));
 }
 
-void Bullet::OnCollisionEnter(const engine::Collision& collision) {
-    engine::SceneObject* struck = collision.gameObject;
+void Bullet::OnContactBegin(const engine::Contact& collision) {
+    engine::SceneObject* struck = collision.other;
     if (!struck) return;
     Player* shooter = Shooter(*this);
-    Player* victim = struck->GetComponentInParent<Player>();
+    Player* victim = struck->FindAbove<Player>();
     if (victim && victim != shooter && Damage > 0.0f && shooter && !shooter->IsDead) {
         victim->Hit(Damage, OwnerGun.Get(), this, collision.relativeVelocity.Normalized());
         shooter->DamageDelivered(victim);
         deactivate();
     }
     if (!shooter || struck != &shooter->Obj()) deactivate();
-    if (struck->Layer() == kPushLayer && collision.rigidbody)
-        collision.rigidbody->AddForce(collision.impulse * -kPushImpulseMul, engine::ForceMode::Impulse);
+    if (struck->Layer() == kPushLayer && collision.body)
+        collision.body->AddForce(collision.impulse * -kPushImpulseMul, engine::ForceKind::Impulse);
 }
 
 void Bullet::deactivate() {
@@ -100,7 +100,7 @@ void Bullet::deactivate() {
     Damage = 0.0f;
     SetLayer(kSpentLayer, Obj());
     if (engine::SceneObject* t = Trail.Get()) t->SetActive(false);
-    if (engine::MeshRenderer* mesh = Obj().GetComponentInChildren<engine::MeshRenderer>())
+    if (engine::MeshRenderer* mesh = Obj().FindBelow<engine::MeshRenderer>())
         mesh->GetMaterial().SetFloat("_OutlinePower", 0.0f);
 }
 
@@ -108,10 +108,10 @@ void Bullet::PlaySfx() {
     Player* shooter = Shooter(*this);
     if (!shooter || !shooter->UserControlled() || !HitSfx) return;
     // A bullet spent on creation sounds before its first frame has found the source.
-    if (audioSource.IsEmpty()) audioSource = GetComponent<engine::AudioSource>();
+    if (audioSource.IsEmpty()) audioSource = GetBehaviour<engine::AudioSource>();
     engine::AudioSource* source = audioSource.Get();
-    if (!source || !source->IsActiveAndEnabled() || !source->Clip) return;
-    source->PlayOneShot(HitSfx);
+    if (!source || !source->IsLive() || !source->Clip) return;
+    source->PlayOnce(HitSfx);
     ++hitSfxIndex;
 }
 

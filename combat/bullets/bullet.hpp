@@ -11,7 +11,7 @@
 
 namespace engine {
 class AudioSource;
-class Rigidbody;
+class PhysicsBody;
 class TrailRenderer;
 }  // namespace engine
 
@@ -52,14 +52,14 @@ public:
     engine::Vec3 Direction() const { return dir; }
     int32_t HitSfxCount() const { return hitSfxIndex; }
 
-    void Start() override;
-    void FixedUpdate() override;
-    void Update() override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnFirstFrame() override;
+    void OnPhysicsStep() override;
+    void OnFrame() override;
+    void OnContactBegin(const engine::Contact& collision) override;
     bool ResetForReuse() override;
 
 private:
-    engine::Ref<engine::Rigidbody> body;
+    engine::Ref<engine::PhysicsBody> body;
     float speed = 0.0f;
     engine::Ref<engine::TrailRenderer> trail;
     float timeLeft = 0.0f;

@@ -8,11 +8,11 @@
 #include "platform/ui/pointer_event.hpp"
 
 class PassOnPointerEvent : public engine::Behaviour,
-                           public engine::IPointerDownHandler,
-                           public engine::IDragHandler,
-                           public engine::IBeginDragHandler,
-                           public engine::IPointerUpHandler,
-                           public engine::IEndDragHandler {
+                           public engine::PressDownListener,
+                           public engine::DragListener,
+                           public engine::DragBeginListener,
+                           public engine::PressUpListener,
+                           public engine::DragEndListener {
     ARENA_BEHAVIOUR(PassOnPointerEvent, engine::Behaviour)
 public:
     static void Reflect(engine::TypeBuilder<PassOnPointerEvent>& t);
@@ -20,18 +20,18 @@ public:
     // Receive every forwarded event, in this order.
     std::vector<engine::Ref<engine::SceneObject>> targets;
 
-    void OnPointerDown(engine::PointerEventData& data) override {
+    void OnPointerDown(engine::PointerInfo& data) override {
         PassOn(engine::PointerEventKind::Down, data);
     }
-    void OnDrag(engine::PointerEventData& data) override { PassOn(engine::PointerEventKind::Drag, data); }
-    void OnBeginDrag(engine::PointerEventData& data) override {
+    void OnDrag(engine::PointerInfo& data) override { PassOn(engine::PointerEventKind::Drag, data); }
+    void OnBeginDrag(engine::PointerInfo& data) override {
         PassOn(engine::PointerEventKind::BeginDrag, data);
     }
-    void OnPointerUp(engine::PointerEventData& data) override { PassOn(engine::PointerEventKind::Up, data); }
-    void OnEndDrag(engine::PointerEventData& data) override {
+    void OnPointerUp(engine::PointerInfo& data) override { PassOn(engine::PointerEventKind::Up, data); }
+    void OnEndDrag(engine::PointerInfo& data) override {
         PassOn(engine::PointerEventKind::EndDrag, data);
     }
 
 private:
-    void PassOn(engine::PointerEventKind kind, engine::PointerEventData& data);
+    void PassOn(engine::PointerEventKind kind, engine::PointerInfo& data);
 };

@@ -16,15 +16,15 @@ void UserHitFeedback::Reflect(engine::TypeBuilder<UserHitFeedback>& t) {
         .Field("FlashSeconds", &UserHitFeedback::FlashSeconds);
 }
 
-void UserHitFeedback::Start() {
-    Player* player = GetComponent<Player>();
+void UserHitFeedback::OnFirstFrame() {
+    Player* player = GetBehaviour<Player>();
     if (!player) return;
     player_ = player;
     lastHealth_ = player->CurrentHealth;
     player->OnDamageDelivered.Subscribe(this, &UserHitFeedback::OnDamageDelivered);
 }
 
-void UserHitFeedback::Update() {
+void UserHitFeedback::OnFrame() {
     Player* player = player_.Get();
     if (!player) return;
     // Health only falls by a hit; heals and revivals just move the mark.
@@ -43,9 +43,9 @@ void UserHitFeedback::OnDamageDelivered(Player* /*enemy*/) {
 void UserHitFeedback::Taken() {
     ++hitsTaken_;
     if (engine::Camera* camera = engine::Camera::Main())
-        if (auto* brain = camera->GetComponent<engine::CameraBrain>())
+        if (auto* brain = camera->GetBehaviour<engine::CameraBrain>())
             brain->Shake(ShakeAmplitude, ShakeSeconds);
-    auto* skin = Obj().GetComponentInChildren<Skins::PlayerSkin>();
+    auto* skin = Obj().FindBelow<Skins::PlayerSkin>();
     if (!skin || !skin->BodyMaterial()) return;
     std::shared_ptr<engine::TweenTarget> material = skin->BodyMaterial();
     auto* tweens = engine::Engine::Current().FindModule<engine::TweenManager>();

@@ -19,8 +19,8 @@ public:
 
     int HitsTaken() const { return hitsTaken_; }
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void OnDamageDelivered(Player* enemy);

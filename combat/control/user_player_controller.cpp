@@ -7,8 +7,8 @@
 #include "platform/ui/joystick.hpp"
 #include "services/core/core_controller.hpp"
 
-void UserPlayerController::Awake() {
-    player = GetComponent<Player>();
+void UserPlayerController::OnCreate() {
+    player = GetBehaviour<Player>();
     joystick = GameController::Instance().Joystick;
     // The subscriptions live as long as the character, so they are never removed.
     if (Player* p = player.Get()) {
@@ -17,7 +17,7 @@ void UserPlayerController::Awake() {
     }
 }
 
-void UserPlayerController::Update() {
+void UserPlayerController::OnFrame() {
     Player* p = player.Get();
     if (!p) return;
     const auto* input = engine::Engine::Current().FindModule<engine::InputModule>();

@@ -20,6 +20,6 @@ public:
     void OnDamageDelivered(Player* enemy);
     void OnActivate(Player* activated);
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 };

@@ -40,12 +40,12 @@ void Gun::Reflect(engine::TypeBuilder<Gun>& t) {
         .Field("ShootEnemySfx", &Gun::ShootEnemySfx);
 }
 
-void Gun::Awake() {
+void Gun::OnCreate() {
     for (float& r : rnd) r = engine::Random::Value();
 }
 
-void Gun::Start() {
-    audioSource = GetComponent<engine::AudioSource>();
+void Gun::OnFirstFrame() {
+    audioSource = GetBehaviour<engine::AudioSource>();
     BulletsLeft = MagazineAmount;
 }
 
@@ -56,7 +56,7 @@ bool Gun::HolderIsUser() const {
 
 bool Gun::Shoot(engine::Vec3 targetPosition) {
     if (isReloading) return false;
-    const float now = engine::Time::time();
+    const float now = engine::Time::GameTime();
     if (!(now > nextFire)) return false;
     recoil = recoilForce;
     nextFire = now + FireRate * GameController::Instance().FireRateMul;
@@ -104,7 +104,7 @@ void Gun::PlaySfx(const engine::AssetRef<engine::AudioClip>& clip) {
     if (!clip || !source) return;
     source->SetPitch(kBasePitch + kPitchStep * static_cast<float>(hitSfxIndex));
     if (!HolderIsUser()) source->SetVolume(kEnemyShotVolume);
-    source->PlayOneShot(clip);
+    source->PlayOnce(clip);
     ++hitSfxIndex;
 }
 
@@ -115,24 +115,24 @@ void Gun::AimOn(Player* enemy) {
 }
 
 void Gun::ResetFireRate(bool fireRateBoosterActive) {
-    nextFire = engine::Time::time() + FireRate * (fireRateBoosterActive ? FireRateBoosterMul : 1.0f);
+    nextFire = engine::Time::GameTime() + FireRate * (fireRateBoosterActive ? FireRateBoosterMul : 1.0f);
 }
 
-void Gun::Update() {
+void Gun::OnFrame() {
     if (!isReloading) return;
-    if (reloadTimeLeft > 0.0f) reloadTimeLeft -= engine::Time::deltaTime();
+    if (reloadTimeLeft > 0.0f) reloadTimeLeft -= engine::Time::FrameStep();
     if (reloadTimeLeft <= 0.0f) {
         isReloading = false;
         BulletsLeft = MagazineAmount;
     }
 }
 
-void Gun::LateUpdate() {
+void Gun::OnAfterFrame() {
     recoil = engine::Vec3::Lerp(recoil, engine::Vec3::Zero(), 0.1f);
     lookPos = engine::Vec3::Lerp(lookPos, targetLookPos, AimSpeed);
     Obj().LookAt(lookPos);
     if (engine::SceneObject* view = ViewContainer.Get()) {
-        const float t = engine::Time::timeSinceLevelLoad();
+        const float t = engine::Time::SecondsSinceLevelLoad();
         const engine::Vec3 sway{0.04f * std::cos(std::sin(t + 100.0f * rnd[0])),
                                 -0.04f * std::cos(std::sin(t + 100.0f * rnd[1])),
                                 -0.04f * std::cos(std::sin(t + 100.0f * rnd[2]))};

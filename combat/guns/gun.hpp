@@ -90,8 +90,8 @@ public:
     void ResetFireRate(bool fireRateBoosterActive);
     bool HolderIsUser() const;
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void LateUpdate() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnAfterFrame() override;
 };

@@ -18,13 +18,13 @@ void Collectible::Reflect(engine::TypeBuilder<Collectible>& t) {
         .Field("Curve", &Collectible::Curve);
 }
 
-void Collectible::Awake() {
+void Collectible::OnCreate() {
     Obj().SetTag(std::string(CollectibleTag));
     startScale = Obj().LocalScale();
 }
 
-void Collectible::OnEnable() {
-    SpawnTime = engine::Time::timeSinceLevelLoad();
+void Collectible::OnSwitchedOn() {
+    SpawnTime = engine::Time::SecondsSinceLevelLoad();
 }
 
 void Collectible::OnCollectAction(Collector& /*collector*/) {}
@@ -36,7 +36,7 @@ bool Collectible::OnBeforeCollect(Collector& /*target*/) {
 void Collectible::Collect(Collector& target) {
     if (Used || !OnBeforeCollect(target)) return;
     Used = true;
-    if (PowerUp* idle = Obj().GetComponentInChildren<PowerUp>()) idle->SetEnabled(false);
+    if (PowerUp* idle = Obj().FindBelow<PowerUp>()) idle->SetEnabled(false);
     switch (collectMethod) {
         case CollectMethod::WorldToUI:
             WorldToUI(target);
@@ -46,7 +46,7 @@ void Collectible::Collect(Collector& target) {
             break;
     }
     OnCollectAction(target);
-    bool byUser = target.GetComponent<UserPlayerController>() != nullptr;
+    bool byUser = target.GetBehaviour<UserPlayerController>() != nullptr;
     FlowRecord::NoteIfRecording("pickup_collected")
         .Str("kind", RecordKind())
         .Int("amount", RecordAmount())
@@ -72,10 +72,10 @@ void Collectible::JumpToCollector(Collector& collector) {
 void Collectible::Move(engine::SceneObject& from, const engine::SceneObject& to, float duration) {
     const engine::Vec3 aim = to.Position() + engine::Vec3{0.0f, OffsetY, 0.0f};
     from.SetPosition(engine::Vec3::LerpUnclamped(from.Position(), aim, Curve.Evaluate(normalizedTime)));
-    if (normalizedTime < 1.0f) normalizedTime += engine::Time::deltaTime() / duration;
+    if (normalizedTime < 1.0f) normalizedTime += engine::Time::FrameStep() / duration;
 }
 
-void Collectible::Update() {
+void Collectible::OnFrame() {
     if (jumpTarget.IsEmpty()) return;
     engine::SceneObject* target = jumpTarget.Get();
     if (!target) {
@@ -83,7 +83,7 @@ void Collectible::Update() {
         engine::Destroy(&Obj());
         return;
     }
-    if (engine::Time::timeSinceLevelLoad() - SpawnTime < notCollectibleTime) return;
+    if (engine::Time::SecondsSinceLevelLoad() - SpawnTime < notCollectibleTime) return;
     Move(Obj(), *target, kJumpDuration);
     const float shrink = std::min(1.0f, normalizedTime * normalizedTime * normalizedTime);
     Obj().SetLocalScale(engine::Vec3::Lerp(startScale, engine::Vec3::Zero(), shrink));

@@ -52,7 +52,7 @@ public:
     void JumpToCollector(Collector& collector);
     void WorldToUI(Collector& target);
 
-    void Awake() override;
-    void OnEnable() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnSwitchedOn() override;
+    void OnFrame() override;
 };

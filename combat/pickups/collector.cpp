@@ -4,9 +4,9 @@
 #include "platform/physics/collider.hpp"
 #include "platform/scene/scene_object.hpp"
 
-void Collector::OnTriggerEnter(engine::Collider& other) {
+void Collector::OnOverlapBegin(engine::Collider& other) {
     if (!Enabled()) return;
     engine::SceneObject& object = other.Obj();
-    if (!object.CompareTag(Collectible::CollectibleTag)) return;
-    if (Collectible* pickup = object.GetComponent<Collectible>()) pickup->Collect(*this);
+    if (!object.HasTag(Collectible::CollectibleTag)) return;
+    if (Collectible* pickup = object.GetBehaviour<Collectible>()) pickup->Collect(*this);
 }

@@ -7,5 +7,5 @@
 class Collector : public engine::Behaviour {
     ARENA_BEHAVIOUR(Collector, engine::Behaviour)
 public:
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnOverlapBegin(engine::Collider& other) override;
 };

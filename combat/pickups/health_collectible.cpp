@@ -8,11 +8,11 @@ void HealthCollectible::Reflect(engine::TypeBuilder<HealthCollectible>& t) {
 }
 
 bool HealthCollectible::OnBeforeCollect(Collector& target) {
-    const Player* player = target.GetComponent<Player>();
+    const Player* player = target.GetBehaviour<Player>();
     return player && player->CanHeal();
 }
 
 void HealthCollectible::OnCollectAction(Collector& collector) {
     Collectible::OnCollectAction(collector);
-    if (Player* player = collector.GetComponent<Player>()) player->Heal(static_cast<float>(Amount));
+    if (Player* player = collector.GetBehaviour<Player>()) player->Heal(static_cast<float>(Amount));
 }

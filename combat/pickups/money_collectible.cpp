@@ -10,7 +10,7 @@ void MoneyCollectible::Reflect(engine::TypeBuilder<MoneyCollectible>& t) {
 
 void MoneyCollectible::OnCollectAction(Collector& collector) {
     Collectible::OnCollectAction(collector);
-    Player* player = collector.GetComponent<Player>();
+    Player* player = collector.GetBehaviour<Player>();
     if (!player) return;
     player->SetMoneyAmount(player->Money + Amount);
     // Only the user's money is an economy the studio tracks; bots' purses are part of the match.

@@ -26,13 +26,13 @@ public:
     // The uniform scale for a camera distance (AutoScale): distance mapped onto the scale range, clamped.
     float ScaleForDistance(float distance) const;
 
-    void Start() override;
-    void Update() override;
-    void LateUpdate() override;
-    void OnDestroy() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnAfterFrame() override;
+    void OnDestroyed() override;
 
 private:
-    engine::SceneObject* MainCamera();
+    engine::SceneObject* MainView();
 
     engine::Ref<engine::SceneObject> camera_;
     float _startY = 0.0f;

@@ -5,5 +5,5 @@
 
 void TokenCollectible::OnCollectAction(Collector& collector) {
     Collectible::OnCollectAction(collector);
-    if (Player* player = collector.GetComponent<Player>()) player->SetTokensAmount(player->Tokens + 1);
+    if (Player* player = collector.GetBehaviour<Player>()) player->SetTokensAmount(player->Tokens + 1);
 }

@@ -14,7 +14,7 @@ void DamagePopup::Reflect(engine::TypeBuilder<DamagePopup>& t) {
         .Field("RandomPos", &DamagePopup::RandomPos);
 }
 
-void DamagePopup::Start() {
+void DamagePopup::OnFirstFrame() {
     // Every popup re-seeds the shared generator from a draw of its own; later users of it see the change.
     engine::Random::Seed(static_cast<uint64_t>(engine::Random::Range(0, 1000)));
     const float rx = engine::Random::Range(-RandomPos, RandomPos);

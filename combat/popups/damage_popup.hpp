@@ -18,7 +18,7 @@ public:
     float RandomPos = 0.3f;
 
     // Lands scattered by up to RandomPos about the hop's end.
-    void Start() override;
+    void OnFirstFrame() override;
 
     // A plain message in the positive colour.
     void Show(const std::string& message);

@@ -28,7 +28,7 @@ bool Popup::ResetForReuse() {
     return true;
 }
 
-void Popup::Start() {
+void Popup::OnFirstFrame() {
     Hop(engine::Vec3{0.0f, ExtraY, 0.0f});
 }
 

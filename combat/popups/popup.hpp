@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::TextMesh> TextMesh;
 
     // Hops ExtraY up over Duration, then goes FloatDuration after landing.
-    void Start() override;
+    void OnFirstFrame() override;
     bool ResetForReuse() override;
 
     void SetText(std::string text);

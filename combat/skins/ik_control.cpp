@@ -8,8 +8,8 @@ void IKControl::Reflect(engine::TypeBuilder<IKControl>& t) {
         .Field("ikWeight", &IKControl::ikWeight);
 }
 
-void IKControl::Awake() {
-    animator = Obj().GetComponentInChildren<engine::Animator>();
+void IKControl::OnCreate() {
+    animator = Obj().FindBelow<engine::Animator>();
 }
 
 void IKControl::UpdateHandsPosition(const Gun* gun) {
@@ -24,18 +24,18 @@ void IKControl::UpdateHandsPosition(const Gun* gun) {
     }
 }
 
-void IKControl::OnAnimatorIK(int) {
+void IKControl::OnIkPass(int) {
     engine::Animator* a = animator.Get();
     if (a == nullptr) return;
     const float w = (IKActive ? ikWeight : 0.0f) * HandsWeight;
-    using engine::AvatarIKGoal;
-    for (AvatarIKGoal goal : {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand}) {
-        a->SetIKPositionWeight(goal, w);
-        a->SetIKRotationWeight(goal, w);
+    using engine::LimbGoal;
+    for (LimbGoal goal : {LimbGoal::RightHand, LimbGoal::LeftHand}) {
+        a->SetLimbGoalPositionWeight(goal, w);
+        a->SetLimbGoalRotationWeight(goal, w);
     }
     if (!IKActive) return;
-    a->SetIKPosition(AvatarIKGoal::RightHand, rightHandPos);
-    a->SetIKRotation(AvatarIKGoal::RightHand, rightHandRot);
-    a->SetIKPosition(AvatarIKGoal::LeftHand, leftHandPos);
-    a->SetIKRotation(AvatarIKGoal::LeftHand, leftHandRot);
+    a->SetLimbGoalPosition(LimbGoal::RightHand, rightHandPos);
+    a->SetLimbGoalRotation(LimbGoal::RightHand, rightHandRot);
+    a->SetLimbGoalPosition(LimbGoal::LeftHand, leftHandPos);
+    a->SetLimbGoalRotation(LimbGoal::LeftHand, leftHandRot);
 }

@@ -25,8 +25,8 @@ public:
     engine::Quat rightHandRot = engine::Quat::Identity();
     float ikWeight = 1.0f;
 
-    void Awake() override;
-    void OnAnimatorIK(int layer) override;
+    void OnCreate() override;
+    void OnIkPass(int layer) override;
 
     // Copies the gun's hand anchors; does nothing while the hands are off the gun.
     void UpdateHandsPosition(const Gun* gun);

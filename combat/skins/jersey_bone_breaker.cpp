@@ -11,8 +11,8 @@ void JerseyBoneBreaker::Reflect(engine::TypeBuilder<JerseyBoneBreaker>& t) {
     t.Field("target", &JerseyBoneBreaker::target);
 }
 
-void JerseyBoneBreaker::Start() {
-    auto* garment = GetComponent<engine::SkinnedMeshRenderer>();
+void JerseyBoneBreaker::OnFirstFrame() {
+    auto* garment = GetBehaviour<engine::SkinnedMeshRenderer>();
     engine::SceneObject* skeleton = target.Get();
     if (garment == nullptr || skeleton == nullptr) {
         engine::Log::Warning("JerseyBoneBreaker on '" + Obj().Name() +
@@ -21,7 +21,7 @@ void JerseyBoneBreaker::Start() {
         return;
     }
     std::vector<engine::SkinnedMeshRenderer*> bodies;
-    skeleton->GetComponentsInChildren(bodies);
+    skeleton->FindAllBelow(bodies);
     std::unordered_map<std::string, engine::Ref<engine::SceneObject>> byName;
     for (const engine::SkinnedMeshRenderer* body : bodies)
         for (const engine::Ref<engine::SceneObject>& bone : body->Bones)

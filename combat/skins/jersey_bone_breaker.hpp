@@ -12,5 +12,5 @@ public:
 
     engine::Ref<engine::SceneObject> target;
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

@@ -8,16 +8,16 @@ void PlayerSkin::Reflect(engine::TypeBuilder<PlayerSkin>& t) {
     t.Field("Head", &PlayerSkin::Head).Field("Crown", &PlayerSkin::Crown);
 }
 
-void PlayerSkin::Awake() {
+void PlayerSkin::OnCreate() {
     // Each skin draws with its own copy of the body material, so one character's flash stays its own.
     bodyMaterial_ = std::make_shared<SkinMaterial>();
     Reset();
 }
 
-void PlayerSkin::Start() {
-    SkinnedMeshRenderer = Obj().GetComponentInChildren<engine::SkinnedMeshRenderer>();
-    animator = Obj().GetComponentInChildren<engine::Animator>();
-    ikControl = GetComponent<IKControl>();
+void PlayerSkin::OnFirstFrame() {
+    SkinnedMeshRenderer = Obj().FindBelow<engine::SkinnedMeshRenderer>();
+    animator = Obj().FindBelow<engine::Animator>();
+    ikControl = GetBehaviour<IKControl>();
     if (engine::SceneObject* crown = Crown.Get()) {
         if (engine::SceneObject* head = Head.Get()) crown->SetParent(head, /*keepWorldPlacement=*/true);
         crown->SetActive(false);
@@ -50,7 +50,7 @@ void PlayerSkin::LookAt(engine::Vec3 point) {
     const engine::Vec3 own = Obj().Position();
     const engine::Vec3 level{point.x, own.y, point.z};
     const engine::Vec3 to = level - own;
-    if (to.SqrLength() > 1e-12f) Obj().SetRotation(engine::Quat::LookRotation(to));
+    if (to.SqrLength() > 1e-12f) Obj().SetRotation(engine::Quat::FacingRotation(to));
     if (IKControl* ik = ikControl.Get()) ik->SetTargetLookAtPos(level);
 }
 

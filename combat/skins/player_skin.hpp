@@ -28,8 +28,8 @@ public:
     // Found on the first frame, in the skin or its children.
     engine::Ref<engine::SkinnedMeshRenderer> SkinnedMeshRenderer;
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
 
     // The material the hit flash tweens; shared so tweens end when the skin is gone.
     const std::shared_ptr<SkinMaterial>& BodyMaterial() const { return bodyMaterial_; }
@@ -54,10 +54,10 @@ public:
     bool Idle() const { return idle_; }
 
 private:
-    static inline const int32_t animSpeed = engine::Animator::StringToHash("speed");
-    static inline const int32_t animDance = engine::Animator::StringToHash("Dance");
-    static inline const int32_t animDirection = engine::Animator::StringToHash("direction");
-    static inline const int32_t animIdle = engine::Animator::StringToHash("Idle");
+    static inline const int32_t animSpeed = engine::AnimatorHash("speed");
+    static inline const int32_t animDance = engine::AnimatorHash("Dance");
+    static inline const int32_t animDirection = engine::AnimatorHash("direction");
+    static inline const int32_t animIdle = engine::AnimatorHash("Idle");
 
     engine::Ref<engine::Animator> animator;
     engine::Ref<IKControl> ikControl;

@@ -15,8 +15,8 @@ void PlayerSkinController::SetSkin(const PlayerSkinDefinition* playerSkinDefinit
                                 : std::string("no skin definition given")));
         return;
     }
-    engine::SceneObject* made = engine::Instantiate(*playerSkinDefinition->PlayerSkinPrefab.Get(), &Obj());
-    PlayerSkin* skin = made->GetComponent<PlayerSkin>();
+    engine::SceneObject* made = engine::MakeCopy(*playerSkinDefinition->PlayerSkinPrefab.Get(), &Obj());
+    PlayerSkin* skin = made->GetBehaviour<PlayerSkin>();
     if (!skin) {
         engine::Log::Error("PlayerSkinController on '" + Obj().Name() + "': the template of skin '" +
                            playerSkinDefinition->id + "' holds no PlayerSkin on its root");

@@ -14,7 +14,7 @@
 #include "platform/navigation/navigation_module.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/joystick.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -89,8 +89,8 @@ float Autopilot::NextRandom() {
 void Autopilot::FindButtons() {
     buttons_.clear();
     std::vector<ButtonCalls*> found;
-    for (engine::Canvas* canvas : engine_.FindObjectsOfType<engine::Canvas>())
-        canvas->Obj().GetComponentsInChildren<ButtonCalls>(found, /*includeInactive=*/true);
+    for (engine::Canvas* canvas : engine_.FindAll<engine::Canvas>())
+        canvas->Obj().FindAllBelow<ButtonCalls>(found, /*includeInactive=*/true);
     for (ButtonCalls* calls : found) {
         Button kind;
         if (Classify(*calls, kind)) buttons_.push_back({calls, kind});
@@ -98,21 +98,21 @@ void Autopilot::FindButtons() {
 }
 
 bool Autopilot::Pressable(Button button, engine::Vec2& at) {
-    auto* events = engine_.FindModule<engine::EventSystem>();
+    auto* events = engine_.FindModule<engine::PointerRouter>();
     if (!events) return false;
     for (const Known& k : buttons_) {
         ButtonCalls* calls = k.calls.Get();
-        if (k.button != button || !calls || !calls->Obj().ActiveInHierarchy()) continue;
-        const auto* rect = calls->Obj().GetComponent<engine::RectTransform>();
+        if (k.button != button || !calls || !calls->Obj().ActiveInTree()) continue;
+        const auto* rect = calls->Obj().GetBehaviour<engine::RectTransform>();
         if (!rect) continue;
         // The centre first, then points spread over the button: a finger taps the part that shows.
         engine::Vec3 corners[4];
-        rect->GetWorldCorners(corners);
+        rect->WorldCorners(corners);
         const engine::Vec2 lo{corners[0].x, corners[0].y}, hi{corners[2].x, corners[2].y};
         for (const engine::Vec2 f : kTapPoints) {
             const engine::Vec2 p{lo.x + (hi.x - lo.x) * f.x, lo.y + (hi.y - lo.y) * f.y};
             engine::UiHit hit;
-            if (!events->Raycast(p, hit) || !hit.object) continue;
+            if (!events->CastRay(p, hit) || !hit.object) continue;
             if (hit.object == &calls->Obj() || hit.object->IsChildOf(calls->Obj())) {
                 at = p;
                 return true;
@@ -148,7 +148,7 @@ void Autopilot::OnInput() {
         }
         return;
     }
-    GameController* game = engine_.FindObjectOfType<GameController>();
+    GameController* game = engine_.FindFirst<GameController>();
     if (!game) {
         Lift();
         return;
@@ -190,7 +190,7 @@ void Autopilot::OnInput() {
     }
     resultSeenAt_ = -1;
 
-    BaseGameMode* mode = engine_.FindObjectOfType<BaseGameMode>();
+    BaseGameMode* mode = engine_.FindFirst<BaseGameMode>();
     if (Pressable(Button::Begin, unused)) {
         Lift();
         if (!mode || !mode->IsGameBegin || !game->PendingGameStart()) {
@@ -212,25 +212,25 @@ bool Autopilot::Steer(GameController& game, BaseGameMode* mode) {
     Player* user = mode ? mode->UserPlayer.Get() : nullptr;
     engine::Joystick* stick = game.Joystick.Get();
     if (!user || user->IsDead || !user->IsActive() || user->IsGameOver() || !stick ||
-        !stick->Obj().ActiveInHierarchy() || !stick->background)
+        !stick->Obj().ActiveInTree() || !stick->background)
         return false;
 
     const int frame = static_cast<int>(engine_.TimeData().frameCount);
-    if (settings_.human) eyes_.Look(*mode, *user, engine_.TimeData().time);
+    if (settings_.human) eyes_.Look(*mode, *user, engine_.TimeData().gameTime);
     if (frame >= nextPlanFrame_) {
         nextPlanFrame_ = frame + kPlanEveryFrames;
         opponents_.clear();
         if (settings_.human) {
-            eyes_.Known(engine_.TimeData().time, opponents_);
+            eyes_.Known(engine_.TimeData().gameTime, opponents_);
         } else {
             for (const auto& p : mode->Players())
-                if (p && p != mode->UserPlayer && !p->IsDead && p->Obj().ActiveInHierarchy()) {
+                if (p && p != mode->UserPlayer && !p->IsDead && p->Obj().ActiveInTree()) {
                     const Gun* theirs = p->ActiveGun.Get();
                     opponents_.push_back({p->Obj().Position(), theirs ? theirs->ShootDistance : 0.0f});
                 }
         }
         healthPacks_.clear();
-        for (HealthCollectible* pack : engine_.FindObjectsOfType<HealthCollectible>())
+        for (HealthCollectible* pack : engine_.FindAll<HealthCollectible>())
             if (!pack->Used) healthPacks_.push_back(pack->Obj().Position());
         FightSteering::Situation s;
         s.self = user->Obj().Position();
@@ -240,13 +240,13 @@ bool Autopilot::Steer(GameController& game, BaseGameMode* mode) {
         s.healthPacks = healthPacks_;
         if (auto* nav = engine::NavigationModule::Current()) s.mesh = nav->Mesh();
         s.sightBlockers = user->RayObstacleMask;
-        s.time = static_cast<float>(engine_.TimeData().time);
+        s.time = static_cast<float>(engine_.TimeData().gameTime);
         walk_ = steering_.Choose(s);
     }
     if (walk_.SqrLength() < 1e-6f) return false;
 
     engine::Vec3 corners[4];
-    stick->background->GetWorldCorners(corners);
+    stick->background->WorldCorners(corners);
     const engine::Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
     const float reach = 0.5f * stick->handleRange * kTilt;
     const engine::Vec2 at{centre.x + walk_.x * (corners[2].x - corners[0].x) * reach,
@@ -256,9 +256,9 @@ bool Autopilot::Steer(GameController& game, BaseGameMode* mode) {
         return true;
     }
     // The first touch must land on the joystick's own area, as a thumb's would.
-    auto* events = engine_.FindModule<engine::EventSystem>();
+    auto* events = engine_.FindModule<engine::PointerRouter>();
     engine::UiHit hit;
-    if (!events || !events->Raycast(at, hit) || !hit.object ||
+    if (!events || !events->CastRay(at, hit) || !hit.object ||
         !(hit.object == &stick->Obj() || hit.object->IsChildOf(stick->Obj())))
         return false;
     input_.Pointer().Press(at);

@@ -23,7 +23,7 @@
 namespace engine {
 class Engine;
 class InputModule;
-class EventSystem;
+class PointerRouter;
 }  // namespace engine
 
 class BaseGameMode;

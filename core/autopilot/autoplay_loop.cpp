@@ -12,7 +12,7 @@ namespace {
 // Who is still standing and where, so that a match nobody finishes can be looked into.
 std::string Standing() {
     std::string out;
-    BaseGameMode* mode = engine::FindObjectOfType<BaseGameMode>();
+    BaseGameMode* mode = engine::FindFirst<BaseGameMode>();
     if (!mode) return "; no game mode";
     const auto& players = mode->Players();
     for (size_t i = 0; i < players.size(); ++i) {
@@ -33,14 +33,14 @@ std::string Standing() {
 AutoplayOutcome RunAutoplay(engine::Engine& engine, const MatchLedger& ledger, const AutoplayLimits& limits) {
     AutoplayOutcome outcome;
     int decided = ledger.Decided();
-    double since = engine.TimeData().time;
+    double since = engine.TimeData().gameTime;
     while (ledger.Decided() < limits.matches) {
         if (limits.stopRequested && limits.stopRequested()) {
             outcome.stopped = true;
             return outcome;
         }
         engine.Tick();
-        const double now = engine.TimeData().time;
+        const double now = engine.TimeData().gameTime;
         if (ledger.Decided() != decided) {
             decided = ledger.Decided();
             since = now;

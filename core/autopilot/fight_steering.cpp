@@ -51,7 +51,7 @@ float FightSteering::NextRandom() {
 
 bool FightSteering::Walkable(const Situation& s, Vec3 dir, float distance) const {
     if (!s.mesh) return true;
-    const engine::NavRaycastHit hit = s.mesh->Raycast(s.self, s.self + dir * distance);
+    const engine::NavRayHit hit = s.mesh->CastRay(s.self, s.self + dir * distance);
     return !hit.hit;
 }
 
@@ -89,7 +89,7 @@ Vec3 FightSteering::Choose(const Situation& s) {
         route = Towards(s, *pack);
     } else {
         const bool inSight =
-            !engine::Physics::Linecast(s.self + kChest, target->position + kChest, s.sightBlockers);
+            !engine::Physics::CastSegment(s.self + kChest, target->position + kChest, s.sightBlockers);
         // Past the target's reach when ours is clearly longer; otherwise well inside ours, where the held
         // target is not lost at the edge of the range.
         const float beyond = target->gunRange + kOutOfReach;
@@ -128,7 +128,7 @@ Vec3 FightSteering::Choose(const Situation& s) {
             const float inside = o.gunRange + kOutOfReach - FlatDistance(next, o.position);
             // Within another gun's reach only counts where that gun can see us: cover is cover.
             if (inside > 0.0f &&
-                !engine::Physics::Linecast(next + kChest, o.position + kChest, s.sightBlockers))
+                !engine::Physics::CastSegment(next + kChest, o.position + kChest, s.sightBlockers))
                 score -= 1.0f + 0.5f * inside;
         }
         score += 0.6f * Vec3::Dot(dir, strafe) + 0.4f * Vec3::Dot(dir, last_);

@@ -13,7 +13,7 @@ namespace {
 
 // The ground under a screen pixel, at the height of the user's feet.
 bool GroundUnder(const engine::Camera& camera, engine::Vec2 pixel, float height, engine::Vec3& out) {
-    const engine::ScreenRay ray = camera.ScreenPointToRay(pixel);
+    const engine::ScreenRay ray = camera.RayThroughScreenPoint(pixel);
     if (ray.direction.y > -1e-4f) return false;
     out = ray.GetPoint((height - ray.origin.y) / ray.direction.y);
     return true;
@@ -28,7 +28,7 @@ void PilotEyes::Look(const BaseGameMode& mode, const Player& user, double time) 
         memory_ = {};
     }
     const engine::Camera* camera = engine::Camera::Main();
-    if (!markers_) markers_ = engine::FindObjectOfType<EdgeMarkers>();
+    if (!markers_) markers_ = engine::FindFirst<EdgeMarkers>();
     const EdgeMarkers* markers = markers_.Get();
     if (pending_ == kFramesKept) {  // never expected: drop the oldest rather than grow
         Absorb(frames_[first_]);
@@ -49,7 +49,7 @@ void PilotEyes::Look(const BaseGameMode& mode, const Player& user, double time) 
         if (p == &user) continue;
         Glimpse& g = f.opponents[f.count++];
         g = {};
-        if (!p || p->IsDead || !p->Obj().ActiveInHierarchy() || !camera) {
+        if (!p || p->IsDead || !p->Obj().ActiveInTree() || !camera) {
             g.sight = camera ? Sight::Gone : Sight::Unseen;
             continue;
         }

@@ -6,6 +6,6 @@ void AudioController::Reflect(engine::TypeBuilder<AudioController>& t) {
     t.Field("Pause", &AudioController::Pause);
 }
 
-void AudioController::Start() {
+void AudioController::OnFirstFrame() {
     engine::SetAudioPaused(Pause);
 }

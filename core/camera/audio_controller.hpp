@@ -10,5 +10,5 @@ public:
 
     bool Pause = false;
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

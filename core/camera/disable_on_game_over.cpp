@@ -4,8 +4,8 @@
 #include "platform/core/log.hpp"
 #include "platform/scene/engine.hpp"
 
-void DisableOnGameOver::Start() {
-    auto* mode = engine::FindObjectOfType<BaseGameMode>();
+void DisableOnGameOver::OnFirstFrame() {
+    auto* mode = engine::FindFirst<BaseGameMode>();
     if (mode == nullptr) {
         // Nothing will ever end here; stay visible rather than guess.
         engine::Log::Warning("DisableOnGameOver on '" + Obj().Name() +

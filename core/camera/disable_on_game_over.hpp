@@ -8,7 +8,7 @@ class Player;
 class DisableOnGameOver : public engine::Behaviour {
     ARENA_BEHAVIOUR(DisableOnGameOver, engine::Behaviour)
 public:
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     void OnGameOver(Player* leader, bool win);

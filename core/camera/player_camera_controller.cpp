@@ -7,7 +7,7 @@ void PlayerCameraController::Reflect(engine::TypeBuilder<PlayerCameraController>
         .Field("WinCamera", &PlayerCameraController::WinCamera);
 }
 
-void PlayerCameraController::Start() {
+void PlayerCameraController::OnFirstFrame() {
     SetCameraFollowActive();
 }
 

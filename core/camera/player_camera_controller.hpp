@@ -12,7 +12,7 @@ public:
     engine::Ref<engine::VirtualCamera> FollowCamera;
     engine::Ref<engine::VirtualCamera> WinCamera;
 
-    void Start() override;  // play starts on the follow camera
+    void OnFirstFrame() override;  // play starts on the follow camera
     void SetCameraFollowActive();
     void SetCameraWinActive();
 };

@@ -23,7 +23,7 @@ void MatchPause::Reflect(engine::TypeBuilder<MatchPause>& t) {
         .Operation("Resume", &MatchPause::Resume);
 }
 
-void MatchPause::OnEnable() {
+void MatchPause::OnSwitchedOn() {
     if (subscribed_) return;
     subscribed_ = true;
     if (pauseButton) pauseButton->OnClick.Subscribe(this, &MatchPause::Pause);
@@ -34,19 +34,19 @@ void MatchPause::OnEnable() {
     if (quitButton) quitButton->OnClick.Subscribe(this, &MatchPause::Quit);
 }
 
-void MatchPause::Start() {
+void MatchPause::OnFirstFrame() {
     if (panel && !paused_) panel->SetActive(false);
     if (pauseButton) pauseButton->Obj().SetActive(false);
     Apply();
 }
 
-void MatchPause::Update() {
+void MatchPause::OnFrame() {
     if (!mode_) {
-        BaseGameMode* mode = engine::FindObjectOfType<BaseGameMode>();
+        BaseGameMode* mode = engine::FindFirst<BaseGameMode>();
         if (mode) Follow(*mode);
     }
     const bool shown = inMatch_ && mode_ && !paused_;
-    if (pauseButton && pauseButton->Obj().ActiveSelf() != shown) pauseButton->Obj().SetActive(shown);
+    if (pauseButton && pauseButton->Obj().ActiveFlag() != shown) pauseButton->Obj().SetActive(shown);
 }
 
 void MatchPause::Follow(BaseGameMode& mode) {
@@ -68,7 +68,7 @@ void MatchPause::OnMatchOver(Player* /*leader*/, bool /*win*/) {
 void MatchPause::Pause() {
     if (paused_) return;
     paused_ = true;
-    scaleBefore_ = engine::Time::timeScale();
+    scaleBefore_ = engine::Time::TimeScale();
     audioPausedBefore_ = engine::AudioPaused();
     engine::Time::SetTimeScale(0.0f);
     engine::SetAudioPaused(true);
@@ -91,11 +91,11 @@ void MatchPause::Toggle() {
         Pause();
 }
 
-void MatchPause::LateUpdate() {
-    if (paused_ && engine::Time::timeScale() != 0.0f) engine::Time::SetTimeScale(0.0f);
+void MatchPause::OnAfterFrame() {
+    if (paused_ && engine::Time::TimeScale() != 0.0f) engine::Time::SetTimeScale(0.0f);
 }
 
-void MatchPause::OnApplicationFocus(bool focused) {
+void MatchPause::OnFocusChanged(bool focused) {
     // Coming back leaves the panel up: the player resumes when ready.
     if (!focused) Pause();
 }
@@ -134,7 +134,7 @@ void MatchPause::Apply() {
     if (engine::SdkServices* services = engine::SdkServices::Current())
         services->GetHaptics().SetEnabled(settings_.Haptics);
     // The joystick is switched off between matches, so it is reached through the controller that holds it.
-    if (GameController* game = engine::FindObjectOfType<GameController>())
+    if (GameController* game = engine::FindFirst<GameController>())
         if (game->Joystick)
             game->Joystick->SetPlacement(settings_.FloatingJoystick ? engine::JoystickPlacement::Floating
                                                                     : engine::JoystickPlacement::Fixed);

@@ -51,11 +51,11 @@ public:
     void FlipJoystick();
     void Quit();
 
-    void OnEnable() override;
-    void Start() override;
-    void LateUpdate() override;
-    void OnApplicationFocus(bool focused) override;
-    void Update() override;
+    void OnSwitchedOn() override;
+    void OnFirstFrame() override;
+    void OnAfterFrame() override;
+    void OnFocusChanged(bool focused) override;
+    void OnFrame() override;
 
 private:
     void Follow(BaseGameMode& mode);

@@ -3,7 +3,7 @@
 #include "combat/player.hpp"
 #include "core/base_game_mode.hpp"
 #include "platform/scene/engine.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 
 void GameSounds::Reflect(engine::TypeBuilder<GameSounds>& t) {
     t.Field("Effects", &GameSounds::Effects)
@@ -16,15 +16,15 @@ void GameSounds::Reflect(engine::TypeBuilder<GameSounds>& t) {
         .Field("LossSound", &GameSounds::LossSound);
 }
 
-void GameSounds::Start() {
-    if (auto* events = engine::Engine::Current().FindModule<engine::EventSystem>())
+void GameSounds::OnFirstFrame() {
+    if (auto* events = engine::Engine::Current().FindModule<engine::PointerRouter>())
         events->OnButtonPressed.Subscribe(this, &GameSounds::OnTap);
 }
 
-void GameSounds::Update() {
+void GameSounds::OnFrame() {
     BaseGameMode* mode = mode_.Get();
     if (!mode) {
-        mode = engine::FindObjectOfType<BaseGameMode>();
+        mode = engine::FindFirst<BaseGameMode>();
         if (!mode) return;
         Follow(*mode);
     }
@@ -54,7 +54,7 @@ void GameSounds::Follow(BaseGameMode& mode) {
 }
 
 void GameSounds::Play(const engine::AssetRef<engine::AudioClip>& clip, float volume) {
-    if (engine::AudioSource* effects = Effects.Get(); effects && clip) effects->PlayOneShot(clip, volume);
+    if (engine::AudioSource* effects = Effects.Get(); effects && clip) effects->PlayOnce(clip, volume);
 }
 
 void GameSounds::OnTap() {

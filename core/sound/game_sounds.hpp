@@ -26,8 +26,8 @@ public:
     engine::AssetRef<engine::AudioClip> WinSound;
     engine::AssetRef<engine::AudioClip> LossSound;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void Follow(BaseGameMode& mode);

@@ -66,7 +66,7 @@ BtVariableSet& BehaviourTree::Globals() const {
     return BehaviourTreeModule::Get().Globals();
 }
 
-void BehaviourTree::OnEnable() {
+void BehaviourTree::OnSwitchedOn() {
     complete_ = false;
     if (module_) return;
     if (Engine::HasCurrent()) module_ = Engine::Current().FindModule<BehaviourTreeModule>();
@@ -79,7 +79,7 @@ void BehaviourTree::OnEnable() {
     }
 }
 
-void BehaviourTree::OnDisable() {
+void BehaviourTree::OnSwitchedOff() {
     EndRunning();
     if (module_) module_->Remove(*this);
     module_ = nullptr;
@@ -204,7 +204,7 @@ TaskStatus BehaviourTree::Run(uint32_t node) {
             return r == TaskStatus::Failure ? TaskStatus::Success : TaskStatus::Running;
         }
         case BtNodeKind::Cooldown: {
-            const double now = Time::timeAsDouble();
+            const double now = Time::GameTimeAsDouble();
             if (entering && now < s.readyAt) return TaskStatus::Failure;
             TaskStatus r = Run(n.children[0]);
             s.running = r == TaskStatus::Running;

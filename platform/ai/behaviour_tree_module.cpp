@@ -50,7 +50,7 @@ void BehaviourTreeModule::OnBehaviourTrees() {
     const size_t n = trees_.size();  // trees enabled during the pass start at the next frame
     for (size_t i = 0; i < n; ++i) {
         BehaviourTree* t = trees_[i];
-        if (!t || !t->IsActiveAndEnabled()) continue;
+        if (!t || !t->IsLive()) continue;
         try {
             t->Tick();
         } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // The behaviour-tree runtime of one engine: the task registry (with the built-in movement tasks), the
 // global variables every tree shares, and the list of enabled trees it ticks in the behaviour-tree slot
-// of the frame (after Update, before the navigation crowd moves the agents).
+// of the frame (after the frame hooks, before the navigation crowd moves the agents).
 #include <vector>
 
 #include "platform/ai/bt_task_registry.hpp"

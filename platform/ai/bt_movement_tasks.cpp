@@ -14,7 +14,7 @@ namespace {
 
 SceneObject* Live(const Ref<SceneObject>& r) {
     SceneObject* o = r.Get();
-    return o && o->ActiveInHierarchy() ? o : nullptr;
+    return o && o->ActiveInTree() ? o : nullptr;
 }
 
 // Shared by the tasks that walk towards or away from something.
@@ -164,7 +164,7 @@ public:
     TaskStatus OnUpdate() override {
         if (!agent) return TaskStatus::Failure;
         if (walking_ && !Arrived()) return TaskStatus::Running;
-        const double now = Time::timeAsDouble();
+        const double now = Time::GameTimeAsDouble();
         if (walking_ || pauseUntil_ < 0.0) {
             walking_ = false;
             pauseUntil_ = now + Random::Range(minPause.Get(), std::fmax(minPause.Get(), maxPause.Get()));
@@ -243,10 +243,10 @@ public:
         float d = randomWait.Get()
                       ? Random::Range(randomMin.Get(), std::fmax(randomMin.Get(), randomMax.Get()))
                       : duration.Get();
-        until_ = Time::timeAsDouble() + d;
+        until_ = Time::GameTimeAsDouble() + d;
     }
     TaskStatus OnUpdate() override {
-        return Time::timeAsDouble() + 1e-6 >= until_ ? TaskStatus::Success : TaskStatus::Running;
+        return Time::GameTimeAsDouble() + 1e-6 >= until_ ? TaskStatus::Success : TaskStatus::Running;
     }
 
 private:

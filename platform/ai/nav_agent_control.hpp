@@ -1,6 +1,6 @@
 #pragma once
 // What a behaviour tree's movement tasks drive: the navigation agent on the tree's object. The agent
-// behaviour implements this next to being a Behaviour, so the tasks find it with GetComponent.
+// behaviour implements this next to being a Behaviour, so the tasks find it with GetBehaviour.
 #include "platform/math/vec3.hpp"
 
 namespace engine {
@@ -25,7 +25,7 @@ public:
     virtual Vec3 Velocity() const = 0;
     virtual float Speed() const = 0;
     virtual void SetSpeed(float speed) = 0;
-    virtual bool Warp(Vec3 position) = 0;
+    virtual bool PlaceAt(Vec3 position) = 0;
     virtual bool IsOnMesh() const = 0;
 };
 

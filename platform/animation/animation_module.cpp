@@ -37,12 +37,12 @@ void AnimationModule::Remove(Animator& a) {
 }
 
 void AnimationModule::OnAnimation() {
-    const float dt = engine_.TimeData().deltaTime;
+    const float dt = engine_.TimeData().frameStep;
     iterating_ = true;
     const size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
-        if (!a || !a->IsActiveAndEnabled()) continue;
+        if (!a || !a->IsLive()) continue;
         try {
             a->Evaluate(dt);
         } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 #pragma once
 // The animators of one engine, evaluated in the animation slot of the frame (after tweens, before
-// LateUpdate) with the frame's scaled time.
+// OnAfterFrame) with the frame's scaled time.
 #include <vector>
 
 #include "platform/scene/engine_module.hpp"

@@ -40,7 +40,7 @@ Animator::~Animator() {
     if (module_) module_->Remove(*this);
 }
 
-void Animator::OnEnable() {
+void Animator::OnSwitchedOn() {
     if (module_) return;
     if (auto* m = Engine::HasCurrent() ? Engine::Current().FindModule<AnimationModule>() : nullptr) {
         m->Add(*this);
@@ -51,7 +51,7 @@ void Animator::OnEnable() {
     }
 }
 
-void Animator::OnDisable() {
+void Animator::OnSwitchedOff() {
     if (module_) module_->Remove(*this);
 }
 
@@ -218,7 +218,7 @@ void Animator::StepLayer(int li, float dt) {
     }
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+AnimatorStateSnapshot Animator::CurrentStateInfo(int layer) const {
     if (built_ != Controller.Shared()) const_cast<Animator*>(this)->Build();
     if (!built_ || layer < 0 || layer >= LayerCount()) return {};
     const StatePlay& p = layers_[static_cast<size_t>(layer)].current;
@@ -226,7 +226,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return {s.fullPathHash, s.nameHash, Normalized(layer, p), s.length, StateSpeed(s)};
 }
 
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+AnimatorStateSnapshot Animator::NextStateInfo(int layer) const {
     if (!IsInTransition(layer)) return {};
     const StatePlay& p = layers_[static_cast<size_t>(layer)].next;
     const auto& s = built_->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
@@ -299,11 +299,11 @@ void Animator::RunIKPass(int layer) {
     SceneObject& o = Obj();
     for (size_t i = 0; i < o.BehaviourCount(); ++i) {
         Behaviour* b = o.BehaviourAt(i);
-        if (!b->HasHook(kHookAnimatorIK) || !b->IsActiveAndEnabled()) continue;
+        if (!b->HasHook(kHookIkPass) || !b->IsLive()) continue;
         try {
-            b->OnAnimatorIK(layer);
+            b->OnIkPass(layer);
         } catch (const std::exception& e) {
-            Log::Error("Exception in " + b->Type().name + ".OnAnimatorIK on '" + o.Name() + "': " + e.what());
+            Log::Error("Exception in " + b->Type().name + ".OnIkPass on '" + o.Name() + "': " + e.what());
         }
     }
 }
@@ -316,11 +316,11 @@ void Animator::SolveIK() {
                          {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand}};
     for (size_t g = 0; g < 2; ++g) {
         const IKGoal& goal = goals_[g];
-        SceneObject* hand = GetBoneTransform(arms[g].hand);
+        SceneObject* hand = BoneObject(arms[g].hand);
         if (!hand) continue;
         if (goal.positionWeight > 0.0f) {
-            SceneObject* upper = GetBoneTransform(arms[g].upper);
-            SceneObject* lower = GetBoneTransform(arms[g].lower);
+            SceneObject* upper = BoneObject(arms[g].upper);
+            SceneObject* lower = BoneObject(arms[g].lower);
             if (upper && lower) {
                 Vec3 target = Vec3::LerpUnclamped(hand->Position(), goal.position, goal.positionWeight);
                 SolveTwoBone(*upper, *lower, *hand, target, -Obj().Forward());
@@ -330,11 +330,11 @@ void Animator::SolveIK() {
             hand->SetRotation(Quat::Slerp(hand->Rotation(), goal.rotation, goal.rotationWeight));
     }
     if (lookAtWeight_ > 0.0f) {
-        if (SceneObject* head = GetBoneTransform(HumanBone::Head)) {
+        if (SceneObject* head = BoneObject(HumanBone::Head)) {
             Vec3 to = lookAt_ - head->Position();
             if (to.SqrLength() > 1e-8f)
                 head->SetRotation(
-                    Quat::Slerp(head->Rotation(), Quat::LookRotation(to, Obj().Up()), lookAtWeight_));
+                    Quat::Slerp(head->Rotation(), Quat::FacingRotation(to, Obj().Up()), lookAtWeight_));
         }
     }
 }

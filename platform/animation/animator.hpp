@@ -1,8 +1,8 @@
 #pragma once
 // Plays an animator controller on an object, in the engine's animation slot (after tweens, before
-// LateUpdate). Each frame: the state machines advance and take their transitions; the pose is written
+// OnAfterFrame). Each frame: the state machines advance and take their transitions; the pose is written
 // (procedural motions on the bones found by name, clip curves on their transforms, blended across a
-// transition); then, for every layer with an IK pass, the object's behaviours get OnAnimatorIK(layer)
+// transition); then, for every layer with an IK pass, the object's behaviours get OnIkPass(layer)
 // to set hand goals and a look-at point, and the hands reach their goals with a two-bone solve.
 //
 // Parameters are set by name or by id (AnimatorHash of the name, the same for every animator, so
@@ -21,9 +21,9 @@ namespace engine {
 
 class AnimationModule;
 
-enum class AvatarIKGoal : uint8_t { LeftHand, RightHand };
+enum class LimbGoal : uint8_t { LeftHand, RightHand };
 
-struct AnimatorStateInfo {
+struct AnimatorStateSnapshot {
     int32_t fullPathHash = 0;  // AnimatorHash("Layer.State")
     int32_t shortNameHash = 0;
     float normalizedTime = 0.0f;  // loops counted in the integer part
@@ -44,7 +44,6 @@ public:
     static void Reflect(TypeBuilder<Animator>& t);
     ~Animator() override;
 
-    static int32_t StringToHash(std::string_view name) { return AnimatorHash(name); }
 
     void SetController(std::shared_ptr<AnimatorController> controller);
 
@@ -66,36 +65,36 @@ public:
     }
     bool GetBool(std::string_view name) const { return GetFloat(AnimatorHash(name)) != 0.0f; }
 
-    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
-    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    AnimatorStateSnapshot CurrentStateInfo(int layer) const;
+    AnimatorStateSnapshot NextStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
     int LayerCount() const { return static_cast<int>(layers_.size()); }
 
-    // IK goals and look-at, for OnAnimatorIK.
-    void SetIKPosition(AvatarIKGoal goal, Vec3 position) { Goal(goal).position = position; }
-    void SetIKRotation(AvatarIKGoal goal, Quat rotation) { Goal(goal).rotation = rotation; }
-    void SetIKPositionWeight(AvatarIKGoal goal, float w) { Goal(goal).positionWeight = Clamp01(w); }
-    void SetIKRotationWeight(AvatarIKGoal goal, float w) { Goal(goal).rotationWeight = Clamp01(w); }
-    Vec3 GetIKPosition(AvatarIKGoal goal) const { return goals_[static_cast<size_t>(goal)].position; }
-    float GetIKPositionWeight(AvatarIKGoal goal) const {
+    // IK goals and look-at, for OnIkPass.
+    void SetLimbGoalPosition(LimbGoal goal, Vec3 position) { Goal(goal).position = position; }
+    void SetLimbGoalRotation(LimbGoal goal, Quat rotation) { Goal(goal).rotation = rotation; }
+    void SetLimbGoalPositionWeight(LimbGoal goal, float w) { Goal(goal).positionWeight = Clamp01(w); }
+    void SetLimbGoalRotationWeight(LimbGoal goal, float w) { Goal(goal).rotationWeight = Clamp01(w); }
+    Vec3 LimbGoalPosition(LimbGoal goal) const { return goals_[static_cast<size_t>(goal)].position; }
+    float LimbGoalPositionWeight(LimbGoal goal) const {
         return goals_[static_cast<size_t>(goal)].positionWeight;
     }
-    float GetIKRotationWeight(AvatarIKGoal goal) const {
+    float LimbGoalRotationWeight(LimbGoal goal) const {
         return goals_[static_cast<size_t>(goal)].rotationWeight;
     }
-    void SetLookAtPosition(Vec3 p) { lookAt_ = p; }
-    void SetLookAtWeight(float w) { lookAtWeight_ = Clamp01(w); }
+    void SetGazePoint(Vec3 p) { lookAt_ = p; }
+    void SetGazeWeight(float w) { lookAtWeight_ = Clamp01(w); }
 
     // The bone found under this object by its name, or nullptr.
-    SceneObject* GetBoneTransform(HumanBone bone) const { return bones_[static_cast<size_t>(bone)].Get(); }
+    SceneObject* BoneObject(HumanBone bone) const { return bones_[static_cast<size_t>(bone)].Get(); }
     // Looks the bones and the clip paths up again (after the hierarchy changed).
     void Rebind();
 
     // One frame: state machines, pose, IK pass. The module calls it with the frame's time.
-    void Evaluate(float deltaTime);
+    void Evaluate(float frameStep);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
 
 private:
     friend class AnimationModule;
@@ -117,7 +116,7 @@ private:
         float transitionDuration = 0.0f;
     };
 
-    IKGoal& Goal(AvatarIKGoal g) { return goals_[static_cast<size_t>(g)]; }
+    IKGoal& Goal(LimbGoal g) { return goals_[static_cast<size_t>(g)]; }
     void Build();
     int Parameter(int32_t id, AnimatorParameterType type, bool forWrite) const;
     bool ConditionsHold(const AnimatorTransition& t) const;

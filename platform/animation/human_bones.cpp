@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 
 namespace engine {
 

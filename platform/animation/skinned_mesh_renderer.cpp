@@ -28,7 +28,7 @@ bool SkinnedMeshRenderer::Skin(std::vector<Vec3>& out) const {
                 out.clear();
                 return false;
             }
-            p += skin[w.bone[k]].MultiplyPoint3x4(mesh->vertices[v]) * w.weight[k];
+            p += skin[w.bone[k]].ApplyToPoint(mesh->vertices[v]) * w.weight[k];
         }
         out.push_back(p);
     }

@@ -119,8 +119,8 @@ void WindowApp::PumpEvents() {
                 quitRequested_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SendApplicationFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SendApplicationFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SendFocusChanged(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SendFocusChanged(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
                 break;
@@ -197,7 +197,7 @@ void WindowApp::PostMouse(PointerEvent::Phase phase, int x, int y) {
 void WindowApp::SendQuitOnce() {
     if (quitSent_) return;
     quitSent_ = true;
-    engine_.SendApplicationQuit();
+    engine_.SendQuit();
 }
 
 bool WindowApp::Frame() {

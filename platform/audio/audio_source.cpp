@@ -11,7 +11,7 @@ uint64_t AudioSource::Owner() const {
 }
 
 bool AudioSource::CanPlay() {
-    if (IsActiveAndEnabled()) return AudioSystem::Current() != nullptr;
+    if (IsLive()) return AudioSystem::Current() != nullptr;
     if (!warned_) Log::Warning("AudioSource on '" + Obj().Name() + "' is disabled and cannot play");
     warned_ = true;
     return false;
@@ -39,7 +39,7 @@ void AudioSource::Stop() {
     voice_ = 0;
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
+void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
     if (!clip || !CanPlay()) return;
     AudioSystem::Current()->Play(clip, Pitch, Mute ? 0.0f : Volume, false, Owner(), true, volumeScale);
 }
@@ -49,11 +49,11 @@ bool AudioSource::IsPlaying() const {
     return a && a->OwnerPlaying(Owner());
 }
 
-void AudioSource::OnEnable() {
-    if (PlayOnAwake) Play();
+void AudioSource::OnSwitchedOn() {
+    if (PlayOnCreate) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnSwitchedOff() {
     Stop();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Plays clips from a scene object through the current audio system. Play() restarts the source's own
-// clip; PlayOneShot() starts a clip over whatever is playing. Changing pitch or volume through the
+// clip; PlayOnce() starts a clip over whatever is playing. Changing pitch or volume through the
 // setters re-tunes everything the source has playing. A disabled source plays nothing (reported once),
 // and disabling one stops its sounds.
 #include <memory>
@@ -19,7 +19,7 @@ public:
             .Field("Volume", &AudioSource::Volume)
             .Field("Pitch", &AudioSource::Pitch)
             .Field("Loop", &AudioSource::Loop)
-            .Field("PlayOnAwake", &AudioSource::PlayOnAwake)
+            .Field("PlayOnCreate", &AudioSource::PlayOnCreate)
             .Field("Mute", &AudioSource::Mute);
     }
 
@@ -27,22 +27,22 @@ public:
     float Volume = 1.0f;
     float Pitch = 1.0f;
     bool Loop = false;
-    bool PlayOnAwake = false;
+    bool PlayOnCreate = false;
     bool Mute = false;
 
     void SetPitch(float pitch);
     void SetVolume(float volume);
     void Play();
     void Stop();
-    void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
-    void PlayOneShot(const AssetRef<AudioClip>& clip, float volumeScale = 1.0f) {
-        PlayOneShot(clip.Shared(), volumeScale);
+    void PlayOnce(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
+    void PlayOnce(const AssetRef<AudioClip>& clip, float volumeScale = 1.0f) {
+        PlayOnce(clip.Shared(), volumeScale);
     }
     // Anything of this source's still sounding (its clip or a one-shot).
     bool IsPlaying() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
     // A parked source stopped its sounds when it was disabled; nothing else outlives a life.
     bool ResetForReuse() override;
 

@@ -141,7 +141,7 @@ void AudioSystem::Render(float* stereo, size_t frames) {
 void AudioSystem::OnRender() {
     if (!IsSilent() || !Engine::HasCurrent()) return;
     std::lock_guard lock(mutex_);
-    pendingFrames_ += double(Engine::Current().TimeData().unscaledDeltaTime) * mixer_.SampleRate();
+    pendingFrames_ += double(Engine::Current().TimeData().realFrameStep) * mixer_.SampleRate();
     auto whole = size_t(pendingFrames_);
     pendingFrames_ -= double(whole);
     mixer_.Advance(whole);

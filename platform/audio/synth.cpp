@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 
 namespace engine {
 

@@ -30,7 +30,7 @@ void CameraBrain::Shake(float amplitude, float seconds) {
     shakeLeft_ = seconds;
 }
 
-void CameraBrain::LateUpdate() {
+void CameraBrain::OnAfterFrame() {
     auto* cameras = Engine::Current().FindModule<CameraModule>();
     VirtualCamera* best = cameras ? cameras->Best() : nullptr;
     if (!best) return;  // nothing to show: the camera stays where it is
@@ -44,7 +44,7 @@ void CameraBrain::LateUpdate() {
     }
     CameraPose to = best->UpdatePose();
     if (blending_) {
-        elapsed_ += IgnoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+        elapsed_ += IgnoreTimeScale ? Time::RealFrameStep() : Time::FrameStep();
         if (elapsed_ + 1e-5f >= BlendTime) blending_ = false;  // frame times summed in floats
     }
     if (blending_) {
@@ -57,7 +57,7 @@ void CameraBrain::LateUpdate() {
         fieldOfView_ = to.fieldOfView;
     }
     if (shakeLeft_ > 0.0f) {
-        shakeLeft_ = std::max(0.0f, shakeLeft_ - Time::deltaTime());
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - Time::FrameStep());
         const float fade = shakeLeft_ / shakeLength_;
         // Two incommensurate wobbles per axis: irregular enough to read as a jolt, and repeatable.
         const float t = shakeLeft_ * 60.0f;
@@ -67,7 +67,7 @@ void CameraBrain::LateUpdate() {
     }
     // The lens belongs to the shot: a rig authors its field of view with its offset, so the real camera
     // must take it too or the framing the rig was tuned for is lost.
-    if (auto* lens = self.GetComponent<Camera>()) lens->FieldOfView = fieldOfView_;
+    if (auto* lens = self.GetBehaviour<Camera>()) lens->FieldOfView = fieldOfView_;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Sits on the real camera: every LateUpdate it takes the placement of the live virtual camera (the
+// Sits on the real camera: every OnAfterFrame it takes the placement of the live virtual camera (the
 // enabled one of highest priority). When that changes it blends from wherever the camera stands, even
 // mid-blend, to the new one over BlendTime seconds with an ease in and out. A camera on the same object takes
 // the blended field of view.
@@ -23,7 +23,7 @@ public:
     void Shake(float amplitude, float seconds);
     bool IsShaking() const { return shakeLeft_ > 0.0f; }
 
-    void LateUpdate() override;
+    void OnAfterFrame() override;
 
 private:
     Ref<VirtualCamera> live_;

@@ -30,7 +30,7 @@ void CameraModule::Remove(VirtualCamera& camera) {
 VirtualCamera* CameraModule::Best() const {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* c : cameras_) {
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->IsLive()) continue;
         if (!best || c->Priority > best->Priority ||
             (c->Priority == best->Priority && c->EnabledStamp() > best->EnabledStamp()))
             best = c;

@@ -1,6 +1,6 @@
 #pragma once
 // The enabled virtual cameras of one engine, for the camera brains to choose from. It fills no frame
-// slot: the brains choose and blend in their LateUpdate, after animation, once targets have moved.
+// slot: the brains choose and blend in their OnAfterFrame, after animation, once targets have moved.
 #include <cstdint>
 #include <vector>
 

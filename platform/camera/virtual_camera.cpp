@@ -18,7 +18,7 @@ VirtualCamera::~VirtualCamera() {
     if (module_) module_->Remove(*this);
 }
 
-void VirtualCamera::OnEnable() {
+void VirtualCamera::OnSwitchedOn() {
     if (module_) return;
     if (auto* m = Engine::HasCurrent() ? Engine::Current().FindModule<CameraModule>() : nullptr) {
         m->Add(*this);
@@ -28,7 +28,7 @@ void VirtualCamera::OnEnable() {
     }
 }
 
-void VirtualCamera::OnDisable() {
+void VirtualCamera::OnSwitchedOff() {
     if (module_) module_->Remove(*this);
 }
 
@@ -37,7 +37,7 @@ CameraPose VirtualCamera::UpdatePose() {
     if (SceneObject* f = Follow.Get()) self.SetPosition(f->Position() + FollowOffset);
     if (SceneObject* l = LookAt.Get()) {
         Vec3 to = l->Position() - self.Position();
-        if (to.SqrLength() > 1e-8f) self.SetRotation(Quat::LookRotation(to));
+        if (to.SqrLength() > 1e-8f) self.SetRotation(Quat::FacingRotation(to));
     }
     return {self.Position(), self.Rotation(), FieldOfView};
 }

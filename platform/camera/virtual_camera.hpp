@@ -33,8 +33,8 @@ public:
     CameraPose UpdatePose();
     uint64_t EnabledStamp() const { return stamp_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
 
 private:
     friend class CameraModule;

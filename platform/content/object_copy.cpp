@@ -19,7 +19,7 @@ void CopyInto(const SceneObject& src, SceneObject& dst, RemapTable& map, std::ve
     for (size_t i = 0; i < src.BehaviourCount(); ++i) {
         const Behaviour* b = src.BehaviourAt(i);
         const TypeInfo& type = b->Type();
-        Behaviour* nb = dst.AddComponent(type);
+        Behaviour* nb = dst.AddBehaviour(type);
         if (!nb) continue;
         nb->SetEnabled(b->Enabled());
         for (const FieldInfo& f : type.fields) f.type->Copy(f.Address(nb), f.Address(b));
@@ -31,7 +31,7 @@ void CopyInto(const SceneObject& src, SceneObject& dst, RemapTable& map, std::ve
         CopyInto(child, *dst.CreateChild(child.Name()), map, made);
     }
     // After the children exist, so the whole subtree's active state is settled once.
-    dst.SetActive(src.ActiveSelf());
+    dst.SetActive(src.ActiveFlag());
 }
 
 }  // namespace

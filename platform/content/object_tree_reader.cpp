@@ -124,7 +124,7 @@ void ObjectTreeReader::BuildPlain(SceneObject& o, const json& desc, const JsonPa
                 } else if (!type->create) {
                     Error(entry.Key("type"), "behaviour type \"" + type->name + "\" is abstract");
                 } else {
-                    made = o.AddComponent(*type);
+                    made = o.AddBehaviour(*type);
                     if (auto e = b.find("enabled"); e != b.end()) {
                         if (e->is_boolean())
                             made->SetEnabled(e->get<bool>());

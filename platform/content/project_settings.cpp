@@ -6,9 +6,9 @@
 
 namespace engine {
 
-ProjectSettings::ProjectSettings() : tags_{std::string(kUntagged)} {
+ProjectSettings::ProjectSettings() : tags_{std::string(kNoTag)} {
     layers_[0] = "Default";
-    layers_[kIgnoreRaycastLayer] = "Ignore Raycast";
+    layers_[kRaySkippedLayer] = "Ray Skipped";
     collide_.fill(0xFFFFFFFFu);
 }
 
@@ -61,7 +61,7 @@ ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::stri
                 if (!t.is_string() || t.get_ref<const std::string&>().empty()) {
                     errors.Add(file, at.Index(i).ToString(), "expected a tag name, got " + DescribeJson(t));
                 } else if (s.HasTag(t.get_ref<const std::string&>())) {
-                    if (t.get_ref<const std::string&>() != kUntagged)
+                    if (t.get_ref<const std::string&>() != kNoTag)
                         errors.Add(file, at.Index(i).ToString(), "tag " + t.dump() + " is listed twice");
                 } else {
                     s.tags_.push_back(t.get<std::string>());

@@ -18,15 +18,15 @@ namespace engine {
 class ProjectSettings {
 public:
     static constexpr int kLayerCount = 32;
-    static constexpr int kIgnoreRaycastLayer = 2;
-    static constexpr std::string_view kUntagged = "Untagged";
+    static constexpr int kRaySkippedLayer = 2;
+    static constexpr std::string_view kNoTag = "NoTag";
 
-    // "Untagged" only, layers 0 "Default" and 2 "Ignore Raycast", every pair of layers colliding.
+    // "NoTag" only, layers 0 "Default" and 2 "Ray Skipped", every pair of layers colliding.
     ProjectSettings();
     // Reads settings.json's document; adds an error for each bad entry and keeps the rest.
     static ProjectSettings Read(const nlohmann::json& doc, const std::string& file, ContentErrors& errors);
 
-    // Tags objects may carry; "Untagged" is always among them.
+    // Tags objects may carry; "NoTag" is always among them.
     const std::vector<std::string>& Tags() const { return tags_; }
     bool HasTag(std::string_view tag) const;
 
@@ -39,7 +39,7 @@ public:
     // The layers that collide with `layer`, as a mask.
     LayerMask CollisionMask(int layer) const { return {collide_[static_cast<size_t>(layer)]}; }
     // Every layer but the one ray casts skip.
-    static constexpr LayerMask DefaultRaycastMask() { return {~(1u << kIgnoreRaycastLayer)}; }
+    static constexpr LayerMask DefaultRayMask() { return {~(1u << kRaySkippedLayer)}; }
 
 private:
     std::vector<std::string> tags_;

@@ -17,7 +17,7 @@ void DumpObject(const SceneObject& o, int depth, const SceneIds& ids, ValueWrite
     const SceneRecord::Entry* entry = ids.EntryOf(o);
     out += indent + "- " + *ids.PathOf(o) + " \"" + o.Name() + "\"";
     if (entry && entry->placement) out += " [template " + entry->placement->path + "]";
-    out += o.ActiveSelf() ? " active" : " inactive";
+    out += o.ActiveFlag() ? " active" : " inactive";
     out += " tag=" + o.Tag() + " layer=" + std::to_string(o.Layer());
     if (o.HasFlag(kObjectNavigationStatic)) out += " navigationStatic";
     out += " position=" + values.WriteVec3(o.LocalPosition()).dump();

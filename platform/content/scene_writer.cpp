@@ -52,7 +52,7 @@ private:
         for (const auto& f : kFlagNames)
             if (o.Flags() & f.bit) flags.push_back(f.name);
         return {{"name", o.Name()},
-                {"active", o.ActiveSelf()},
+                {"active", o.ActiveFlag()},
                 {"tag", o.Tag()},
                 {"layer", values_.WriteLayer(o.Layer(), at.Key("layer"))},
                 {"flags", std::move(flags)},
@@ -83,7 +83,7 @@ private:
         ojson base = {
             {"name", id},
             {"active", true},
-            {"tag", "Untagged"},
+            {"tag", "NoTag"},
             {"layer", library_.Settings().LayerName(0)},
             {"flags", ojson::array()},
             {"transform", {{"position", {0, 0, 0}}, {"rotation", {0, 0, 0}}, {"scale", {1, 1, 1}}}}};

@@ -7,14 +7,14 @@ PointerInput::PointerInput() {
 }
 
 void PointerInput::InjectMouseButton(int button, bool down, Vec2 position) {
-    queue_.push_back({Raw::Kind::MouseButton, button, down, TouchPhase::Began, position});
+    queue_.push_back({Raw::Kind::MouseButton, button, down, FingerPhase::Down, position});
 }
 
 void PointerInput::InjectMouseMove(Vec2 position) {
-    queue_.push_back({Raw::Kind::MouseMove, 0, false, TouchPhase::Moved, position});
+    queue_.push_back({Raw::Kind::MouseMove, 0, false, FingerPhase::Moved, position});
 }
 
-void PointerInput::InjectTouch(int fingerId, TouchPhase phase, Vec2 position) {
+void PointerInput::InjectTouch(int fingerId, FingerPhase phase, Vec2 position) {
     queue_.push_back({Raw::Kind::Touch, fingerId, false, phase, position});
 }
 
@@ -73,7 +73,7 @@ void PointerInput::Apply(const Raw& e) {
         case Raw::Kind::Touch: {
             Finger* f = FindFinger(e.code);
             switch (e.phase) {
-                case TouchPhase::Began:
+                case FingerPhase::Down:
                     if (!f) {
                         f = FindFinger(-1);
                         if (!f) return;  // more fingers than any phone reports; drop the extra one
@@ -83,15 +83,15 @@ void PointerInput::Apply(const Raw& e) {
                     f->position = e.position;
                     PrimaryDown(Source::Touch, e.code, e.position);
                     return;
-                case TouchPhase::Moved:
-                case TouchPhase::Stationary:
+                case FingerPhase::Moved:
+                case FingerPhase::Held:
                     if (!f) return;
                     f->position = e.position;
                     if (primarySource_ == Source::Touch && primaryFinger_ == e.code)
                         primaryPosition_ = e.position;
                     return;
-                case TouchPhase::Ended:
-                case TouchPhase::Canceled:
+                case FingerPhase::Up:
+                case FingerPhase::Cancelled:
                     if (!f) return;
                     f->id = -1;
                     --touchCount_;

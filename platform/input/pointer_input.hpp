@@ -15,7 +15,7 @@
 
 namespace engine {
 
-enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+enum class FingerPhase : uint8_t { Down, Moved, Held, Up, Cancelled };
 
 class PointerInput {
 public:
@@ -27,7 +27,7 @@ public:
     // --- injection ---
     void InjectMouseButton(int button, bool down, Vec2 position);
     void InjectMouseMove(Vec2 position);
-    void InjectTouch(int fingerId, TouchPhase phase, Vec2 position);
+    void InjectTouch(int fingerId, FingerPhase phase, Vec2 position);
     // Shorthands for the primary pointer (as mouse button 0).
     void Press(Vec2 position) { InjectMouseButton(0, true, position); }
     void MoveTo(Vec2 position) { InjectMouseMove(position); }
@@ -50,7 +50,7 @@ private:
         enum class Kind : uint8_t { MouseButton, MouseMove, Touch } kind;
         int code;  // mouse button or finger id
         bool down;
-        TouchPhase phase;
+        FingerPhase phase;
         Vec2 position;
     };
     struct Finger {

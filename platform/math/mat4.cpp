@@ -141,7 +141,7 @@ Mat4 Mat4::Inverse() const {
     return r;
 }
 
-Vec3 Mat4::MultiplyPoint(Vec3 p) const {
+Vec3 Mat4::ProjectPoint(Vec3 p) const {
     float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
     float y = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
     float z = m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2];
@@ -149,13 +149,13 @@ Vec3 Mat4::MultiplyPoint(Vec3 p) const {
     return w != 0.0f ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
 }
 
-Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
+Vec3 Mat4::ApplyToPoint(Vec3 p) const {
     return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
             m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
             m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
 }
 
-Vec3 Mat4::MultiplyVector(Vec3 v) const {
+Vec3 Mat4::ApplyToVector(Vec3 v) const {
     return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
             m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
 }

@@ -25,10 +25,10 @@ struct Mat4 {
     Mat4 Inverse() const;
     Mat4 Transposed() const;
     // Full projective transform of a point (divides by w).
-    Vec3 MultiplyPoint(Vec3 p) const;
+    Vec3 ProjectPoint(Vec3 p) const;
     // Affine transform of a point (ignores the projective row).
-    Vec3 MultiplyPoint3x4(Vec3 p) const;
-    Vec3 MultiplyVector(Vec3 v) const;
+    Vec3 ApplyToPoint(Vec3 p) const;
+    Vec3 ApplyToVector(Vec3 v) const;
     Vec3 GetPosition() const { return {m[3][0], m[3][1], m[3][2]}; }
     const float* Data() const { return &m[0][0]; }
 };

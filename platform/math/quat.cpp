@@ -46,7 +46,7 @@ Quat FromBasis(Vec3 r, Vec3 u, Vec3 f) {
 }
 }  // namespace
 
-Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+Quat Quat::FacingRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.Normalized();
     if (f.SqrLength() == 0.0f) return Identity();
     Vec3 r = Vec3::Cross(up, f);
@@ -59,7 +59,7 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     return FromBasis(r, u, f);
 }
 
-Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
+Quat Quat::RotationBetween(Vec3 from, Vec3 to) {
     Vec3 a = from.Normalized(), b = to.Normalized();
     float d = std::clamp(Vec3::Dot(a, b), -1.0f, 1.0f);
     if (d > 0.999999f) return Identity();

@@ -16,8 +16,8 @@ struct Quat {
     static Quat Euler(Vec3 deg) { return Euler(deg.x, deg.y, deg.z); }
     static Quat AngleAxis(float degrees, Vec3 axis);
     // Rotation whose forward (+z) is `forward` and whose up is as close to `up` as possible.
-    static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
-    static Quat FromToRotation(Vec3 from, Vec3 to);
+    static Quat FacingRotation(Vec3 forward, Vec3 up = Vec3::Up());
+    static Quat RotationBetween(Vec3 from, Vec3 to);
     static Quat Slerp(Quat a, Quat b, float t);
     static Quat Lerp(Quat a, Quat b, float t);
     static Quat RotateTowards(Quat from, Quat to, float maxDegrees);

@@ -3,7 +3,7 @@
 // forward, as the authored content expects.
 #include <cmath>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 
 namespace engine {
 

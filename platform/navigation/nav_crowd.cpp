@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 #include "platform/navigation/detail/crowd_tuning.hpp"
 #include "platform/navigation/detail/navmesh_impl.hpp"
 
@@ -380,7 +380,7 @@ bool NavCrowd::ResetPath(NavAgentHandle agent) {
     return true;
 }
 
-bool NavCrowd::Warp(NavAgentHandle agent, Vec3 position) {
+bool NavCrowd::PlaceAt(NavAgentHandle agent, Vec3 position) {
     Impl::Slot* s = impl_->Find(agent);
     if (!s || !Finite(position)) return false;
     Vec3 snapped;

@@ -71,7 +71,7 @@ public:
     bool ResetPath(NavAgentHandle agent);
     // Teleports to the mesh point nearest `position` (a point inside a wall lands beside it), with no
     // velocity; the agent keeps its destination. False, and no move, when the mesh is out of reach.
-    bool Warp(NavAgentHandle agent, Vec3 position);
+    bool PlaceAt(NavAgentHandle agent, Vec3 position);
 
     bool SetParams(NavAgentHandle agent, const NavAgentParams& params);
     bool SetSpeed(NavAgentHandle agent, float speed);

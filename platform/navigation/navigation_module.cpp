@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace engine {
@@ -14,7 +14,7 @@ NavigationModule* g_current = nullptr;
 
 void CollectObject(const SceneObject& o, bool inheritedStatic, NavMeshBuilder& builder) {
     bool isStatic = inheritedStatic || o.HasFlag(kObjectNavigationStatic);
-    if (isStatic && o.ActiveInHierarchy()) {
+    if (isStatic && o.ActiveInTree()) {
         Mat4 world = o.LocalToWorld();
         for (size_t i = 0; i < o.BehaviourCount(); ++i) {
             const Behaviour* b = o.BehaviourAt(i);
@@ -24,7 +24,7 @@ void CollectObject(const SceneObject& o, bool inheritedStatic, NavMeshBuilder& b
             } else if (auto* mesh = dynamic_cast<const MeshCollider*>(b); mesh && !mesh->isTrigger) {
                 std::vector<Vec3> v;
                 v.reserve(mesh->vertices.size());
-                for (Vec3 p : mesh->vertices) v.push_back(world.MultiplyPoint3x4(p + mesh->center));
+                for (Vec3 p : mesh->vertices) v.push_back(world.ApplyToPoint(p + mesh->center));
                 builder.AddTriangles(v, mesh->indices);
             }
         }
@@ -40,7 +40,7 @@ NavigationModule::NavigationModule(Engine& engine) : engine_(engine), previous_(
 
 NavigationModule::~NavigationModule() {
     engine_.RemoveModule(this);
-    for (NavMeshAgent* a : agents_) a->handle_ = {};
+    for (NavAgent* a : agents_) a->handle_ = {};
     g_current = previous_;
 }
 
@@ -63,9 +63,9 @@ std::string NavigationModule::Bake(Scene& scene) {
     crowd_ = std::move(crowd.value);
     meshBuildIndex_ = scene.BuildIndex();
     // Agents that were walking on an older mesh join the new one where they stand.
-    for (NavMeshAgent* a : agents_) {
+    for (NavAgent* a : agents_) {
         a->handle_ = {};
-        if (a->IsActiveAndEnabled()) a->Join();
+        if (a->IsLive()) a->Join();
     }
     return {};
 }
@@ -77,25 +77,25 @@ void NavigationModule::OnSceneLoaded(Scene& scene) {
 
 void NavigationModule::OnSceneUnloaded(int buildIndex) {
     if (buildIndex != meshBuildIndex_) return;
-    for (NavMeshAgent* a : agents_) a->handle_ = {};
+    for (NavAgent* a : agents_) a->handle_ = {};
     crowd_.reset();
     mesh_.reset();
     meshBuildIndex_ = -1;
 }
 
-void NavigationModule::Register(NavMeshAgent& a) {
+void NavigationModule::Register(NavAgent& a) {
     if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
 }
 
-void NavigationModule::Unregister(NavMeshAgent& a) {
+void NavigationModule::Unregister(NavAgent& a) {
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &a), agents_.end());
 }
 
 void NavigationModule::OnNavigation(float dt) {
     if (!crowd_) return;
     crowd_->Update(dt);
-    for (NavMeshAgent* a : agents_) {
-        if (a->handle_.IsNone() || !a->IsActiveAndEnabled() || !crowd_->IsEnabled(a->handle_)) continue;
+    for (NavAgent* a : agents_) {
+        if (a->handle_.IsNone() || !a->IsLive() || !crowd_->IsEnabled(a->handle_)) continue;
         SceneObject& o = a->Obj();
         o.SetPosition(crowd_->Position(a->handle_));
         if (a->updateRotation) o.SetRotation(Quat::Euler(0.0f, crowd_->Yaw(a->handle_), 0.0f));

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class NavMeshAgent;
+class NavAgent;
 
 class NavigationModule final : public EngineModule {
 public:
@@ -40,15 +40,15 @@ public:
     void OnNavigation(float dt) override;
 
 private:
-    friend class NavMeshAgent;
-    void Register(NavMeshAgent& a);
-    void Unregister(NavMeshAgent& a);
+    friend class NavAgent;
+    void Register(NavAgent& a);
+    void Unregister(NavAgent& a);
 
     Engine& engine_;
     std::shared_ptr<const NavMesh> mesh_;
     std::unique_ptr<NavCrowd> crowd_;
     int meshBuildIndex_ = -1;
-    std::vector<NavMeshAgent*> agents_;
+    std::vector<NavAgent*> agents_;
     std::function<NavMeshBuildSettings(const Scene&)> settingsSource_;
     NavigationModule* previous_ = nullptr;
 };

@@ -89,8 +89,8 @@ NavPathStatus NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) 
     return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
 }
 
-NavRaycastHit NavMesh::Raycast(Vec3 from, Vec3 to) const {
-    NavRaycastHit result;
+NavRayHit NavMesh::CastRay(Vec3 from, Vec3 to) const {
+    NavRayHit result;
     result.position = from;
     if (!Finite(from) || !Finite(to)) {
         result.hit = true;

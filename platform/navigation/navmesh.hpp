@@ -31,7 +31,7 @@ enum class NavPathStatus {
 };
 
 // A walk along the mesh surface from a start towards an end, stopped by the first boundary edge.
-struct NavRaycastHit {
+struct NavRayHit {
     bool hit = false;  // true when a boundary was met before the end
     Vec3 position;     // where the walk stopped (the end itself when nothing was hit)
     Vec3 normal;       // the boundary's horizontal normal, pointing back at the start; zero if no hit
@@ -65,7 +65,7 @@ public:
     // capacity is reused). Start and destination are first snapped to the mesh within QueryExtents().
     NavPathStatus FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
     // Walks the mesh surface from `from` (snapped to the mesh) towards `to`, projected on the ground.
-    NavRaycastHit Raycast(Vec3 from, Vec3 to) const;
+    NavRayHit CastRay(Vec3 from, Vec3 to) const;
     // Half-size of the box searched when a path's ends are snapped to the mesh.
     Vec3 QueryExtents() const;
 

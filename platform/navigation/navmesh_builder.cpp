@@ -63,9 +63,9 @@ bool NavMeshBuilder::AddMesh(const Mat4& transform, std::span<const Vec3> localV
                              std::span<const int> indices) {
     std::vector<Vec3> world;
     world.reserve(localVertices.size());
-    for (Vec3 v : localVertices) world.push_back(transform.MultiplyPoint3x4(v));
-    const Vec3 x = transform.MultiplyVector(Vec3::Right()), y = transform.MultiplyVector(Vec3::Up()),
-               z = transform.MultiplyVector(Vec3::Forward());
+    for (Vec3 v : localVertices) world.push_back(transform.ApplyToPoint(v));
+    const Vec3 x = transform.ApplyToVector(Vec3::Right()), y = transform.ApplyToVector(Vec3::Up()),
+               z = transform.ApplyToVector(Vec3::Forward());
     if (Vec3::Dot(Vec3::Cross(x, y), z) >= 0.0f || indices.size() % 3 != 0)
         return AddTriangles(world, indices);
     // A mirror turns every triangle inside out; swapping two corners turns it back.
@@ -79,7 +79,7 @@ bool NavMeshBuilder::AddBox(const Mat4& transform, Vec3 center, Vec3 size) {
     Vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
         Vec3 unit{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
-        corners[i] = transform.MultiplyPoint3x4(center + Vec3::Scale(unit, size));
+        corners[i] = transform.ApplyToPoint(center + Vec3::Scale(unit, size));
         if (!Finite(corners[i])) {
             ++pieces_;
             return Reject(Describe(piece, "box", "the transform gives non-finite corners"));
@@ -89,7 +89,7 @@ bool NavMeshBuilder::AddBox(const Mat4& transform, Vec3 center, Vec3 size) {
     // the transform does (a mirroring scale flips it).
     static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                          {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    const Vec3 middle = transform.MultiplyPoint3x4(center);
+    const Vec3 middle = transform.ApplyToPoint(center);
     Vec3 verts[24];
     int tris[36];
     for (int f = 0; f < 6; ++f) {
@@ -106,10 +106,10 @@ bool NavMeshBuilder::AddBox(const Mat4& transform, Vec3 center, Vec3 size) {
 
 bool NavMeshBuilder::AddQuad(const Mat4& transform, Vec2 size) {
     const float hx = size.x * 0.5f, hz = size.y * 0.5f;
-    Vec3 verts[4] = {transform.MultiplyPoint3x4({-hx, 0, -hz}), transform.MultiplyPoint3x4({-hx, 0, hz}),
-                     transform.MultiplyPoint3x4({hx, 0, hz}), transform.MultiplyPoint3x4({hx, 0, -hz})};
+    Vec3 verts[4] = {transform.ApplyToPoint({-hx, 0, -hz}), transform.ApplyToPoint({-hx, 0, hz}),
+                     transform.ApplyToPoint({hx, 0, hz}), transform.ApplyToPoint({hx, 0, -hz})};
     // Face the transformed local up, whatever mirroring the transform carries.
-    const Vec3 up = transform.MultiplyVector(Vec3::Up());
+    const Vec3 up = transform.ApplyToVector(Vec3::Up());
     if (Vec3::Dot(Vec3::Cross(verts[1] - verts[0], verts[2] - verts[0]), up) < 0.0f)
         std::swap(verts[1], verts[3]);
     const int tris[6] = {0, 1, 2, 0, 2, 3};

@@ -4,7 +4,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_module.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/scene/scene_object.hpp"
 
 namespace engine {
@@ -13,9 +13,9 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
     t.Field("height", &CharacterController::height)
         .Field("radius", &CharacterController::radius)
         .Field("center", &CharacterController::center)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("skinWidth", &CharacterController::skinWidth);
+        .Field("stepHeight", &CharacterController::stepHeight)
+        .Field("maxSlope", &CharacterController::maxSlope)
+        .Field("contactGap", &CharacterController::contactGap);
 }
 
 ControllerDesc CharacterController::DescribeController() const {
@@ -24,20 +24,20 @@ ControllerDesc CharacterController::DescribeController() const {
     d.center = center;
     d.height = height;
     d.radius = radius;
-    d.stepOffset = stepOffset;
-    d.slopeLimit = slopeLimit;
-    d.skinWidth = skinWidth;
+    d.stepHeight = stepHeight;
+    d.maxSlope = maxSlope;
+    d.contactGap = contactGap;
     d.layer = Obj().Layer();
     return d;
 }
 
 ColliderDesc CharacterController::Describe(Vec3) const { return ColliderDesc::Capsule(radius, height); }
 
-void CharacterController::OnEnable() {
+void CharacterController::OnSwitchedOn() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
 }
 
-void CharacterController::OnDisable() {
+void CharacterController::OnSwitchedOff() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Unregister(*this);
 }
 
@@ -53,12 +53,12 @@ uint32_t CharacterController::Move(Vec3 motion) {
     // Copy the hits out first: a handler may move this controller again.
     hits_.clear();
     for (const ControllerHit& h : w.Hits(controller_)) {
-        ControllerColliderHit hit;
+        WalkerHit hit;
         hit.controller = this;
         hit.collider = PhysicsModule::Unpack<Collider>(h.userData);
         if (!hit.collider) continue;
-        hit.rigidbody = hit.collider->AttachedRigidbody();
-        hit.gameObject = hit.rigidbody ? &hit.rigidbody->Obj() : &hit.collider->Obj();
+        hit.body = hit.collider->AttachedBody();
+        hit.other = hit.body ? &hit.body->Obj() : &hit.collider->Obj();
         hit.point = h.point;
         hit.normal = h.normal;
         hit.moveDirection = h.moveDirection;
@@ -66,18 +66,18 @@ uint32_t CharacterController::Move(Vec3 motion) {
         hits_.push_back(hit);
     }
     if (hits_.empty()) return flags;
-    std::vector<ControllerColliderHit> hits = hits_;
+    std::vector<WalkerHit> hits = hits_;
     Ref<SceneObject> self(&Obj());
-    for (const ControllerColliderHit& hit : hits) {
+    for (const WalkerHit& hit : hits) {
         SceneObject* o = self.Get();
         if (!o) break;
         for (size_t i = 0; i < o->BehaviourCount(); ++i) {
             Behaviour* b = o->BehaviourAt(i);
-            if (!b->HasHook(kHookControllerHit)) continue;
+            if (!b->HasHook(kHookWalkerHit)) continue;
             try {
-                b->OnControllerColliderHit(hit);
+                b->OnWalkerHit(hit);
             } catch (const std::exception& e) {
-                Log::Error("Exception in " + b->Type().name + ".OnControllerColliderHit on '" + o->Name() +
+                Log::Error("Exception in " + b->Type().name + ".OnWalkerHit on '" + o->Name() +
                            "': " + e.what());
             }
             if (!self) break;

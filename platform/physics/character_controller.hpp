@@ -1,10 +1,10 @@
 #pragma once
 // A capsule collider that walks by collide-and-slide: Move(motion) moves the object at once, reports every
-// collider it met to the object's behaviours (OnControllerColliderHit) and updates the grounded flag.
+// collider it met to the object's behaviours (OnWalkerHit) and updates the grounded flag.
 #include <vector>
 
 #include "platform/physics/collider.hpp"
-#include "platform/physics/collision.hpp"
+#include "platform/physics/contact.hpp"
 
 namespace engine {
 
@@ -14,9 +14,9 @@ public:
     float height = 2.0f;
     float radius = 0.5f;
     Vec3 center{0, 1, 0};
-    float stepOffset = 0.3f;
-    float slopeLimit = 45.0f;
-    float skinWidth = 0.08f;
+    float stepHeight = 0.3f;
+    float maxSlope = 45.0f;
+    float contactGap = 0.08f;
 
     static void Reflect(TypeBuilder<CharacterController>& t);
 
@@ -26,8 +26,8 @@ public:
     Vec3 Velocity() const;
     ControllerId ControllerHandle() const { return controller_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
     // Pools make a new controller rather than reset this one's move state.
     bool ResetForReuse() override { return false; }
 
@@ -39,7 +39,7 @@ private:
     ControllerDesc DescribeController() const;
     ControllerId controller_;
     uint32_t controllerSyncedVersion_ = ~0u;
-    std::vector<ControllerColliderHit> hits_;
+    std::vector<WalkerHit> hits_;
 };
 
 }  // namespace engine

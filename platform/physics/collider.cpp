@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/physics_module.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/scene/scene_object.hpp"
 
 namespace engine {
@@ -19,7 +19,7 @@ void Collider::Reflect(TypeBuilder<Collider>& t) {
     t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
 }
 
-void Collider::OnEnable() {
+void Collider::OnSwitchedOn() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
 }
 
@@ -32,7 +32,7 @@ bool Collider::ResetForReuse() {
     return true;
 }
 
-void Collider::OnDisable() {
+void Collider::OnSwitchedOff() {
     if (PhysicsModule* m = PhysicsModule::Current()) m->Unregister(*this);
 }
 
@@ -40,7 +40,7 @@ void Collider::Rebuild() {
     PhysicsModule* m = PhysicsModule::Current();
     if (!m) return;
     m->Unregister(*this);
-    if (IsActiveAndEnabled()) m->Register(*this);
+    if (IsLive()) m->Register(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -48,17 +48,17 @@ void Collider::SetTrigger(bool trigger) {
     if (PhysicsModule* m = PhysicsModule::Current(); m && id_) m->World().SetTrigger(id_, trigger);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
-    if (Rigidbody* b = body_.Get()) return b;
+PhysicsBody* Collider::AttachedBody() const {
+    if (PhysicsBody* b = body_.Get()) return b;
     for (SceneObject* p = &Obj(); p; p = p->Parent())
-        if (auto* rb = p->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+        if (auto* rb = p->GetBehaviour<PhysicsBody>(); rb && rb->IsLive()) return rb;
     return nullptr;
 }
 
 Bounds Collider::WorldBounds() const {
     PhysicsModule* m = PhysicsModule::Current();
     if (m && id_) return m->World().WorldBounds(id_);
-    return Bounds(Obj().TransformPoint(center), Vec3::Zero());
+    return Bounds(Obj().PointToWorld(center), Vec3::Zero());
 }
 
 Vec3 Collider::ClosestPoint(Vec3 point) const {
@@ -66,9 +66,9 @@ Vec3 Collider::ClosestPoint(Vec3 point) const {
     return m && id_ ? m->World().ClosestPoint(id_, point) : point;
 }
 
-Vec3 Collider::ClosestPointOnBounds(Vec3 point) const {
+Vec3 Collider::NearestPointOnBounds(Vec3 point) const {
     PhysicsModule* m = PhysicsModule::Current();
-    return m && id_ ? m->World().ClosestPointOnBounds(id_, point) : point;
+    return m && id_ ? m->World().NearestPointOnBounds(id_, point) : point;
 }
 
 ColliderDesc BoxCollider::Describe(Vec3 s) const {

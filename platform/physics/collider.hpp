@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Rigidbody;
+class PhysicsBody;
 
 class Collider : public Behaviour {
     ARENA_BEHAVIOUR(Collider, Behaviour)
@@ -21,15 +21,15 @@ public:
 
     static void Reflect(TypeBuilder<Collider>& t);
 
-    Rigidbody* AttachedRigidbody() const;
+    PhysicsBody* AttachedBody() const;
     Bounds WorldBounds() const;
     Vec3 ClosestPoint(Vec3 point) const;
-    Vec3 ClosestPointOnBounds(Vec3 point) const;
+    Vec3 NearestPointOnBounds(Vec3 point) const;
     ColliderId Handle() const { return id_; }
     void SetTrigger(bool trigger);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
     bool ResetForReuse() override;
 
 protected:
@@ -38,11 +38,11 @@ protected:
 
 private:
     friend class PhysicsModule;
-    friend class Rigidbody;
+    friend class PhysicsBody;
     friend class CharacterController;
     void Rebuild();
     ColliderId id_;
-    Ref<Rigidbody> body_;
+    Ref<PhysicsBody> body_;
     bool onController_ = false;
     int layer_ = -1;
     uint32_t syncedVersion_ = ~0u;

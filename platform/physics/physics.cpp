@@ -6,26 +6,26 @@
 namespace engine {
 
 namespace {
-std::optional<PhysicsHit> Convert(const std::optional<RaycastHit>& h) {
+std::optional<PhysicsHit> Convert(const std::optional<RayHit>& h) {
     if (!h) return std::nullopt;
     Collider* c = PhysicsModule::Unpack<Collider>(h->userData);
     if (!c) return std::nullopt;
-    return PhysicsHit{c, c->AttachedRigidbody(), h->point, h->normal, h->distance};
+    return PhysicsHit{c, c->AttachedBody(), h->point, h->normal, h->distance};
 }
 }  // namespace
 
-std::optional<PhysicsHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
+std::optional<PhysicsHit> Physics::CastRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
     PhysicsModule* m = PhysicsModule::Current();
     if (!m) return std::nullopt;
     m->SyncTransforms();
-    return Convert(m->World().Raycast(origin, direction, maxDistance, mask));
+    return Convert(m->World().CastRay(origin, direction, maxDistance, mask));
 }
 
-std::optional<PhysicsHit> Physics::Linecast(Vec3 start, Vec3 end, LayerMask mask) {
+std::optional<PhysicsHit> Physics::CastSegment(Vec3 start, Vec3 end, LayerMask mask) {
     PhysicsModule* m = PhysicsModule::Current();
     if (!m) return std::nullopt;
     m->SyncTransforms();
-    return Convert(m->World().Linecast(start, end, mask));
+    return Convert(m->World().CastSegment(start, end, mask));
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMask mask) {

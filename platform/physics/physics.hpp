@@ -4,16 +4,16 @@
 #include <optional>
 #include <vector>
 
-#include "platform/physics/collision.hpp"
+#include "platform/physics/contact.hpp"
 #include "platform/reflect/layer_mask.hpp"
 
 namespace engine {
 
 class Physics {
 public:
-    static std::optional<PhysicsHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = 10000.0f,
+    static std::optional<PhysicsHit> CastRay(Vec3 origin, Vec3 direction, float maxDistance = 10000.0f,
                                              LayerMask mask = kDefaultQueryMask);
-    static std::optional<PhysicsHit> Linecast(Vec3 start, Vec3 end, LayerMask mask = kDefaultQueryMask);
+    static std::optional<PhysicsHit> CastSegment(Vec3 start, Vec3 end, LayerMask mask = kDefaultQueryMask);
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = kDefaultQueryMask);
     static bool CheckSphere(Vec3 center, float radius, LayerMask mask = kDefaultQueryMask);
 };

@@ -6,7 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ Pose WorldPose(const SceneObject& o) {
 template <class F>
 void Deliver(const Ref<SceneObject>& object, HookBit bit, const char* name, F&& hook) {
     SceneObject* o = object.Get();
-    if (!o || !o->ActiveInHierarchy()) return;
+    if (!o || !o->ActiveInTree()) return;
     for (size_t i = 0; i < o->BehaviourCount(); ++i) {
         Behaviour* b = o->BehaviourAt(i);
         if (!b->HasHook(bit)) continue;
@@ -39,7 +39,7 @@ void Deliver(const Ref<SceneObject>& object, HookBit bit, const char* name, F&& 
                        "': " + e.what());
         }
         o = object.Get();  // the hook may have destroyed the object
-        if (!o || !o->ActiveInHierarchy()) return;
+        if (!o || !o->ActiveInTree()) return;
     }
 }
 }  // namespace
@@ -51,7 +51,7 @@ PhysicsModule::PhysicsModule(Engine& engine) : engine_(engine), previous_(g_curr
 
 PhysicsModule::~PhysicsModule() {
     engine_.RemoveModule(this);
-    for (Rigidbody* b : bodies_) b->id_ = {};
+    for (PhysicsBody* b : bodies_) b->id_ = {};
     for (Collider* c : colliders_) c->id_ = {};
     for (CharacterController* c : controllers_) c->controller_ = {};
     g_current = previous_;
@@ -64,7 +64,7 @@ PhysicsModule* PhysicsModule::Current() {
 // ---------------------------------------------------------------------------------------------------
 // Registration.
 
-void PhysicsModule::Register(Rigidbody& b) {
+void PhysicsModule::Register(PhysicsBody& b) {
     SceneObject& o = b.Obj();
     BodyDesc d;
     d.pose = WorldPose(o);
@@ -85,13 +85,13 @@ void PhysicsModule::Register(Rigidbody& b) {
     // A scratch list the module keeps: bodies come and go with every shot.
     std::vector<Collider*>& below = scratchColliders_;
     below.clear();
-    o.GetComponentsInChildren<Collider>(below);
+    o.FindAllBelow<Collider>(below);
     for (Collider* c : below)
-        if (c->id_ && !dynamic_cast<CharacterController*>(c) && c->AttachedRigidbody() == &b) c->Rebuild();
+        if (c->id_ && !dynamic_cast<CharacterController*>(c) && c->AttachedBody() == &b) c->Rebuild();
     below.clear();
 }
 
-void PhysicsModule::Unregister(Rigidbody& b) {
+void PhysicsModule::Unregister(PhysicsBody& b) {
     if (!b.id_) return;
     world_.RemoveBody(b.id_);  // takes its colliders along
     b.id_ = {};
@@ -109,7 +109,7 @@ void PhysicsModule::Unregister(Rigidbody& b) {
 
 void PhysicsModule::Register(Collider& c) {
     SceneObject& o = c.Obj();
-    ColliderDesc d = c.Describe(o.LossyScale());
+    ColliderDesc d = c.Describe(o.WorldScale());
     d.trigger = c.isTrigger;
     d.layer = o.Layer();
     d.userData = Pack(c);
@@ -117,7 +117,7 @@ void PhysicsModule::Register(Collider& c) {
     c.onController_ = false;
     // The owner: the nearest body or controller on this object or above it.
     for (SceneObject* p = &o; p; p = p->Parent()) {
-        if (auto* rb = p->GetComponent<Rigidbody>(); rb && rb->id_) {
+        if (auto* rb = p->GetBehaviour<PhysicsBody>(); rb && rb->id_) {
             Pose bodyPose = WorldPose(*p), own = WorldPose(o);
             Quat inv = Quat::Inverse(bodyPose.rotation);
             d.pose = {inv * (own.position - bodyPose.position), inv * own.rotation};
@@ -125,7 +125,7 @@ void PhysicsModule::Register(Collider& c) {
             c.body_ = rb;
             break;
         }
-        if (auto* cc = p->GetComponent<CharacterController>(); cc && cc != &c && cc->controller_) {
+        if (auto* cc = p->GetBehaviour<CharacterController>(); cc && cc != &c && cc->controller_) {
             Vec3 offset = o.Position() - world_.Position(cc->controller_);
             d.pose = {offset, o.Rotation()};
             c.id_ = world_.CreateCollider(d, cc->controller_);
@@ -159,7 +159,7 @@ void PhysicsModule::Register(CharacterController& c) {
     c.layer_ = c.Obj().Layer();
     controllers_.push_back(&c);
     std::vector<Collider*> below;
-    c.Obj().GetComponentsInChildren<Collider>(below);
+    c.Obj().FindAllBelow<Collider>(below);
     for (Collider* other : below)
         if (other != &c && other->id_ && !other->body_) other->Rebuild();
 }
@@ -183,7 +183,7 @@ void PhysicsModule::Unregister(CharacterController& c) {
 void PhysicsModule::SyncTransforms() {
     // Queries sync first; when nothing anywhere has moved since the last sync there is nothing to do.
     if (SceneObject::AnyTransformVersion() == syncedTransforms_) return;
-    for (Rigidbody* b : bodies_) {
+    for (PhysicsBody* b : bodies_) {
         SceneObject& o = b->Obj();
         if (o.TransformVersion() == b->syncedVersion_) continue;
         Pose p = WorldPose(o);
@@ -212,7 +212,7 @@ void PhysicsModule::SyncTransforms() {
         }
         if (o.TransformVersion() == c->syncedVersion_) continue;
         c->syncedVersion_ = o.TransformVersion();
-        if (Rigidbody* rb = c->body_.Get()) {
+        if (PhysicsBody* rb = c->body_.Get()) {
             if (&rb->Obj() == &o) continue;  // moves with its own body
             Pose bodyPose = WorldPose(rb->Obj()), own = WorldPose(o);
             Quat inv = Quat::Inverse(bodyPose.rotation);
@@ -232,7 +232,7 @@ void PhysicsModule::OnPhysicsSimulate(float dt) {
     SyncTransforms();  // what the physics-step hooks moved
     world_.Step(dt);
     for (const BodyPose& moved : world_.MovedBodies()) {
-        Rigidbody* rb = Unpack<Rigidbody>(moved.userData);
+        PhysicsBody* rb = Unpack<PhysicsBody>(moved.userData);
         if (!rb) continue;
         rb->Obj().SetPositionAndRotation(moved.pose.position, moved.pose.rotation);
         rb->syncedVersion_ = rb->Obj().TransformVersion();
@@ -250,25 +250,25 @@ void PhysicsModule::DeliverContacts() {
         bool begin = e.kind == ContactEvent::Kind::Begin;
         auto side = [&](const Ref<Collider>& self, const Ref<Collider>& other, const ContactEvent& view) {
             if (!self || !other) return;
-            Collision& c = scratch_;
+            Contact& c = scratch_;
             c.collider = other.Get();
-            c.rigidbody = other->AttachedRigidbody();
-            c.gameObject = c.rigidbody ? &c.rigidbody->Obj() : &other->Obj();
+            c.body = other->AttachedBody();
+            c.other = c.body ? &c.body->Obj() : &other->Obj();
             c.relativeVelocity = view.relativeVelocity;
             c.impulse = view.impulse;
             c.normal = view.normal;
-            c.contacts.assign(view.points.begin(), view.points.begin() + view.pointCount);
-            Collision copy = c;  // handlers may trigger further contacts
+            c.points.assign(view.points.begin(), view.points.begin() + view.pointCount);
+            Contact copy = c;  // handlers may trigger further contacts
             Ref<SceneObject> own(&self->Obj());
-            Rigidbody* selfBody = self->AttachedRigidbody();
+            PhysicsBody* selfBody = self->AttachedBody();
             Ref<SceneObject> bodyObject(selfBody ? &selfBody->Obj() : nullptr);
-            HookBit bit = begin ? kHookCollisionEnter : kHookCollisionExit;
-            const char* name = begin ? "OnCollisionEnter" : "OnCollisionExit";
+            HookBit bit = begin ? kHookContactBegin : kHookContactEnd;
+            const char* name = begin ? "OnContactBegin" : "OnContactEnd";
             auto call = [&](Behaviour& x) {
                 if (begin) {
-                    x.OnCollisionEnter(copy);
+                    x.OnContactBegin(copy);
                 } else {
-                    x.OnCollisionExit(copy);
+                    x.OnContactEnd(copy);
                 }
             };
             Deliver(own, bit, name, call);
@@ -289,17 +289,17 @@ void PhysicsModule::DeliverTriggers() {
         auto side = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
             if (!self || !other) return;
             Ref<SceneObject> own(&self->Obj());
-            Rigidbody* selfBody = self->AttachedRigidbody();
+            PhysicsBody* selfBody = self->AttachedBody();
             Ref<SceneObject> bodyObject(selfBody ? &selfBody->Obj() : nullptr);
-            HookBit bit = enter ? kHookTriggerEnter : kHookTriggerExit;
-            const char* name = enter ? "OnTriggerEnter" : "OnTriggerExit";
+            HookBit bit = enter ? kHookOverlapBegin : kHookOverlapEnd;
+            const char* name = enter ? "OnOverlapBegin" : "OnOverlapEnd";
             auto call = [&](Behaviour& x) {
                 Collider* o = other.Get();
                 if (!o) return;
                 if (enter) {
-                    x.OnTriggerEnter(*o);
+                    x.OnOverlapBegin(*o);
                 } else {
-                    x.OnTriggerExit(*o);
+                    x.OnOverlapEnd(*o);
                 }
             };
             Deliver(own, bit, name, call);

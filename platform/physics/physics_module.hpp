@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/collision.hpp"
+#include "platform/physics/contact.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/scene/engine.hpp"
 
@@ -36,12 +36,12 @@ public:
     }
 
 private:
-    friend class Rigidbody;
+    friend class PhysicsBody;
     friend class Collider;
     friend class CharacterController;
 
-    void Register(Rigidbody& b);
-    void Unregister(Rigidbody& b);
+    void Register(PhysicsBody& b);
+    void Unregister(PhysicsBody& b);
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(CharacterController& c);
@@ -52,10 +52,10 @@ private:
 
     Engine& engine_;
     PhysicsWorld world_;
-    std::vector<Rigidbody*> bodies_;
+    std::vector<PhysicsBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<CharacterController*> controllers_;
-    Collision scratch_;
+    Contact scratch_;
     std::vector<Collider*> scratchColliders_;
     uint64_t syncedTransforms_ = ~0ull;  // SceneObject::AnyTransformVersion() at the last full sync
     PhysicsModule* previous_ = nullptr;

@@ -43,8 +43,8 @@ public:
 constexpr int kLayerCount = 32;
 constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 // Layer 2 is the one that queries skip unless asked for it explicitly (loose debris lives there).
-constexpr int kIgnoreRaycastLayer = 2;
-constexpr LayerMask kDefaultQueryMask = kAllLayers & ~(1u << kIgnoreRaycastLayer);
+constexpr int kRaySkippedLayer = 2;
+constexpr LayerMask kDefaultQueryMask = kAllLayers & ~(1u << kRaySkippedLayer);
 constexpr LayerMask LayerBit(int layer) {
     return 1u << static_cast<unsigned>(layer);
 }
@@ -54,7 +54,7 @@ constexpr float kDefaultFixedStep = 0.02f;
 // Whether a query reports trigger colliders.
 enum class QueryTriggers { Ignore, Collide };
 
-enum class ForceMode {
+enum class ForceKind {
     Force,           // newtons, spread over the next step (scaled by dt / mass)
     Acceleration,    // like Force but ignores mass
     Impulse,         // newton-seconds, applied at once (divided by mass)
@@ -138,10 +138,10 @@ struct ControllerDesc {
     Vec3 center;          // capsule centre relative to position
     float height = 2.0f;  // full height, caps included
     float radius = 0.5f;
-    float stepOffset = 0.3f;   // tallest ledge walked up without a jump
-    float slopeLimit = 45.0f;  // degrees; steeper ground acts as a wall
-    float skinWidth = 0.08f;   // gap kept between the capsule and what it touches
-    float minMoveDistance = 0.0f;
+    float stepHeight = 0.3f;   // tallest ledge walked up without a jump
+    float maxSlope = 45.0f;  // degrees; steeper ground acts as a wall
+    float contactGap = 0.08f;   // gap kept between the capsule and what it touches
+    float minMove = 0.0f;
     int layer = 0;
     std::uint64_t userData = 0;
 };
@@ -156,7 +156,7 @@ enum CollisionFlags : std::uint32_t {
 
 constexpr int kMaxContactPoints = 4;
 
-struct ContactPoint {
+struct ContactSpot {
     Vec3 point;        // world position, halfway between the two surfaces
     float separation;  // negative when penetrating
 };
@@ -180,7 +180,7 @@ struct ContactEvent {
     Vec3 impulse;
     Vec3 normal;
     int pointCount = 0;
-    std::array<ContactPoint, kMaxContactPoints> points{};
+    std::array<ContactSpot, kMaxContactPoints> points{};
 
     ContactEvent Flipped() const;
 };
@@ -199,7 +199,7 @@ struct TriggerEvent {
     TriggerEvent Flipped() const;
 };
 
-struct RaycastHit {
+struct RayHit {
     ColliderId collider;
     BodyId body;                 // none for static colliders and controllers
     ControllerId controller;     // set when the hit collider is a controller's capsule

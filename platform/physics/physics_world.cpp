@@ -207,55 +207,55 @@ void PhysicsWorld::SetAngularVelocity(BodyId body, Vec3 v) {
     b.rb->activate(true);
 }
 
-void PhysicsWorld::AddForce(BodyId body, Vec3 force, ForceMode mode) {
+void PhysicsWorld::AddForce(BodyId body, Vec3 force, ForceKind mode) {
     auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddForce")];
     detail::ValidateVec(force, "force", "PhysicsWorld::AddForce");
     if (b.kinematic) return;
     btRigidBody& rb = *b.rb;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force:
+        case ForceKind::Force:
             rb.applyCentralForce(f);
             break;
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             rb.applyCentralForce(f * b.mass);
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             rb.applyCentralImpulse(f);
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             rb.applyCentralImpulse(f * b.mass);
             break;
     }
     rb.activate(true);
 }
 
-void PhysicsWorld::AddForceAtPosition(BodyId body, Vec3 force, Vec3 point, ForceMode mode) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddForceAtPosition")];
-    detail::ValidateVec(force, "force", "PhysicsWorld::AddForceAtPosition");
-    detail::ValidateVec(point, "position", "PhysicsWorld::AddForceAtPosition");
+void PhysicsWorld::AddForceAt(BodyId body, Vec3 force, Vec3 point, ForceKind mode) {
+    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddForceAt")];
+    detail::ValidateVec(force, "force", "PhysicsWorld::AddForceAt");
+    detail::ValidateVec(point, "position", "PhysicsWorld::AddForceAt");
     if (b.kinematic) return;
     btRigidBody& rb = *b.rb;
     btVector3 rel = ToBt(point) - rb.getCenterOfMassPosition();
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force:
+        case ForceKind::Force:
             rb.applyForce(f, rel);
             break;
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             rb.applyForce(f * b.mass, rel);
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             rb.applyImpulse(f, rel);
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             rb.applyImpulse(f * b.mass, rel);
             break;
     }
     rb.activate(true);
 }
 
-void PhysicsWorld::AddTorque(BodyId body, Vec3 torque, ForceMode mode) {
+void PhysicsWorld::AddTorque(BodyId body, Vec3 torque, ForceKind mode) {
     auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddTorque")];
     detail::ValidateVec(torque, "torque", "PhysicsWorld::AddTorque");
     if (b.kinematic) return;
@@ -269,16 +269,16 @@ void PhysicsWorld::AddTorque(BodyId body, Vec3 torque, ForceMode mode) {
     const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
     auto scaled = [&](const btVector3& v) { return basis * ((v * basis) * inertiaDiag); };
     switch (mode) {
-        case ForceMode::Force:
+        case ForceKind::Force:
             rb.applyTorque(t);
             break;
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             rb.applyTorque(scaled(t));
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             rb.applyTorqueImpulse(t);
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             rb.applyTorqueImpulse(scaled(t));
             break;
     }
@@ -428,8 +428,8 @@ Bounds PhysicsWorld::WorldBounds(ColliderId collider) const {
     return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
 }
 
-Vec3 PhysicsWorld::ClosestPointOnBounds(ColliderId collider, Vec3 point) const {
-    detail::ValidateVec(point, "point", "PhysicsWorld::ClosestPointOnBounds");
+Vec3 PhysicsWorld::NearestPointOnBounds(ColliderId collider, Vec3 point) const {
+    detail::ValidateVec(point, "point", "PhysicsWorld::NearestPointOnBounds");
     return WorldBounds(collider).ClosestPoint(point);
 }
 
@@ -437,7 +437,7 @@ Vec3 PhysicsWorld::ClosestPoint(ColliderId collider, Vec3 point) const {
     auto s = state_->ColliderSlot(collider, "PhysicsWorld::ClosestPoint");
     detail::ValidateVec(point, "point", "PhysicsWorld::ClosestPoint");
     const auto& c = state_->colliders[s];
-    if (c.geometry.shape == ColliderShape::TriangleMesh) return ClosestPointOnBounds(collider, point);
+    if (c.geometry.shape == ColliderShape::TriangleMesh) return NearestPointOnBounds(collider, point);
     btTransform t = state_->ColliderWorldTransform(s);
     Vec3 local = FromBt(t.invXform(ToBt(point)));
     return FromBt(t * ToBt(detail::ClosestPointLocal(c.geometry, *c.built.shape, local)));
@@ -554,23 +554,23 @@ std::span<const BodyPose> PhysicsWorld::MovedBodies() const {
 
 // ---- queries ------------------------------------------------------------------------------------------
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+std::optional<RayHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance,
                                                 LayerMask mask, QueryTriggers triggers) const {
-    return detail::Raycast(*state_, origin, direction, maxDistance, mask, triggers == QueryTriggers::Collide);
+    return detail::CastRay(*state_, origin, direction, maxDistance, mask, triggers == QueryTriggers::Collide);
 }
 
-int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& out,
+int PhysicsWorld::CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
                              LayerMask mask, QueryTriggers triggers) const {
-    return detail::RaycastAll(*state_, origin, direction, maxDistance, out, mask,
+    return detail::CastRayAll(*state_, origin, direction, maxDistance, out, mask,
                               triggers == QueryTriggers::Collide);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Linecast(Vec3 start, Vec3 end, LayerMask mask,
+std::optional<RayHit> PhysicsWorld::CastSegment(Vec3 start, Vec3 end, LayerMask mask,
                                                  QueryTriggers triggers) const {
-    detail::ValidateVec(start, "start", "PhysicsWorld::Linecast");
-    detail::ValidateVec(end, "end", "PhysicsWorld::Linecast");
+    detail::ValidateVec(start, "start", "PhysicsWorld::CastSegment");
+    detail::ValidateVec(end, "end", "PhysicsWorld::CastSegment");
     Vec3 d = end - start;
-    return detail::Raycast(*state_, start, d, d.Length(), mask, triggers == QueryTriggers::Collide);
+    return detail::CastRay(*state_, start, d, d.Length(), mask, triggers == QueryTriggers::Collide);
 }
 
 int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<ColliderId>& out, LayerMask mask,

@@ -79,9 +79,9 @@ public:
     void SetVelocity(BodyId body, Vec3 velocity);
     Vec3 AngularVelocity(BodyId body) const;  // radians per second
     void SetAngularVelocity(BodyId body, Vec3 velocity);
-    void AddForce(BodyId body, Vec3 force, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(BodyId body, Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
-    void AddTorque(BodyId body, Vec3 torque, ForceMode mode = ForceMode::Force);
+    void AddForce(BodyId body, Vec3 force, ForceKind mode = ForceKind::Force);
+    void AddForceAt(BodyId body, Vec3 force, Vec3 worldPoint, ForceKind mode = ForceKind::Force);
+    void AddTorque(BodyId body, Vec3 torque, ForceKind mode = ForceKind::Force);
     // A force added again at every step until changed (zero to stop).
     void SetConstantForce(BodyId body, Vec3 force);
     Vec3 ConstantForce(BodyId body) const;
@@ -116,7 +116,7 @@ public:
     ControllerId ColliderController(ColliderId collider) const;
     ColliderShape Shape(ColliderId collider) const;
     Bounds WorldBounds(ColliderId collider) const;
-    Vec3 ClosestPointOnBounds(ColliderId collider, Vec3 point) const;
+    Vec3 NearestPointOnBounds(ColliderId collider, Vec3 point) const;
     // The point of the collider nearest to `point`, or `point` itself when inside. Exact for boxes,
     // spheres, capsules and convex meshes; a triangle mesh answers with its bounds.
     Vec3 ClosestPoint(ColliderId collider, Vec3 point) const;
@@ -131,7 +131,7 @@ public:
     void RemoveController(ControllerId controller);
     bool Contains(ControllerId controller) const;
 
-    // Collide-and-slide: up by the step offset, across, then down again, keeping skinWidth from whatever
+    // Collide-and-slide: up by the step offset, across, then down again, keeping contactGap from whatever
     // it meets. Bodies met are not pushed; read them from Hits. Returns the collision flags.
     std::uint32_t Move(ControllerId controller, Vec3 motion);
     // Every collider met by the last Move, once each, in the order met.
@@ -160,13 +160,13 @@ public:
 
     // ---- Queries (against the current poses) ------------------------------------------------------
     // maxDistance is clamped to 10,000 units; a zero direction finds nothing.
-    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+    std::optional<RayHit> CastRay(Vec3 origin, Vec3 direction, float maxDistance,
                                       LayerMask mask = kDefaultQueryMask,
                                       QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Every collider on the ray, nearest first, one hit each. Returns the count written to `out`.
-    int RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& out,
+    int CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
                    LayerMask mask = kDefaultQueryMask, QueryTriggers triggers = QueryTriggers::Ignore) const;
-    std::optional<RaycastHit> Linecast(Vec3 start, Vec3 end, LayerMask mask = kDefaultQueryMask,
+    std::optional<RayHit> CastSegment(Vec3 start, Vec3 end, LayerMask mask = kDefaultQueryMask,
                                        QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Colliders touching or inside the sphere. Returns the count written to `out`.
     int OverlapSphere(Vec3 center, float radius, std::vector<ColliderId>& out,

@@ -13,8 +13,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("NearClip", &Camera::NearClip)
         .Field("FarClip", &Camera::FarClip)
         .Field("BackgroundColor", &Camera::BackgroundColor)
-        .Field("ClearFlags", &Camera::ClearFlags)
-        .Field("CullingMask", &Camera::CullingMask)
+        .Field("ClearMode", &Camera::ClearMode)
+        .Field("DrawnLayers", &Camera::DrawnLayers)
         .Field("Depth", &Camera::Depth)
         .Field("IsMain", &Camera::IsMain)
         .Field("DrawsToScreen", &Camera::DrawsToScreen);
@@ -28,10 +28,10 @@ Camera* Camera::Main(const Engine& engine) {
     Camera* tagged = nullptr;
     Camera* flagged = nullptr;
     engine.VisitActive([&](SceneObject& o) {
-        if (tagged == nullptr && o.CompareTag("MainCamera"))
-            if (Camera* c = o.GetComponent<Camera>(); c && c->Enabled()) tagged = c;
+        if (tagged == nullptr && o.HasTag("MainView"))
+            if (Camera* c = o.GetBehaviour<Camera>(); c && c->Enabled()) tagged = c;
         if (flagged == nullptr)
-            if (Camera* c = o.GetComponent<Camera>(); c && c->Enabled() && c->IsMain) flagged = c;
+            if (Camera* c = o.GetBehaviour<Camera>(); c && c->Enabled() && c->IsMain) flagged = c;
         return tagged == nullptr;
     });
     return tagged ? tagged : flagged;
@@ -50,7 +50,7 @@ Mat4 Camera::ProjectionMatrix() const {
     return Mat4::Perspective(FieldOfView, Aspect(), NearClip, FarClip);
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+Vec3 Camera::WorldToViewport(Vec3 world) const {
     Vec3 eye = Obj().Position();
     Vec3 local = Quat::Inverse(Obj().Rotation()) * (world - eye);
     float t = std::tan(FieldOfView * kDeg2Rad * 0.5f);
@@ -62,24 +62,24 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     return {nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, depth};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    Vec3 v = WorldToViewportPoint(world);
+Vec3 Camera::WorldToScreen(Vec3 world) const {
+    Vec3 v = WorldToViewport(world);
     return {v.x * float(width_), v.y * float(height_), v.z};
 }
 
-Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+Vec3 Camera::ViewportToWorld(Vec3 viewport) const {
     float t = std::tan(FieldOfView * kDeg2Rad * 0.5f);
     float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
     Vec3 local{nx * t * Aspect() * viewport.z, ny * t * viewport.z, viewport.z};
     return Obj().Position() + Obj().Rotation() * local;
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    return ViewportToWorldPoint({screen.x / float(width_), screen.y / float(height_), screen.z});
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
+    return ViewportToWorld({screen.x / float(width_), screen.y / float(height_), screen.z});
 }
 
-ScreenRay Camera::ScreenPointToRay(Vec2 screen) const {
-    Vec3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, NearClip});
+ScreenRay Camera::RayThroughScreenPoint(Vec2 screen) const {
+    Vec3 nearPoint = ScreenToWorld({screen.x, screen.y, NearClip});
     Vec3 eye = Obj().Position();
     return {nearPoint, (nearPoint - eye).Normalized()};
 }

@@ -3,7 +3,7 @@
 // Projects world points to screen pixels and back; this needs no GPU, so it works headless too. Screen
 // coordinates are pixels from the bottom-left corner, depth in world units along the camera's forward.
 //
-// The main camera is the enabled camera on the first active object tagged "MainCamera", or failing that
+// The main camera is the enabled camera on the first active object tagged "MainView", or failing that
 // the first enabled camera with IsMain set.
 #include <cstdint>
 #include "platform/math/screen_ray.hpp"
@@ -35,8 +35,8 @@ public:
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
     Color BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    CameraClear ClearFlags = CameraClear::Color;
-    LayerMask CullingMask = LayerMask::All();
+    CameraClear ClearMode = CameraClear::Color;
+    LayerMask DrawnLayers = LayerMask::All();
     int32_t Depth = 0;  // cameras draw in increasing depth
     bool IsMain = false;
     bool DrawsToScreen = true;  // false for cameras drawn only inside interface previews
@@ -56,13 +56,13 @@ public:
     Mat4 ProjectionMatrix() const;
     Mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
 
-    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 WorldToScreen(Vec3 world) const;
     // (x, y) pixels and z the distance in front of the camera.
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 ScreenToWorld(Vec3 screen) const;
     // Viewport coordinates run 0..1 across the screen.
-    Vec3 WorldToViewportPoint(Vec3 world) const;
-    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
-    ScreenRay ScreenPointToRay(Vec2 screen) const;
+    Vec3 WorldToViewport(Vec3 world) const;
+    Vec3 ViewportToWorld(Vec3 viewport) const;
+    ScreenRay RayThroughScreenPoint(Vec2 screen) const;
 
 private:
     int width_ = 540;

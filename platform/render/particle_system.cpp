@@ -11,7 +11,7 @@ namespace engine {
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Field("Duration", &ParticleSystem::Duration)
         .Field("Looping", &ParticleSystem::Looping)
-        .Field("PlayOnAwake", &ParticleSystem::PlayOnAwake)
+        .Field("PlayOnCreate", &ParticleSystem::PlayOnCreate)
         .Field("StartLifetime", &ParticleSystem::StartLifetime)
         .Field("StartSpeed", &ParticleSystem::StartSpeed)
         .Field("StartSize", &ParticleSystem::StartSize)
@@ -27,9 +27,9 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("Seed", &ParticleSystem::Seed);
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnCreate() {
     particles_.reserve(size_t(std::max(0, MaxParticles)));
-    if (PlayOnAwake) Play();
+    if (PlayOnCreate) Play();
 }
 
 void ParticleSystem::Play() {
@@ -105,8 +105,8 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() {
-    Simulate(engine::Time::deltaTime());
+void ParticleSystem::OnFrame() {
+    Simulate(engine::Time::FrameStep());
 }
 
 void ParticleSystem::Collect(DrawList& list, const RenderView& view) {

@@ -28,7 +28,7 @@ public:
 
     float Duration = 1.0f;
     bool Looping = true;
-    bool PlayOnAwake = true;
+    bool PlayOnCreate = true;
     float StartLifetime = 1.0f;
     float StartSpeed = 5.0f;
     float StartSize = 0.2f;
@@ -51,11 +51,11 @@ public:
     bool IsPlaying() const { return playing_; }
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     size_t ParticleCount() const { return particles_.size(); }
-    // Advances by `dt` seconds (Update does this with the frame's game time).
+    // Advances by `dt` seconds (OnFrame does this with the frame's game time).
     void Simulate(float dt);
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
     void Collect(DrawList& list, const RenderView& view) override;
 
 private:

@@ -61,7 +61,7 @@ void RenderModule::Gather() {
     ForEachActiveObject(engine_, [&](SceneObject& o) {
         for (size_t i = 0; i < o.BehaviourCount(); ++i) {
             Behaviour* b = o.BehaviourAt(i);
-            if (!b->IsActiveAndEnabled()) continue;
+            if (!b->IsLive()) continue;
             // Type descriptions compare by address: cheaper than dynamic_cast on every behaviour.
             const TypeInfo& type = b->Type();
             if (type.IsA(TypeOf<Renderer>()))
@@ -90,7 +90,7 @@ void RenderModule::CollectFor(const Camera& camera) {
     view.right = view.rotation * Vec3::Right();
     view.up = view.rotation * Vec3::Up();
     view.forward = view.rotation * Vec3::Forward();
-    view.cullingMask = camera.CullingMask;
+    view.cullingMask = camera.DrawnLayers;
     view.defaults = &defaults_;
     list_.Clear();
     list_.SetEye(view.position, view.forward);
@@ -131,7 +131,7 @@ void RenderModule::DrawCamera(GlRenderer& gpu, Camera& camera, int x, int y, int
     camera.SetPixelSize(width, height);
     CollectFor(camera);
     gpu.SetViewport(x, y, width, height);
-    gpu.Clear(camera.ClearFlags, camera.BackgroundColor);
+    gpu.Clear(camera.ClearMode, camera.BackgroundColor);
     gpu.Draw(list_, camera.ViewProjection(), camera.Obj().Position(), CurrentLight(), globals_);
 }
 
@@ -166,14 +166,14 @@ void RenderModule::DrawUi(GlRenderer& gpu, int width, int height) {
 
 void RenderModule::RunImmediateUi() {
     guiHooks_.clear();
-    engine_.CollectOnGuiHooks(guiHooks_);  // a snapshot: hooks may enable or destroy others
+    engine_.CollectImmediateUiHooks(guiHooks_);  // a snapshot: hooks may enable or destroy others
     for (const Ref<Behaviour>& ref : guiHooks_) {
         Behaviour* b = ref.Get();
-        if (!b || !b->IsActiveAndEnabled()) continue;
+        if (!b || !b->IsLive()) continue;
         try {
-            b->OnGUI();
+            b->OnImmediateUi();
         } catch (const std::exception& e) {
-            Log::Error("Exception in " + b->Type().name + ".OnGUI on '" + b->Obj().Name() + "': " + e.what());
+            Log::Error("Exception in " + b->Type().name + ".OnImmediateUi on '" + b->Obj().Name() + "': " + e.what());
         }
     }
     if (uiProducer_) uiProducer_(ui_);

@@ -1,7 +1,7 @@
 #pragma once
 // The rendering slot of the frame. OnRender draws every enabled screen camera's view (in increasing
 // depth) through the attached GPU renderer; OnImmediateUi runs the behaviours' immediate-mode interface
-// hooks (OnGUI), lets the widget layer fill the interface pass, and draws it over the picture. Without a
+// hooks (OnImmediateUi), lets the widget layer fill the interface pass, and draws it over the picture. Without a
 // GPU (headless) the hooks and the interface pass still run; nothing is drawn.
 //
 // One render module is current at a time (the innermost live one), so game code can reach the shader
@@ -50,7 +50,7 @@ public:
     const RenderDefaults& Defaults() const { return defaults_; }
     // This frame's interface pass, cleared when the frame's rendering starts.
     UiDrawList& Ui() { return ui_; }
-    // Called every frame after the OnGUI hooks to add the widget tree to the interface pass.
+    // Called every frame after the OnImmediateUi hooks to add the widget tree to the interface pass.
     void SetUiProducer(std::function<void(UiDrawList&)> producer) { uiProducer_ = std::move(producer); }
 
     // The objects an interface preview shows: screen cameras leave what is under them to the preview.
@@ -61,7 +61,7 @@ public:
     // Draws the 3D views of every screen camera, then the interface pass, into `gpu`'s bound target.
     void DrawFrame(GlRenderer& gpu, int width, int height);
     void DrawUi(GlRenderer& gpu, int width, int height);
-    // Runs the OnGUI hooks and the widget producer: fills the interface pass without drawing it.
+    // Runs the OnImmediateUi hooks and the widget producer: fills the interface pass without drawing it.
     void RunImmediateUi();
 
     void OnRender() override;

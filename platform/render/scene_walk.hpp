@@ -11,7 +11,7 @@ namespace engine {
 namespace detail {
 template <class F>
 void WalkActive(SceneObject& o, F& visit) {
-    if (!o.ActiveInHierarchy() || o.IsBeingDestroyed()) return;
+    if (!o.ActiveInTree() || o.IsBeingDestroyed()) return;
     visit(o);
     for (size_t i = 0; i < o.ChildCount(); ++i) WalkActive(*o.Child(i), visit);
 }

@@ -21,15 +21,15 @@ void TextMesh::Collect(DrawList& list, const RenderView& view) {
     float dx = -(float(column) * 0.5f * e.width) + alignX;
     float dy = float(row) * 0.5f * e.height;
     const Mat4& m = Obj().LocalToWorld();
-    Vec3 normal = m.MultiplyVector(Vec3::Back()).Normalized();
+    Vec3 normal = m.ApplyToVector(Vec3::Back()).Normalized();
     uint32_t firstIndex = list.DynamicIndexCount();
     for (const GlyphQuad& g : glyphs_) {
         uint32_t first = list.BeginDynamic();
         float x0 = g.x0 + dx, x1 = g.x1 + dx, y0 = g.y0 + dy, y1 = g.y1 + dy;
-        list.PushVertex({m.MultiplyPoint3x4({x0, y1, 0}), normal, {g.u0, g.v1}, g.color});
-        list.PushVertex({m.MultiplyPoint3x4({x1, y1, 0}), normal, {g.u1, g.v1}, g.color});
-        list.PushVertex({m.MultiplyPoint3x4({x1, y0, 0}), normal, {g.u1, g.v0}, g.color});
-        list.PushVertex({m.MultiplyPoint3x4({x0, y0, 0}), normal, {g.u0, g.v0}, g.color});
+        list.PushVertex({m.ApplyToPoint({x0, y1, 0}), normal, {g.u0, g.v1}, g.color});
+        list.PushVertex({m.ApplyToPoint({x1, y1, 0}), normal, {g.u1, g.v1}, g.color});
+        list.PushVertex({m.ApplyToPoint({x1, y0, 0}), normal, {g.u1, g.v0}, g.color});
+        list.PushVertex({m.ApplyToPoint({x0, y0, 0}), normal, {g.u0, g.v0}, g.color});
         list.PushQuadIndices(first);
     }
     list.EndDynamic(DrawMaterial(*view.defaults->text), firstIndex, m.GetPosition(), &font->Atlas());

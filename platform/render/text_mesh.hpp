@@ -11,23 +11,23 @@
 
 namespace engine {
 
-enum class TextAnchor : int32_t {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
+enum class TextPlacement : int32_t {
+    TopLeft = 0,
+    TopMiddle,
+    TopRight,
+    CentreLeft,
+    Centre,
+    CentreRight,
+    BottomLeft,
+    BottomMiddle,
+    BottomRight
 };
 
 }  // namespace engine
 
-ARENA_ENUM_NAMES(engine::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                 {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
-                 {"LowerCenter", 7}, {"LowerRight", 8});
+ARENA_ENUM_NAMES(engine::TextPlacement, {"TopLeft", 0}, {"TopMiddle", 1}, {"TopRight", 2},
+                 {"CentreLeft", 3}, {"Centre", 4}, {"CentreRight", 5}, {"BottomLeft", 6},
+                 {"BottomMiddle", 7}, {"BottomRight", 8});
 
 namespace engine {
 
@@ -49,7 +49,7 @@ public:
     float FontSize = 13.0f;
     float CharacterSize = 1.0f;
     Color TextColor = Color::White();
-    TextAnchor Anchor = TextAnchor::MiddleCenter;
+    TextPlacement Anchor = TextPlacement::Centre;
     TextAlign Alignment = TextAlign::Center;
     bool RichText = true;
     float LineSpacing = 1.0f;

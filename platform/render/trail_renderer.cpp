@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void TrailRenderer::OnEnable() {
+void TrailRenderer::OnSwitchedOn() {
     points_.reserve(kMaxPoints);
     scratch_.reserve(kMaxPoints + 1);
 }
@@ -19,8 +19,8 @@ bool TrailRenderer::ResetForReuse() {
     return true;
 }
 
-void TrailRenderer::LateUpdate() {
-    double now = engine::Time::timeAsDouble();
+void TrailRenderer::OnAfterFrame() {
+    double now = engine::Time::GameTimeAsDouble();
     auto expired =
         std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.time < Time; });
     points_.erase(points_.begin(), expired);

@@ -35,8 +35,8 @@ public:
     void Clear() { points_.clear(); }
     size_t PointCount() const { return points_.size(); }
 
-    void OnEnable() override;
-    void LateUpdate() override;
+    void OnSwitchedOn() override;
+    void OnAfterFrame() override;
     // Forgets the last life's points and keeps their room.
     bool ResetForReuse() override;
     void Collect(DrawList& list, const RenderView& view) override;

@@ -5,10 +5,10 @@
 #include "platform/animation/skinned_mesh_renderer.hpp"
 #include "platform/camera/camera_brain.hpp"
 #include "platform/camera/virtual_camera.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/scene/destroy_after.hpp"
@@ -19,8 +19,8 @@ namespace engine {
 
 void RegisterEngineTypes() {
     for (const TypeInfo* t :
-         {&TypeOf<Rigidbody>(), &TypeOf<BoxCollider>(), &TypeOf<SphereCollider>(), &TypeOf<CapsuleCollider>(),
-          &TypeOf<MeshCollider>(), &TypeOf<CharacterController>(), &TypeOf<NavMeshAgent>(),
+         {&TypeOf<PhysicsBody>(), &TypeOf<BoxCollider>(), &TypeOf<SphereCollider>(), &TypeOf<CapsuleCollider>(),
+          &TypeOf<MeshCollider>(), &TypeOf<CharacterController>(), &TypeOf<NavAgent>(),
           &TypeOf<BehaviourTree>(), &TypeOf<Animator>(), &TypeOf<SkinnedMeshRenderer>(),
           &TypeOf<VirtualCamera>(), &TypeOf<CameraBrain>(), &TypeOf<TweenAnimation>(),
           &TypeOf<DestroyAfter>()})

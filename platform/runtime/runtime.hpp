@@ -15,7 +15,7 @@
 #include "platform/render/render_module.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/tween/tween_manager.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ public:
 
     Engine& GetEngine() { return engine_; }
     InputModule& Input() { return input_; }
-    EventSystem& Events() { return events_; }
+    PointerRouter& Events() { return events_; }
     PhysicsModule& Physics() { return physics_; }
     NavigationModule& Navigation() { return navigation_; }
     BehaviourTreeModule& Trees() { return trees_; }
@@ -55,7 +55,7 @@ public:
 private:
     Engine engine_;
     InputModule input_;
-    EventSystem events_;
+    PointerRouter events_;
     PhysicsModule physics_;
     NavigationModule navigation_;
     BehaviourTreeModule trees_;

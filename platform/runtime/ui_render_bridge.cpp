@@ -5,7 +5,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/render_module.hpp"
 #include "platform/render/ui_draw_list.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/model_preview.hpp"
 #include "platform/ui/text.hpp"
@@ -35,7 +35,7 @@ TextAlign AlignOf(TextAlignment a, bool& middle) {
 
 }  // namespace
 
-UiRenderBridge::UiRenderBridge(EventSystem& events, RenderModule& render) : events_(events), render_(render) {
+UiRenderBridge::UiRenderBridge(PointerRouter& events, RenderModule& render) : events_(events), render_(render) {
     render_.SetUiProducer([this](UiDrawList& out) { Produce(out); });
     events_.SetProjector(&projector_);
 }
@@ -64,7 +64,7 @@ void UiRenderBridge::Produce(UiDrawList& out) {
         Vec3 c[4];
         bool behind = false;
         for (int k = 0; k < 4; ++k) {
-            c[k] = item.worldSpace ? camera->WorldToScreenPoint(item.corners[k]) : item.corners[k];
+            c[k] = item.worldSpace ? camera->WorldToScreen(item.corners[k]) : item.corners[k];
             // A corner behind the near plane projects mirrored: the element is not in view.
             behind = behind || (item.worldSpace && c[k].z < camera->NearClip);
         }
@@ -119,9 +119,9 @@ Camera* UiRenderBridge::PreviewCamera(const ModelPreview& preview) {
     Ref<Camera>& slot = previewCameras_[&preview];
     if (!slot) {
         SceneObject* eye = preview.Obj().CreateChild("Preview Camera");
-        auto* camera = eye->AddComponent<Camera>();
+        auto* camera = eye->AddBehaviour<Camera>();
         camera->DrawsToScreen = false;
-        camera->ClearFlags = CameraClear::DepthOnly;
+        camera->ClearMode = CameraClear::DepthOnly;
         camera->DrawOnlyUnder = &preview.Obj();
         render_.AddPreviewRoot(preview.Obj());
         slot = camera;

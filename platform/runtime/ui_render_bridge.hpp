@@ -13,13 +13,13 @@
 namespace engine {
 
 class Camera;
-class EventSystem;
+class PointerRouter;
 class ModelPreview;
 class RenderModule;
 
 class UiRenderBridge {
 public:
-    UiRenderBridge(EventSystem& events, RenderModule& render);
+    UiRenderBridge(PointerRouter& events, RenderModule& render);
     ~UiRenderBridge();
     UiRenderBridge(const UiRenderBridge&) = delete;
     UiRenderBridge& operator=(const UiRenderBridge&) = delete;
@@ -30,7 +30,7 @@ public:
 private:
     Camera* PreviewCamera(const ModelPreview& preview);
 
-    EventSystem& events_;
+    PointerRouter& events_;
     RenderModule& render_;
     std::vector<UiDrawItem> items_;
     std::vector<UiRect> clips_;

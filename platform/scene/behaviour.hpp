@@ -17,28 +17,28 @@ namespace engine {
 
 class SceneObject;
 class Engine;
-struct Collision;
-struct ControllerColliderHit;
+struct Contact;
+struct WalkerHit;
 class Collider;
 
 enum HookBit : uint32_t {
-    kHookAwake = 1u << 0,
-    kHookOnEnable = 1u << 1,
-    kHookOnDisable = 1u << 2,
-    kHookStart = 1u << 3,
-    kHookUpdate = 1u << 4,
-    kHookLateUpdate = 1u << 5,
-    kHookFixedUpdate = 1u << 6,
-    kHookOnDestroy = 1u << 7,
-    kHookApplicationFocus = 1u << 8,
-    kHookApplicationQuit = 1u << 9,
-    kHookCollisionEnter = 1u << 10,
-    kHookCollisionExit = 1u << 11,
-    kHookTriggerEnter = 1u << 12,
-    kHookTriggerExit = 1u << 13,
-    kHookControllerHit = 1u << 14,
-    kHookAnimatorIK = 1u << 15,
-    kHookOnGUI = 1u << 16,
+    kHookOnCreate = 1u << 0,
+    kHookSwitchedOn = 1u << 1,
+    kHookSwitchedOff = 1u << 2,
+    kHookFirstFrame = 1u << 3,
+    kHookFrame = 1u << 4,
+    kHookAfterFrame = 1u << 5,
+    kHookPhysicsStep = 1u << 6,
+    kHookDestroyed = 1u << 7,
+    kHookFocusChanged = 1u << 8,
+    kHookQuit = 1u << 9,
+    kHookContactBegin = 1u << 10,
+    kHookContactEnd = 1u << 11,
+    kHookOverlapBegin = 1u << 12,
+    kHookOverlapEnd = 1u << 13,
+    kHookWalkerHit = 1u << 14,
+    kHookIkPass = 1u << 15,
+    kHookImmediateUi = 1u << 16,
 };
 
 class Behaviour : public Object {
@@ -52,10 +52,10 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and past its enable hook.
-    bool IsActiveAndEnabled() const { return enabledState_; }
+    bool IsLive() const { return enabledState_; }
 
     template <class T>
-    T* GetComponent() const;
+    T* GetBehaviour() const;
 
     // Frame routines hosted by this behaviour. The first step runs inside StartRoutine.
     RoutineHandle StartRoutine(FrameRoutine routine);
@@ -63,24 +63,24 @@ public:
     void StopAllRoutines();
 
     // --- Hooks (override the ones you need) ---
-    virtual void Awake() {}     // creation: once, when the object first is active in the hierarchy
-    virtual void OnEnable() {}  // after Awake and at every later activation / enable
-    virtual void OnDisable() {}
-    virtual void Start() {}  // first frame: once, before the first Update or FixedUpdate
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
-    virtual void OnDestroy() {}
-    virtual void OnApplicationFocus(bool /*focused*/) {}
-    virtual void OnApplicationQuit() {}
+    virtual void OnCreate() {}     // creation: once, when the object first is active in the hierarchy
+    virtual void OnSwitchedOn() {}  // after OnCreate and at every later activation / enable
+    virtual void OnSwitchedOff() {}
+    virtual void OnFirstFrame() {}  // first frame: once, before the first OnFrame or OnPhysicsStep
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnDestroyed() {}
+    virtual void OnFocusChanged(bool /*focused*/) {}
+    virtual void OnQuit() {}
     // Filled by the physics, animation and interface layers.
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
-    virtual void OnAnimatorIK(int /*layer*/) {}
-    virtual void OnGUI() {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnContactEnd(const Contact&) {}
+    virtual void OnOverlapBegin(Collider&) {}
+    virtual void OnOverlapEnd(Collider&) {}
+    virtual void OnWalkerHit(const WalkerHit&) {}
+    virtual void OnIkPass(int /*layer*/) {}
+    virtual void OnImmediateUi() {}
 
     // Reuse by an object pool: called on a parked copy's behaviour before the copy is handed out again,
     // before its reflected fields are set back to the template's. A behaviour that puts every other
@@ -99,9 +99,9 @@ private:
     SceneObject* object_ = nullptr;
     uint32_t hookMask_ = 0;
     bool enabled_ = true;
-    bool awoken_ = false;
+    bool created_ = false;
     bool started_ = false;
-    bool enabledState_ = false;  // OnEnable delivered and not yet undone by OnDisable
+    bool enabledState_ = false;  // OnSwitchedOn delivered and not yet undone by OnSwitchedOff
     bool destroying_ = false;
     uint32_t listIndex_[5] = {~0u, ~0u, ~0u, ~0u, ~0u};  // position in the engine's hook lists
     uint32_t routineHead_ = 0;                           // first of this host's routines (intrusive list)
@@ -113,32 +113,32 @@ template <class T>
 struct HookProbe {
     template <class M>
     static constexpr bool Overrides(M) {
-        return !std::is_same_v<M, decltype(&Behaviour::Update)> &&
-               !std::is_same_v<M, decltype(&Behaviour::OnApplicationFocus)> &&
-               !std::is_same_v<M, decltype(&Behaviour::OnCollisionEnter)> &&
-               !std::is_same_v<M, decltype(&Behaviour::OnTriggerEnter)> &&
-               !std::is_same_v<M, decltype(&Behaviour::OnControllerColliderHit)> &&
-               !std::is_same_v<M, decltype(&Behaviour::OnAnimatorIK)>;
+        return !std::is_same_v<M, decltype(&Behaviour::OnFrame)> &&
+               !std::is_same_v<M, decltype(&Behaviour::OnFocusChanged)> &&
+               !std::is_same_v<M, decltype(&Behaviour::OnContactBegin)> &&
+               !std::is_same_v<M, decltype(&Behaviour::OnOverlapBegin)> &&
+               !std::is_same_v<M, decltype(&Behaviour::OnWalkerHit)> &&
+               !std::is_same_v<M, decltype(&Behaviour::OnIkPass)>;
     }
     static constexpr uint32_t Mask() {
         uint32_t m = 0;
-        if (Overrides(&T::Awake)) m |= kHookAwake;
-        if (Overrides(&T::OnEnable)) m |= kHookOnEnable;
-        if (Overrides(&T::OnDisable)) m |= kHookOnDisable;
-        if (Overrides(&T::Start)) m |= kHookStart;
-        if (Overrides(&T::Update)) m |= kHookUpdate;
-        if (Overrides(&T::LateUpdate)) m |= kHookLateUpdate;
-        if (Overrides(&T::FixedUpdate)) m |= kHookFixedUpdate;
-        if (Overrides(&T::OnDestroy)) m |= kHookOnDestroy;
-        if (Overrides(&T::OnApplicationFocus)) m |= kHookApplicationFocus;
-        if (Overrides(&T::OnApplicationQuit)) m |= kHookApplicationQuit;
-        if (Overrides(&T::OnCollisionEnter)) m |= kHookCollisionEnter;
-        if (Overrides(&T::OnCollisionExit)) m |= kHookCollisionExit;
-        if (Overrides(&T::OnTriggerEnter)) m |= kHookTriggerEnter;
-        if (Overrides(&T::OnTriggerExit)) m |= kHookTriggerExit;
-        if (Overrides(&T::OnControllerColliderHit)) m |= kHookControllerHit;
-        if (Overrides(&T::OnAnimatorIK)) m |= kHookAnimatorIK;
-        if (Overrides(&T::OnGUI)) m |= kHookOnGUI;
+        if (Overrides(&T::OnCreate)) m |= kHookOnCreate;
+        if (Overrides(&T::OnSwitchedOn)) m |= kHookSwitchedOn;
+        if (Overrides(&T::OnSwitchedOff)) m |= kHookSwitchedOff;
+        if (Overrides(&T::OnFirstFrame)) m |= kHookFirstFrame;
+        if (Overrides(&T::OnFrame)) m |= kHookFrame;
+        if (Overrides(&T::OnAfterFrame)) m |= kHookAfterFrame;
+        if (Overrides(&T::OnPhysicsStep)) m |= kHookPhysicsStep;
+        if (Overrides(&T::OnDestroyed)) m |= kHookDestroyed;
+        if (Overrides(&T::OnFocusChanged)) m |= kHookFocusChanged;
+        if (Overrides(&T::OnQuit)) m |= kHookQuit;
+        if (Overrides(&T::OnContactBegin)) m |= kHookContactBegin;
+        if (Overrides(&T::OnContactEnd)) m |= kHookContactEnd;
+        if (Overrides(&T::OnOverlapBegin)) m |= kHookOverlapBegin;
+        if (Overrides(&T::OnOverlapEnd)) m |= kHookOverlapEnd;
+        if (Overrides(&T::OnWalkerHit)) m |= kHookWalkerHit;
+        if (Overrides(&T::OnIkPass)) m |= kHookIkPass;
+        if (Overrides(&T::OnImmediateUi)) m |= kHookImmediateUi;
         return m;
     }
 };

@@ -9,12 +9,12 @@ void DestroyAfter::Reflect(TypeBuilder<DestroyAfter>& t) {
     t.Field("Seconds", &DestroyAfter::Seconds);
 }
 
-void DestroyAfter::Start() {
+void DestroyAfter::OnFirstFrame() {
     timeLeft_ = Seconds;
 }
 
-void DestroyAfter::Update() {
-    timeLeft_ -= Time::deltaTime();
+void DestroyAfter::OnFrame() {
+    timeLeft_ -= Time::FrameStep();
     if (timeLeft_ <= 0.0f) Destroy(&Obj());
 }
 

@@ -14,8 +14,8 @@ public:
 
     float TimeLeft() const { return timeLeft_; }
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     bool ResetForReuse() override;
 
 private:

@@ -11,7 +11,7 @@ namespace {
 // The current engine: one of the engine's documented singletons (one Engine at a time).
 Engine* g_engine = nullptr;
 constexpr uint32_t kNoIndex = ~0u;
-constexpr uint32_t kFrameHooks = kHookStart | kHookUpdate | kHookLateUpdate | kHookFixedUpdate;
+constexpr uint32_t kFrameHooks = kHookFirstFrame | kHookFrame | kHookAfterFrame | kHookPhysicsStep;
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previous_(g_engine) {
@@ -93,8 +93,8 @@ void Engine::ListRemove(ListKind kind, Behaviour& b) {
     b.listIndex_[kind] = kNoIndex;
 }
 
-void Engine::CollectOnGuiHooks(std::vector<Ref<Behaviour>>& out) const {
-    for (Behaviour* b : lists_[kOnGui].entries)
+void Engine::CollectImmediateUiHooks(std::vector<Ref<Behaviour>>& out) const {
+    for (Behaviour* b : lists_[kImmediateUi].entries)
         if (b) out.emplace_back(b);
 }
 
@@ -118,7 +118,7 @@ void Engine::RunList(ListKind kind, const char* hook, F&& call) {
     ++l.iterating;
     // Behaviours added during the pass wait for the next one (they have not had their first frame).
     const size_t n = l.entries.size();
-    if (profile_ && kind != kLateUpdate) {
+    if (profile_ && kind != kAfterFrame) {
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = l.entries[i];
             if (!b) continue;
@@ -137,23 +137,23 @@ void Engine::RunList(ListKind kind, const char* hook, F&& call) {
     --l.iterating;
 }
 
-void Engine::RunPendingStarts() {
-    HookList& l = lists_[kPendingStart];
+void Engine::RunPendingFirstFrames() {
+    HookList& l = lists_[kPendingFirstFrame];
     if (l.entries.empty()) return;
     ++l.iterating;
-    // Behaviours that appear while Start hooks run get theirs in this same pass.
+    // Behaviours that appear while first-frame hooks run get theirs in this same pass.
     for (size_t i = 0; i < l.entries.size(); ++i) {
         Behaviour* b = l.entries[i];
         if (!b) continue;
         l.entries[i] = nullptr;
-        b->listIndex_[kPendingStart] = kNoIndex;
+        b->listIndex_[kPendingFirstFrame] = kNoIndex;
         if (!b->enabledState_) continue;
         b->started_ = true;
-        if (b->hookMask_ & kHookStart) GuardFast(*b, "Start", [&] { b->Start(); });
+        if (b->hookMask_ & kHookFirstFrame) GuardFast(*b, "OnFirstFrame", [&] { b->OnFirstFrame(); });
         if (!b->enabledState_ || b->destroying_) continue;
-        if (b->hookMask_ & kHookUpdate) ListAdd(kUpdate, *b);
-        if (b->hookMask_ & kHookLateUpdate) ListAdd(kLateUpdate, *b);
-        if (b->hookMask_ & kHookFixedUpdate) ListAdd(kFixedUpdate, *b);
+        if (b->hookMask_ & kHookFrame) ListAdd(kFrameList, *b);
+        if (b->hookMask_ & kHookAfterFrame) ListAdd(kAfterFrame, *b);
+        if (b->hookMask_ & kHookPhysicsStep) ListAdd(kPhysicsStepList, *b);
     }
     --l.iterating;
     l.entries.clear();
@@ -165,40 +165,40 @@ void Engine::RunPendingStarts() {
 
 void Engine::EnableBehaviour(Behaviour& b) {
     b.enabledState_ = true;
-    if (b.hookMask_ & kHookOnEnable) GuardFast(b, "OnEnable", [&] { b.OnEnable(); });
+    if (b.hookMask_ & kHookSwitchedOn) GuardFast(b, "OnSwitchedOn", [&] { b.OnSwitchedOn(); });
     if (!b.enabledState_ || b.destroying_) return;  // turned off again by its own hook
     // The interface hook needs no first frame: it runs from the next interface pass on.
-    if (b.hookMask_ & kHookOnGUI) ListAdd(kOnGui, b);
+    if (b.hookMask_ & kHookImmediateUi) ListAdd(kImmediateUi, b);
     if (!b.started_) {
         if (b.hookMask_ & kFrameHooks) {
-            ListAdd(kPendingStart, b);
+            ListAdd(kPendingFirstFrame, b);
         } else {
             b.started_ = true;
         }
         return;
     }
-    if (b.hookMask_ & kHookUpdate) ListAdd(kUpdate, b);
-    if (b.hookMask_ & kHookLateUpdate) ListAdd(kLateUpdate, b);
-    if (b.hookMask_ & kHookFixedUpdate) ListAdd(kFixedUpdate, b);
+    if (b.hookMask_ & kHookFrame) ListAdd(kFrameList, b);
+    if (b.hookMask_ & kHookAfterFrame) ListAdd(kAfterFrame, b);
+    if (b.hookMask_ & kHookPhysicsStep) ListAdd(kPhysicsStepList, b);
 }
 
 void Engine::DisableBehaviour(Behaviour& b) {
     b.enabledState_ = false;
     for (int k = 0; k < kListKinds; ++k) ListRemove(static_cast<ListKind>(k), b);
-    if (b.hookMask_ & kHookOnDisable) GuardFast(b, "OnDisable", [&] { b.OnDisable(); });
+    if (b.hookMask_ & kHookSwitchedOff) GuardFast(b, "OnSwitchedOff", [&] { b.OnSwitchedOff(); });
 }
 
 void Engine::OnAttached(Behaviour& b) {
     SceneObject& o = b.Obj();
     if (!o.HooksLive()) return;  // wakes with its object
-    b.awoken_ = true;
-    if (b.hookMask_ & kHookAwake) GuardFast(b, "Awake", [&] { b.Awake(); });
+    b.created_ = true;
+    if (b.hookMask_ & kHookOnCreate) GuardFast(b, "OnCreate", [&] { b.OnCreate(); });
     if (b.enabled_ && !b.enabledState_ && !b.destroying_ && o.HooksLive()) EnableBehaviour(b);
 }
 
 void Engine::OnEnabledChanged(Behaviour& b) {
     SceneObject& o = b.Obj();
-    if (!o.HooksLive() || !b.awoken_ || b.destroying_) return;
+    if (!o.HooksLive() || !b.created_ || b.destroying_) return;
     if (b.enabled_ && !b.enabledState_) EnableBehaviour(b);
     if (!b.enabled_ && b.enabledState_) DisableBehaviour(b);
 }
@@ -206,13 +206,13 @@ void Engine::OnEnabledChanged(Behaviour& b) {
 // Each behaviour's creation hook, then its enable hook, in attach order. False when a hook deactivated or
 // destroyed the object, so the caller stops walking it.
 bool Engine::WakeBehaviours(SceneObject& o) {
-    if (!o.HooksLive()) return o.activeInHierarchy_;
+    if (!o.HooksLive()) return o.activeInTree_;
     for (size_t i = 0; i < o.behaviours_.size(); ++i) {
         Behaviour& b = *o.behaviours_[i];
         if (b.destroying_) continue;
-        if (!b.awoken_) {
-            b.awoken_ = true;
-            if (b.hookMask_ & kHookAwake) GuardFast(b, "Awake", [&] { b.Awake(); });
+        if (!b.created_) {
+            b.created_ = true;
+            if (b.hookMask_ & kHookOnCreate) GuardFast(b, "OnCreate", [&] { b.OnCreate(); });
         }
         if (!o.HooksLive()) return false;
         if (b.enabled_ && !b.enabledState_ && !b.destroying_) EnableBehaviour(b);
@@ -222,25 +222,25 @@ bool Engine::WakeBehaviours(SceneObject& o) {
 }
 
 void Engine::WakeTree(SceneObject& o) {
-    if (!o.activeInHierarchy_ || !WakeBehaviours(o)) return;
+    if (!o.activeInTree_ || !WakeBehaviours(o)) return;
     for (size_t i = 0; i < o.children_.size(); ++i) {
         WakeTree(*o.children_[i]);
-        if (!o.activeInHierarchy_) return;
+        if (!o.activeInTree_) return;
     }
 }
 
 void Engine::Activate(SceneObject& o) {
-    o.activeInHierarchy_ = true;
+    o.activeInTree_ = true;
     if (!WakeBehaviours(o)) return;
     for (size_t i = 0; i < o.children_.size(); ++i) {
         SceneObject& c = *o.children_[i];
-        if (c.activeSelf_ && !c.activeInHierarchy_) Activate(c);
-        if (!o.activeInHierarchy_) return;
+        if (c.activeFlag_ && !c.activeInTree_) Activate(c);
+        if (!o.activeInTree_) return;
     }
 }
 
 void Engine::Deactivate(SceneObject& o) {
-    o.activeInHierarchy_ = false;
+    o.activeInTree_ = false;
     for (size_t i = 0; i < o.behaviours_.size(); ++i) {
         Behaviour& b = *o.behaviours_[i];
         if (b.enabledState_) DisableBehaviour(b);
@@ -249,15 +249,15 @@ void Engine::Deactivate(SceneObject& o) {
     }
     for (size_t i = 0; i < o.children_.size(); ++i) {
         SceneObject& c = *o.children_[i];
-        if (c.activeInHierarchy_) Deactivate(c);
+        if (c.activeInTree_) Deactivate(c);
     }
 }
 
 void Engine::OnActiveChanged(SceneObject& o) {
     if (o.destroying_) return;
-    bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
-    bool now = o.activeSelf_ && parentActive;
-    if (now == o.activeInHierarchy_) return;
+    bool parentActive = o.parent_ ? o.parent_->activeInTree_ : true;
+    bool now = o.activeFlag_ && parentActive;
+    if (now == o.activeInTree_) return;
     if (now) {
         Activate(o);
     } else {
@@ -274,14 +274,14 @@ void Engine::Destroy(Object* target) {
     destroyQueue_.push_back(target->Id());
 }
 
-void Engine::DestroyImmediate(Object* target) {
+void Engine::DestroyNow(Object* target) {
     if (!target) return;
     if (auto* o = dynamic_cast<SceneObject*>(target)) {
         DestroyObjectNow(*o);
     } else if (auto* b = dynamic_cast<Behaviour*>(target)) {
         DestroyBehaviourNow(*b);
     } else {
-        Log::Error("DestroyImmediate: this kind of object cannot be destroyed");
+        Log::Error("DestroyNow: this kind of object cannot be destroyed");
     }
 }
 
@@ -294,14 +294,14 @@ void Engine::MarkDestroying(SceneObject& o) {
 void Engine::CallDestroyHooks(SceneObject& o) {
     for (size_t i = 0; i < o.behaviours_.size(); ++i) {
         Behaviour& b = *o.behaviours_[i];
-        if (b.awoken_ && (b.hookMask_ & kHookOnDestroy)) GuardFast(b, "OnDestroy", [&] { b.OnDestroy(); });
+        if (b.created_ && (b.hookMask_ & kHookDestroyed)) GuardFast(b, "OnDestroyed", [&] { b.OnDestroyed(); });
     }
     for (size_t i = 0; i < o.children_.size(); ++i) CallDestroyHooks(*o.children_[i]);
 }
 
 void Engine::DestroyObjectNow(SceneObject& o) {
     if (o.destroying_ || o.prototype_) return;
-    bool wasLive = o.activeInHierarchy_ && o.scene_ && !o.scene_->loading_;
+    bool wasLive = o.activeInTree_ && o.scene_ && !o.scene_->loading_;
     if (wasLive) Deactivate(o);  // disable hooks and routines, parents first
     MarkDestroying(o);
     std::function<void(SceneObject&)> stopAll = [&](SceneObject& x) {
@@ -336,24 +336,24 @@ void Engine::DestroyBehaviourNow(Behaviour& b) {
     b.destroying_ = true;
     if (b.enabledState_) DisableBehaviour(b);
     routines_.StopAll(b);
-    if (b.awoken_ && (b.hookMask_ & kHookOnDestroy)) GuardFast(b, "OnDestroy", [&] { b.OnDestroy(); });
+    if (b.created_ && (b.hookMask_ & kHookDestroyed)) GuardFast(b, "OnDestroyed", [&] { b.OnDestroyed(); });
     auto& list = b.Obj().behaviours_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &b; });
     if (it != list.end()) list.erase(it);
 }
 
 void Engine::FlushDestroyQueue() {
-    // OnDestroy hooks may queue more; keep going until the queue is empty.
+    // OnDestroyed hooks may queue more; keep going until the queue is empty.
     for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
         destroying_.clear();
         destroying_.swap(destroyQueue_);
         for (ObjectId id : destroying_)
-            if (Object* o = ObjectRegistry::Resolve(id)) DestroyImmediate(o);
+            if (Object* o = ObjectRegistry::Resolve(id)) DestroyNow(o);
     }
     destroying_.clear();
 }
 
-void Engine::DontDestroyOnLoad(SceneObject& object) {
+void Engine::MakePersistent(SceneObject& object) {
     SceneObject* root = object.Root();
     if (root->prototype_ || !root->scene_ || root->scene_ == &scenes_.Persistent()) return;
     std::unique_ptr<SceneObject> owned = root->scene_->TakeRoot(root);
@@ -361,7 +361,7 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Instantiate: build the whole copy first, remap references into it, then wake it.
+// MakeCopy: build the whole copy first, remap references into it, then wake it.
 
 namespace {
 std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, SceneObject* parent, Scene* scene,
@@ -379,7 +379,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, SceneObject* pare
         const Behaviour* b = src.BehaviourAt(i);
         const TypeInfo& type = b->Type();
         if (!type.create) continue;
-        Behaviour* nb = copy->AddComponent(type);  // pending: no hooks yet
+        Behaviour* nb = copy->AddBehaviour(type);  // pending: no hooks yet
         nb->SetEnabled(b->Enabled());
         for (const FieldInfo& f : type.fields) f.type->Copy(f.Address(nb), f.Address(b));
         map.Add(b->Id(), nb->Id());
@@ -389,7 +389,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, SceneObject* pare
 }
 }  // namespace
 
-SceneObject* Engine::Instantiate(const SceneObject& source, SceneObject* parent, std::optional<Vec3> position,
+SceneObject* Engine::MakeCopy(const SceneObject& source, SceneObject* parent, std::optional<Vec3> position,
                                  std::optional<Quat> rotation) {
     Scene* scene =
         parent ? parent->scene_ : (scenes_.ActiveScene() ? scenes_.ActiveScene() : &scenes_.Persistent());
@@ -407,15 +407,15 @@ SceneObject* Engine::Instantiate(const SceneObject& source, SceneObject* parent,
         for (size_t i = 0; i < src.ChildCount(); ++i) {
             const SceneObject& child = *src.Child(i);
             std::unique_ptr<SceneObject> c = CloneTree(child, &dst, scene, map, made, make);
-            c->activeSelf_ = child.activeSelf_;
+            c->activeFlag_ = child.activeFlag_;
             SceneObject& ref = *c;
             dst.children_.push_back(std::move(c));
             copyChildren(child, ref);
         }
     };
     std::unique_ptr<SceneObject> root = CloneTree(source, parent, scene, map, made, make);
-    root->activeSelf_ = source.activeSelf_;
-    root->SetName(source.Name() + "(Clone)");
+    root->activeFlag_ = source.activeFlag_;
+    root->SetName(source.Name());
     copyChildren(source, *root);
     map.Seal();
     for (Behaviour* b : made)
@@ -425,7 +425,7 @@ SceneObject* Engine::Instantiate(const SceneObject& source, SceneObject* parent,
     SceneObject* raw = root.get();
     if (!parent && !source.prototype_) {
         raw->SetLocalPositionAndRotation(source.Position(), source.Rotation());
-        raw->SetLocalScale(source.LossyScale());
+        raw->SetLocalScale(source.WorldScale());
     }
     if (parent) {
         parent->children_.push_back(std::move(root));
@@ -438,7 +438,7 @@ SceneObject* Engine::Instantiate(const SceneObject& source, SceneObject* parent,
     // Pass two, still inside this call: active flags, then creation and enable hooks in hierarchy order.
     std::function<void(SceneObject&)> settle = [&](SceneObject& o) {
         o.pending_ = false;
-        o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+        o.activeInTree_ = o.activeFlag_ && (!o.parent_ || o.parent_->activeInTree_);
         for (auto& c : o.children_) settle(*c);
     };
     settle(*raw);
@@ -451,7 +451,7 @@ SceneObject* Engine::Instantiate(const SceneObject& source, SceneObject* parent,
 
 void Engine::VisitActive(const std::function<bool(SceneObject&)>& visit) const {
     std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.activeInHierarchy_ || o.destroying_) return true;
+        if (!o.activeInTree_ || o.destroying_) return true;
         if (!visit(o)) return false;
         for (size_t i = 0; i < o.children_.size(); ++i)
             if (!walk(*o.children_[i])) return false;
@@ -468,19 +468,19 @@ void Engine::VisitActive(const std::function<bool(SceneObject&)>& visit) const {
     }
 }
 
-std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
+std::vector<SceneObject*> Engine::FindAllTagged(std::string_view tag) const {
     std::vector<SceneObject*> found;
     VisitActive([&](SceneObject& o) {
-        if (o.CompareTag(tag)) found.push_back(&o);
+        if (o.HasTag(tag)) found.push_back(&o);
         return true;
     });
     return found;
 }
 
-SceneObject* Engine::FindWithTag(std::string_view tag) const {
+SceneObject* Engine::FindTagged(std::string_view tag) const {
     SceneObject* found = nullptr;
     VisitActive([&](SceneObject& o) {
-        if (o.CompareTag(tag)) found = &o;
+        if (o.HasTag(tag)) found = &o;
         return found == nullptr;
     });
     return found;
@@ -503,7 +503,7 @@ void Engine::Boot() {
             Log::Error("Exception in start-up hook " + h.name + ": " + e.what());
         }
     }
-    if (scenes_.SceneCountInBuildSettings() > 0) scenes_.LoadSceneNow(0);
+    if (scenes_.BuildListCount() > 0) scenes_.LoadSceneNow(0);
 }
 
 void Engine::NotifySceneLoaded(Scene& scene) {
@@ -542,25 +542,25 @@ void Engine::NotifySceneUnloaded(int buildIndex) {
     } while (false)
 
 void Engine::FixedStep() {
-    time_.inFixedStep = true;
-    time_.fixedTime += time_.fixedDeltaTime;
-    routines_.SetClock(time_.fixedTime, time_.realtime, time_.frameCount);
+    time_.inPhysicsStep = true;
+    time_.physicsTime += time_.physicsStep;
+    routines_.SetClock(time_.physicsTime, time_.realSeconds, time_.frameCount);
     ARENA_PHASE(PhysicsSync, ARENA_MODULES(OnPhysicsSyncIn()));
-    ARENA_PHASE(FixedUpdate, RunList(kFixedUpdate, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); }));
-    ARENA_PHASE(PhysicsSimulate, ARENA_MODULES(OnPhysicsSimulate(time_.fixedDeltaTime)));
+    ARENA_PHASE(PhysicsSteps, RunList(kPhysicsStepList, "OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); }));
+    ARENA_PHASE(PhysicsSimulate, ARENA_MODULES(OnPhysicsSimulate(time_.physicsStep)));
     ARENA_PHASE(Routines, routines_.ResumeFixedWaits());
-    time_.inFixedStep = false;
+    time_.inPhysicsStep = false;
 }
 
 void Engine::Tick() {
     double dt = clock_->NextFrame();
-    time_.unscaledDeltaTime = static_cast<float>(dt);
-    time_.deltaTime = static_cast<float>(std::min<double>(dt, time_.maximumDeltaTime) * time_.timeScale);
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += dt;
-    time_.realtime += dt;
+    time_.realFrameStep = static_cast<float>(dt);
+    time_.frameStep = static_cast<float>(std::min<double>(dt, time_.maxFrameStep) * time_.timeScale);
+    time_.gameTime += time_.frameStep;
+    time_.unscaledGameTime += dt;
+    time_.realSeconds += dt;
     ++time_.frameCount;
-    routines_.SetClock(time_.time, time_.realtime, time_.frameCount);
+    routines_.SetClock(time_.gameTime, time_.realSeconds, time_.frameCount);
 
     // 0. Scene loads and unloads requested earlier complete here (their hooks run in this frame).
     ARENA_PHASE(Scenes, scenes_.Process());
@@ -568,36 +568,36 @@ void Engine::Tick() {
     ARENA_PHASE(Input, ARENA_MODULES(OnInput()));
     ARENA_PHASE(InterfaceEvents, ARENA_MODULES(OnInterfaceEvents()));
     // 3. First-frame hooks of behaviours that appeared since the last frame.
-    ARENA_PHASE(Starts, RunPendingStarts());
+    ARENA_PHASE(FirstFrames, RunPendingFirstFrames());
     // 4. Physics steps for the scaled time accumulated, at most a capped number.
-    fixedAccumulator_ += time_.deltaTime;
+    fixedAccumulator_ += time_.frameStep;
     int steps = 0;
-    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < time_.maxPhysicsStepsPerFrame) {
-        fixedAccumulator_ -= time_.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-7 >= time_.physicsStep && steps < time_.maxPhysicsStepsPerFrame) {
+        fixedAccumulator_ -= time_.physicsStep;
         FixedStep();
         ++steps;
     }
-    if (fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0.0;  // too far behind: drop it
-    routines_.SetClock(time_.time, time_.realtime, time_.frameCount);
+    if (fixedAccumulator_ >= time_.physicsStep) fixedAccumulator_ = 0.0;  // too far behind: drop it
+    routines_.SetClock(time_.gameTime, time_.realSeconds, time_.frameCount);
     // 5. First-frame hooks of behaviours made during the physics steps.
-    ARENA_PHASE(Starts, RunPendingStarts());
+    ARENA_PHASE(FirstFrames, RunPendingFirstFrames());
     // 6. Every-frame hooks.
-    ARENA_PHASE(Update, RunList(kUpdate, "Update", [](Behaviour& b) { b.Update(); }));
+    ARENA_PHASE(Frame, RunList(kFrameList, "OnFrame", [](Behaviour& b) { b.OnFrame(); }));
     // 7-8. Behaviour trees, then the navigation crowd.
     ARENA_PHASE(BehaviourTrees, ARENA_MODULES(OnBehaviourTrees()));
-    ARENA_PHASE(Navigation, ARENA_MODULES(OnNavigation(time_.deltaTime)));
+    ARENA_PHASE(Navigation, ARENA_MODULES(OnNavigation(time_.frameStep)));
     // 9. Routines waiting for a frame, game time, real time or a condition.
     ARENA_PHASE(Routines, routines_.ResumeFrameWaits());
     // 10-11. Tweens, then animation and its IK pass.
     ARENA_PHASE(Tweens, ARENA_MODULES(OnTweens()));
     ARENA_PHASE(Animation, ARENA_MODULES(OnAnimation()));
     // 12. After-every-frame hooks.
-    ARENA_PHASE(LateUpdate, RunList(kLateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); }));
+    ARENA_PHASE(AfterFrame, RunList(kAfterFrame, "OnAfterFrame", [](Behaviour& b) { b.OnAfterFrame(); }));
     // 13. Rendering and the immediate-mode interface.
     ARENA_PHASE(Render, ARENA_MODULES(OnRender()));
     ARENA_PHASE(ImmediateUi, ARENA_MODULES(OnImmediateUi()));
     // 14. Routines waiting for the end of the frame.
-    ARENA_PHASE(EndOfFrame, routines_.ResumeEndOfFrame());
+    ARENA_PHASE(FrameEnd, routines_.ResumeEndOfFrame());
     // 15. Deferred destruction, last.
     ARENA_PHASE(Destroy, FlushDestroyQueue());
     for (auto& l : lists_)
@@ -608,38 +608,38 @@ void Engine::Tick() {
 #undef ARENA_PHASE
 #undef ARENA_MODULES
 
-void Engine::SendApplicationFocus(bool focused) {
+void Engine::SendFocusChanged(bool focused) {
     std::vector<Ref<Behaviour>> targets;
     VisitActive([&](SceneObject& o) {
         for (size_t i = 0; i < o.BehaviourCount(); ++i)
-            if (o.BehaviourAt(i)->HasHook(kHookApplicationFocus)) targets.emplace_back(o.BehaviourAt(i));
+            if (o.BehaviourAt(i)->HasHook(kHookFocusChanged)) targets.emplace_back(o.BehaviourAt(i));
         return true;
     });
     for (auto& r : targets)
-        if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled())
-            GuardFast(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+        if (Behaviour* b = r.Get(); b && b->IsLive())
+            GuardFast(*b, "OnFocusChanged", [&] { b->OnFocusChanged(focused); });
     for (size_t mi = 0; mi < modules_.size(); ++mi) {
         try {
-            modules_[mi]->OnApplicationFocus(focused);
+            modules_[mi]->OnFocusChanged(focused);
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in engine module: ") + e.what());
         }
     }
 }
 
-void Engine::SendApplicationQuit() {
+void Engine::SendQuit() {
     std::vector<Ref<Behaviour>> targets;
     VisitActive([&](SceneObject& o) {
         for (size_t i = 0; i < o.BehaviourCount(); ++i)
-            if (o.BehaviourAt(i)->HasHook(kHookApplicationQuit)) targets.emplace_back(o.BehaviourAt(i));
+            if (o.BehaviourAt(i)->HasHook(kHookQuit)) targets.emplace_back(o.BehaviourAt(i));
         return true;
     });
     for (auto& r : targets)
-        if (Behaviour* b = r.Get(); b && b->IsActiveAndEnabled())
-            GuardFast(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+        if (Behaviour* b = r.Get(); b && b->IsLive())
+            GuardFast(*b, "OnQuit", [&] { b->OnQuit(); });
     for (size_t mi = 0; mi < modules_.size(); ++mi) {
         try {
-            modules_[mi]->OnApplicationQuit();
+            modules_[mi]->OnQuit();
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in engine module: ") + e.what());
         }

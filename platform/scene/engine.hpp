@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns the scenes, the clocks, the routine scheduler and the modules, and runs the frame.
 // One Engine exists at a time; game code reaches it through Engine::Current() or the free functions
-// below (Instantiate, Destroy, FindObjectOfType, ...). The frame order is documented in
+// below (MakeCopy, Destroy, FindFirst, ...). The frame order is documented in
 // docs/architecture.md and in Tick().
 #include <functional>
 #include <memory>
@@ -51,8 +51,8 @@ public:
     void RunFrames(int frames) {
         for (int i = 0; i < frames; ++i) Tick();
     }
-    void SendApplicationFocus(bool focused);
-    void SendApplicationQuit();
+    void SendFocusChanged(bool focused);
+    void SendQuit();
     void AddModule(EngineModule* module) { modules_.push_back(module); }
     void RemoveModule(EngineModule* module);
     // The first added module of type T, or nullptr: how behaviours reach the subsystem they register with.
@@ -70,7 +70,7 @@ public:
     Clock& GetClock() { return *clock_; }
 
     // --- objects ---
-    SceneObject* Instantiate(const SceneObject& source, SceneObject* parent = nullptr,
+    SceneObject* MakeCopy(const SceneObject& source, SceneObject* parent = nullptr,
                              std::optional<Vec3> position = std::nullopt,
                              std::optional<Quat> rotation = std::nullopt);
     // A copy of the template from its pool: a parked copy reset to the template's values when there is
@@ -82,31 +82,31 @@ public:
     ObjectPool* FindPool(const ObjectTemplate& source) const;
     // Deferred: the target stays alive until the end of the frame.
     void Destroy(Object* target);
-    void DestroyImmediate(Object* target);
-    void DontDestroyOnLoad(SceneObject& object);
+    void DestroyNow(Object* target);
+    void MakePersistent(SceneObject& object);
 
     // Finds among active objects: the persistent place first, then scenes in load order, each hierarchy
     // depth-first, behaviours in attach order.
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindFirst() const {
         T* found = nullptr;
         VisitActive([&](SceneObject& o) {
-            found = o.GetComponent<T>();
+            found = o.GetBehaviour<T>();
             return found == nullptr;
         });
         return found;
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> FindAll() const {
         std::vector<T*> all;
         VisitActive([&](SceneObject& o) {
-            o.GetComponents<T>(all);
+            o.GetBehaviours<T>(all);
             return true;
         });
         return all;
     }
-    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
-    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllTagged(std::string_view tag) const;
+    SceneObject* FindTagged(std::string_view tag) const;
     // Visits active objects in the find order until `visit` returns false.
     void VisitActive(const std::function<bool(SceneObject&)>& visit) const;
 
@@ -118,10 +118,10 @@ public:
     void NotifySceneUnloaded(int buildIndex);
     void NotifySceneLoaded(Scene& scene);
 
-    size_t UpdateListSize() const { return lists_[kUpdate].entries.size(); }
-    // The enabled behaviours with an OnGUI hook, in the order they were enabled, appended to `out`: the
+    size_t UpdateListSize() const { return lists_[kFrameList].entries.size(); }
+    // The enabled behaviours with an OnImmediateUi hook, in the order they were enabled, appended to `out`: the
     // immediate-mode interface pass reads this list instead of walking every object.
-    void CollectOnGuiHooks(std::vector<Ref<Behaviour>>& out) const;
+    void CollectImmediateUiHooks(std::vector<Ref<Behaviour>>& out) const;
 
     // Sums each frame phase's time into `profile` from the next frame on; null (the default) turns it
     // off. The profile must outlive its use here.
@@ -129,7 +129,7 @@ public:
     FrameProfile* GetFrameProfile() const { return profile_; }
 
 private:
-    enum ListKind { kPendingStart = 0, kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 3, kOnGui = 4 };
+    enum ListKind { kPendingFirstFrame = 0, kFrameList = 1, kAfterFrame = 2, kPhysicsStepList = 3, kImmediateUi = 4 };
     static constexpr int kListKinds = 5;
     struct HookList {
         std::vector<Behaviour*> entries;
@@ -147,7 +147,7 @@ private:
     void Compact(ListKind kind);
     template <class F>
     void RunList(ListKind kind, const char* hook, F&& call);
-    void RunPendingStarts();
+    void RunPendingFirstFrames();
     void FixedStep();
 
     void EnableBehaviour(Behaviour& b);
@@ -183,45 +183,45 @@ private:
 };
 
 // --- free functions for game code ---
-inline SceneObject* Instantiate(const SceneObject& source, SceneObject* parent = nullptr) {
-    return Engine::Current().Instantiate(source, parent);
+inline SceneObject* MakeCopy(const SceneObject& source, SceneObject* parent = nullptr) {
+    return Engine::Current().MakeCopy(source, parent);
 }
-inline SceneObject* Instantiate(const SceneObject& source, Vec3 position, Quat rotation,
+inline SceneObject* MakeCopy(const SceneObject& source, Vec3 position, Quat rotation,
                                 SceneObject* parent = nullptr) {
-    return Engine::Current().Instantiate(source, parent, position, rotation);
+    return Engine::Current().MakeCopy(source, parent, position, rotation);
 }
-inline SceneObject* Instantiate(const ObjectTemplate& t, SceneObject* parent = nullptr) {
-    return Engine::Current().Instantiate(t.Root(), parent);
+inline SceneObject* MakeCopy(const ObjectTemplate& t, SceneObject* parent = nullptr) {
+    return Engine::Current().MakeCopy(t.Root(), parent);
 }
-inline SceneObject* Instantiate(const ObjectTemplate& t, Vec3 position, Quat rotation,
+inline SceneObject* MakeCopy(const ObjectTemplate& t, Vec3 position, Quat rotation,
                                 SceneObject* parent = nullptr) {
-    return Engine::Current().Instantiate(t.Root(), parent, position, rotation);
+    return Engine::Current().MakeCopy(t.Root(), parent, position, rotation);
 }
 // Copies the template and returns the root's T.
 template <class T>
-T* Instantiate(const TemplateRef<T>& t, SceneObject* parent = nullptr) {
+T* MakeCopy(const TemplateRef<T>& t, SceneObject* parent = nullptr) {
     if (!t) return nullptr;
-    return Engine::Current().Instantiate(t.Get()->Root(), parent)->template GetComponent<T>();
+    return Engine::Current().MakeCopy(t.Get()->Root(), parent)->template GetBehaviour<T>();
 }
 template <class T>
-T* Instantiate(const TemplateRef<T>& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
+T* MakeCopy(const TemplateRef<T>& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
     if (!t) return nullptr;
     return Engine::Current()
-        .Instantiate(t.Get()->Root(), parent, position, rotation)
-        ->template GetComponent<T>();
+        .MakeCopy(t.Get()->Root(), parent, position, rotation)
+        ->template GetBehaviour<T>();
 }
 // From the template's pool (see Engine::Spawn); returns the root's T.
 template <class T>
 T* Spawn(const TemplateRef<T>& t, SceneObject* parent = nullptr) {
     if (!t) return nullptr;
     SceneObject* o = Engine::Current().Spawn(t.Shared(), parent);
-    return o ? o->template GetComponent<T>() : nullptr;
+    return o ? o->template GetBehaviour<T>() : nullptr;
 }
 template <class T>
 T* Spawn(const TemplateRef<T>& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
     if (!t) return nullptr;
     SceneObject* o = Engine::Current().Spawn(t.Shared(), parent, position, rotation);
-    return o ? o->template GetComponent<T>() : nullptr;
+    return o ? o->template GetBehaviour<T>() : nullptr;
 }
 inline SceneObject* Spawn(const std::shared_ptr<ObjectTemplate>& t, Vec3 position, Quat rotation,
                           SceneObject* parent = nullptr) {
@@ -233,19 +233,19 @@ inline SceneObject* Spawn(const std::shared_ptr<ObjectTemplate>& t, SceneObject*
 inline void Destroy(Object* target) {
     Engine::Current().Destroy(target);
 }
-inline void DestroyImmediate(Object* target) {
-    Engine::Current().DestroyImmediate(target);
+inline void DestroyNow(Object* target) {
+    Engine::Current().DestroyNow(target);
 }
-inline void DontDestroyOnLoad(SceneObject& o) {
-    Engine::Current().DontDestroyOnLoad(o);
-}
-template <class T>
-T* FindObjectOfType() {
-    return Engine::Current().FindObjectOfType<T>();
+inline void MakePersistent(SceneObject& o) {
+    Engine::Current().MakePersistent(o);
 }
 template <class T>
-std::vector<T*> FindObjectsOfType() {
-    return Engine::Current().FindObjectsOfType<T>();
+T* FindFirst() {
+    return Engine::Current().FindFirst<T>();
+}
+template <class T>
+std::vector<T*> FindAll() {
+    return Engine::Current().FindAll<T>();
 }
 
 }  // namespace engine

@@ -26,8 +26,8 @@ public:
     // what they hold for it.
     virtual void OnSceneUnloaded(int /*buildIndex*/) {}
     // Called after the behaviours' focus and quit hooks, so that what they saved can be made durable.
-    virtual void OnApplicationFocus(bool /*focused*/) {}
-    virtual void OnApplicationQuit() {}
+    virtual void OnFocusChanged(bool /*focused*/) {}
+    virtual void OnQuit() {}
 };
 
 }  // namespace engine

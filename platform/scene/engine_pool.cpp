@@ -7,9 +7,8 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kCloneSuffix = "(Clone)";
 
-// Instantiate copies only the behaviours it can make; a copy matches its template when it still has
+// MakeCopy copies only the behaviours it can make; a copy matches its template when it still has
 // exactly those, of the same types in the same order, and the same children, all the way down.
 bool SameShape(const SceneObject& src, const SceneObject& copy) {
     size_t j = 0;
@@ -25,10 +24,6 @@ bool SameShape(const SceneObject& src, const SceneObject& copy) {
     return true;
 }
 
-bool IsCloneName(const std::string& name, const std::string& source) {
-    return name.size() == source.size() + kCloneSuffix.size() && name.starts_with(source) &&
-           name.ends_with(kCloneSuffix);
-}
 }  // namespace
 
 ObjectPool* Engine::FindPool(const ObjectTemplate& source) const {
@@ -49,12 +44,12 @@ SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneO
     if (!pool) pool = pools_.emplace_back(std::make_unique<ObjectPool>(source)).get();
     ++pool->spawned_;
     if (pool->parked_.empty()) {
-        SceneObject* made = Instantiate(source->Root(), parent, position, rotation);
+        SceneObject* made = MakeCopy(source->Root(), parent, position, rotation);
         if (made) made->pool_ = pool;
         return made;
     }
 
-    // Pass one, as Instantiate's: the parked copy takes the template's values back, then the references
+    // Pass one, as MakeCopy's: the parked copy takes the template's values back, then the references
     // into the template are pointed into the copy.
     std::unique_ptr<SceneObject> copy = std::move(pool->parked_.back());
     pool->parked_.pop_back();
@@ -63,7 +58,8 @@ SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneO
     pool->map_.Clear();
     pool->made_.clear();
     ResetCopy(src, *copy, *pool);
-    if (!IsCloneName(copy->name_, src.Name())) copy->name_ = src.Name() + std::string(kCloneSuffix);
+    // A copy is named after its template; a pooled copy usually still is, so reuse renames nothing.
+    if (copy->name_ != src.Name()) copy->name_ = src.Name();
     pool->map_.Seal();
     for (Behaviour* b : pool->made_)
         for (const FieldInfo& f : b->Type().fields) f.type->Remap(f.Address(b), pool->map_);
@@ -85,7 +81,7 @@ SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneO
     // Pass two: active flags, then creation and enable hooks in hierarchy order, as for a new copy.
     auto settle = [](auto& self, SceneObject& o) -> void {
         o.pending_ = false;
-        o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+        o.activeInTree_ = o.activeFlag_ && (!o.parent_ || o.parent_->activeInTree_);
         for (auto& c : o.children_) self(self, *c);
     };
     settle(settle, *raw);
@@ -94,11 +90,11 @@ SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneO
 }
 
 void Engine::ResetCopy(const SceneObject& src, SceneObject& dst, ObjectPool& pool) {
-    if (dst.parent_) dst.name_ = src.name_;  // the root keeps its "(Clone)" name
+    if (dst.parent_) dst.name_ = src.name_;  // the root keeps its own name (its template's)
     dst.tag_ = src.tag_;
     dst.SetLayer(src.layer_);
     dst.flags_ = src.flags_;
-    dst.activeSelf_ = src.activeSelf_;
+    dst.activeFlag_ = src.activeFlag_;
     dst.localPosition_ = src.localPosition_;
     dst.localRotation_ = src.localRotation_;
     dst.localScale_ = src.localScale_;
@@ -132,12 +128,12 @@ void Engine::Park(std::unique_ptr<SceneObject> copy, ObjectPool& pool) {
         o.RenewId();
         o.destroying_ = false;
         o.pending_ = true;
-        o.activeInHierarchy_ = false;
+        o.activeInTree_ = false;
         o.scene_ = nullptr;
         for (auto& b : o.behaviours_) {
             b->RenewId();
             b->destroying_ = false;
-            b->awoken_ = false;
+            b->created_ = false;
             b->started_ = false;
             b->enabledState_ = false;
             for (int k = 0; k < kListKinds; ++k) ListRemove(static_cast<ListKind>(k), *b);

@@ -1,6 +1,6 @@
 #pragma once
 // Where the frames' time goes: wall-clock time summed per phase of Engine::Tick, and per behaviour class
-// for the Update and FixedUpdate hooks. Off unless an engine is handed one (Engine::SetFrameProfile);
+// for the OnFrame and OnPhysicsStep hooks. Off unless an engine is handed one (Engine::SetFrameProfile);
 // then it costs two clock reads per phase and per hook call. Benchmarks and the headless app read it.
 #include <array>
 #include <chrono>
@@ -17,20 +17,20 @@ enum class FramePhase : int {
     Scenes,
     Input,
     InterfaceEvents,
-    Starts,
+    FirstFrames,
     PhysicsSync,
-    FixedUpdate,
+    PhysicsSteps,
     PhysicsSimulate,
-    Update,
+    Frame,
     BehaviourTrees,
     Navigation,
     Routines,
     Tweens,
     Animation,
-    LateUpdate,
+    AfterFrame,
     Render,
     ImmediateUi,
-    EndOfFrame,
+    FrameEnd,
     Destroy,
     Count
 };
@@ -53,7 +53,7 @@ public:
     std::uint64_t Nanoseconds(FramePhase phase) const { return phases_[static_cast<size_t>(phase)]; }
     std::uint64_t Frames() const { return frames_; }
     std::uint64_t Total() const;
-    // Update and FixedUpdate hook time by behaviour class, in first-seen order.
+    // OnFrame and OnPhysicsStep hook time by behaviour class, in first-seen order.
     const std::vector<TypeTime>& ByType() const { return byType_; }
     // Hook time of one class (0 when it never ran).
     std::uint64_t NanosecondsOf(std::string_view typeName) const;

@@ -1,6 +1,6 @@
 #pragma once
 // An authored object (with its children and behaviours) that the game copies into scenes with
-// Instantiate. Its objects are prototypes: they belong to no scene, are never found, and run no hooks.
+// MakeCopy. Its objects are prototypes: they belong to no scene, are never found, and run no hooks.
 #include <memory>
 #include <string>
 

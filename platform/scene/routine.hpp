@@ -1,11 +1,11 @@
 #pragma once
 // Frame routines: C++20 coroutines hosted by a behaviour that run across frames. A routine waits with
-//   co_await WaitForSeconds{2};          // game (scaled) time
-//   co_await WaitForSecondsRealtime{1};  // real time
+//   co_await WaitSeconds{2};          // game (scaled) time
+//   co_await WaitRealSeconds{1};  // real time
 //   co_await NextFrame{};                // the routine phase of the next frame
-//   co_await WaitForEndOfFrame{};        // the end of this frame (of the next one, if already there)
-//   co_await WaitForFixedUpdate{};       // after the next physics step
-//   co_await WaitUntil{[&] { return op->isDone; }};
+//   co_await WaitFrameEnd{};        // the end of this frame (of the next one, if already there)
+//   co_await WaitPhysicsStep{};       // after the next physics step
+//   co_await WaitUntilTrue{[&] { return op->isDone; }};
 //   co_await OtherRoutine();             // starts it on the same host and waits for its end
 //   co_await handle;                     // waits for an already running routine to end
 // A routine's life is its host's: stopping the host's routines, deactivating its object or destroying it
@@ -75,14 +75,14 @@ private:
     Handle handle_;
 };
 
-struct WaitForSeconds {
+struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
-struct WaitForSecondsRealtime {
+struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const;
@@ -95,20 +95,20 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-struct WaitForEndOfFrame {
+struct WaitFrameEnd {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
-struct WaitForFixedUpdate {
+struct WaitPhysicsStep {
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameRoutine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
 // Checked once per frame in the routine phase, from the next frame on.
-struct WaitUntil {
+struct WaitUntilTrue {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
     void await_suspend(FrameRoutine::Handle h);

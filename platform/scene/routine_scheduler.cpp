@@ -95,7 +95,7 @@ RoutineHandle RoutineScheduler::Launch(Behaviour& host, FrameRoutine::Handle h) 
 RoutineHandle RoutineScheduler::Start(Behaviour& host, FrameRoutine routine) {
     FrameRoutine::Handle h = routine.Release();
     if (!h) return {};
-    if (!host.Obj().ActiveInHierarchy() || host.destroying_) {
+    if (!host.Obj().ActiveInTree() || host.destroying_) {
         Log::Error("Routine '" + std::string(host.Type().name) + "' couldn't be started because the object '" +
                    host.Obj().Name() + "' is inactive");
         h.destroy();
@@ -309,22 +309,22 @@ bool FrameRoutine::await_suspend(Handle parent) {
     return RoutineScheduler::Current().StartChildAndWait(child, parent.promise().slot);
 }
 
-void WaitForSeconds::await_suspend(FrameRoutine::Handle h) const {
+void WaitSeconds::await_suspend(FrameRoutine::Handle h) const {
     RoutineScheduler::Current().WaitGameTime(h.promise().slot, seconds);
 }
-void WaitForSecondsRealtime::await_suspend(FrameRoutine::Handle h) const {
+void WaitRealSeconds::await_suspend(FrameRoutine::Handle h) const {
     RoutineScheduler::Current().WaitRealTime(h.promise().slot, seconds);
 }
 void NextFrame::await_suspend(FrameRoutine::Handle h) const {
     RoutineScheduler::Current().WaitNextFrame(h.promise().slot);
 }
-void WaitForEndOfFrame::await_suspend(FrameRoutine::Handle h) const {
+void WaitFrameEnd::await_suspend(FrameRoutine::Handle h) const {
     RoutineScheduler::Current().WaitEndOfFrame(h.promise().slot);
 }
-void WaitForFixedUpdate::await_suspend(FrameRoutine::Handle h) const {
+void WaitPhysicsStep::await_suspend(FrameRoutine::Handle h) const {
     RoutineScheduler::Current().WaitFixed(h.promise().slot);
 }
-void WaitUntil::await_suspend(FrameRoutine::Handle h) {
+void WaitUntilTrue::await_suspend(FrameRoutine::Handle h) {
     RoutineScheduler::Current().WaitCondition(h.promise().slot, std::move(condition));
 }
 

@@ -6,19 +6,19 @@
 namespace engine {
 
 SceneManager::SceneManager()
-    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, Scene::Kind::Persistent)) {
+    : persistent_(std::make_unique<Scene>("MakePersistent", -1, Scene::Kind::Persistent)) {
     persistent_->loaded_ = true;
 }
 
 SceneManager::~SceneManager() = default;
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+std::shared_ptr<AsyncOperation> SceneManager::BeginLoad(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
     loads_.push_back({buildIndex, op});
     return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+std::shared_ptr<AsyncOperation> SceneManager::BeginUnload(Scene* scene) {
     for (auto it = loaded_.begin(); it != loaded_.end(); ++it) {
         if (it->get() != scene) continue;
         auto op = std::make_shared<AsyncOperation>();
@@ -29,11 +29,11 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
         unloads_.push_back({std::move(taken), op});
         return op;
     }
-    Log::Error("UnloadSceneAsync: the scene is not loaded");
+    Log::Error("BeginUnload: the scene is not loaded");
     return nullptr;
 }
 
-Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) const {
+Scene* SceneManager::SceneAtBuildIndex(int buildIndex) const {
     for (const auto& s : loaded_)
         if (s->buildIndex_ == buildIndex) return s.get();
     return nullptr;
@@ -43,7 +43,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->loaded_ || scene->kind_ != Scene::Kind::Level) return false;
     active_ = scene;
     Engine& e = Engine::Current();
-    e.TimeData().levelLoadTime = e.TimeData().time;
+    e.TimeData().levelLoadTime = e.TimeData().gameTime;
     return true;
 }
 
@@ -83,7 +83,7 @@ Scene* SceneManager::LoadSceneNow(int buildIndex) {
 
 void SceneManager::DestroyScene(Scene& scene) {
     Engine& e = Engine::Current();
-    while (scene.RootCount() > 0) e.DestroyImmediate(scene.Root(0));
+    while (scene.RootCount() > 0) e.DestroyNow(scene.Root(0));
 }
 
 void SceneManager::Process() {

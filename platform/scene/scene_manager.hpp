@@ -30,17 +30,17 @@ class SceneManager {
 public:
     void SetBuildList(std::vector<BuildEntry> entries) { buildList_ = std::move(entries); }
     const std::vector<BuildEntry>& BuildList() const { return buildList_; }
-    int SceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+    int BuildListCount() const { return static_cast<int>(buildList_.size()); }
 
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-    std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
+    std::shared_ptr<AsyncOperation> BeginLoad(int buildIndex);
+    std::shared_ptr<AsyncOperation> BeginUnload(Scene* scene);
     // Loads at once (for tests and tools): the scene is complete and awake when this returns.
     Scene* LoadSceneNow(int buildIndex);
 
     // Loaded scenes in load order; a scene being unloaded is no longer among them.
     size_t LoadedCount() const { return loaded_.size(); }
     Scene* LoadedAt(size_t i) const { return loaded_[i].get(); }
-    Scene* GetSceneByBuildIndex(int buildIndex) const;
+    Scene* SceneAtBuildIndex(int buildIndex) const;
     Scene* ActiveScene() const { return active_; }
     bool SetActiveScene(Scene* scene);
     Scene& Persistent() { return *persistent_; }

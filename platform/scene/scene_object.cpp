@@ -17,7 +17,7 @@ uint64_t SceneObject::AnyTransformVersion() { return g_anyTransformVersion; }
 
 SceneObject::SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype)
     : name_(std::move(name)), prototype_(prototype), scene_(scene), parent_(parent) {
-    activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    activeInTree_ = parent ? parent->activeInTree_ : true;
     pending_ = parent ? parent->pending_ : false;
 }
 
@@ -46,12 +46,12 @@ void SceneObject::SetLayer(int layer) {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
+    if (activeFlag_ == active) return;
+    activeFlag_ = active;
     if (prototype_ || !Engine::HasCurrent()) {
         // Prototypes run no hooks; keep the cached flags right for finds inside templates.
         std::function<void(SceneObject&)> recompute = [&](SceneObject& o) {
-            o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+            o.activeInTree_ = o.activeFlag_ && (!o.parent_ || o.parent_->activeInTree_);
             for (auto& c : o.children_) recompute(*c);
         };
         recompute(*this);
@@ -61,7 +61,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 bool SceneObject::HooksLive() const {
-    return activeInHierarchy_ && !prototype_ && !pending_ && !destroying_ && scene_ && !scene_->loading_;
+    return activeInTree_ && !prototype_ && !pending_ && !destroying_ && scene_ && !scene_->loading_;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
@@ -110,7 +110,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     }
     Vec3 worldPos = Position();
     Quat worldRot = Rotation();
-    Vec3 worldScale = LossyScale();
+    Vec3 worldScale = WorldScale();
 
     std::unique_ptr<SceneObject> self;
     if (parent_) {
@@ -133,9 +133,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
 
     if (keepWorldPlacement) {
         if (parent) {
-            localPosition_ = parent->InverseTransformPoint(worldPos);
+            localPosition_ = parent->PointToLocal(worldPos);
             localRotation_ = Quat::Inverse(parent->Rotation()) * worldRot;
-            Vec3 ps = parent->LossyScale();
+            Vec3 ps = parent->WorldScale();
             auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
             localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
         } else {
@@ -184,11 +184,11 @@ const Mat4& SceneObject::LocalToWorld() const {
 
 Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
-Vec3 SceneObject::LossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+Vec3 SceneObject::WorldScale() const {
+    return parent_ ? Vec3::Scale(parent_->WorldScale(), localScale_) : localScale_;
 }
 
-void SceneObject::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void SceneObject::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->PointToLocal(p) : p); }
 
 void SceneObject::SetRotation(Quat q) {
     SetLocalRotation(parent_ ? Quat::Inverse(parent_->Rotation()) * q : q);
@@ -196,7 +196,7 @@ void SceneObject::SetRotation(Quat q) {
 
 void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
     if (parent_) {
-        SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), Quat::Inverse(parent_->Rotation()) * q);
+        SetLocalPositionAndRotation(parent_->PointToLocal(p), Quat::Inverse(parent_->Rotation()) * q);
     } else {
         SetLocalPositionAndRotation(p, q);
     }
@@ -205,7 +205,7 @@ void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
 void SceneObject::LookAt(Vec3 worldPoint, Vec3 worldUp) {
     Vec3 d = worldPoint - Position();
     if (d.SqrLength() < 1e-12f) return;
-    SetRotation(Quat::LookRotation(d, worldUp));
+    SetRotation(Quat::FacingRotation(d, worldUp));
 }
 
 void SceneObject::Rotate(Vec3 eulerDegrees, Space space) {
@@ -223,7 +223,7 @@ void SceneObject::RotateAround(Vec3 point, Vec3 axis, float degrees) {
 }
 
 void SceneObject::Translate(Vec3 delta, Space space) {
-    SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+    SetPosition(Position() + (space == Space::Self ? DirectionToWorld(delta) : delta));
 }
 
 Behaviour* SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
@@ -235,7 +235,7 @@ Behaviour* SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     return raw;
 }
 
-Behaviour* SceneObject::AddComponent(const TypeInfo& type) {
+Behaviour* SceneObject::AddBehaviour(const TypeInfo& type) {
     if (!type.create) {
         Log::Error("Cannot add '" + type.name + "' to '" + name_ + "': the type is abstract");
         return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // A node of the scene graph: name, active flag, tag, layer, a transform (parent, ordered children, local
 // position/rotation/scale) and the behaviours attached to it. Objects are owned by their parent, roots by
-// their scene (or by a template, for the prototypes that Instantiate copies); nothing else owns them.
+// their scene (or by a template, for the prototypes that MakeCopy copies); nothing else owns them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,15 +36,15 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool HasTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer);
     uint32_t Flags() const { return flags_; }
     void SetFlags(uint32_t flags) { flags_ = flags; }
     bool HasFlag(ObjectFlags f) const { return (flags_ & f) != 0; }
 
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool ActiveFlag() const { return activeFlag_; }
+    bool ActiveInTree() const { return activeInTree_; }
     void SetActive(bool active);
 
     Scene* GetScene() const { return scene_; }
@@ -77,7 +77,7 @@ public:
 
     Vec3 Position() const { return LocalToWorld().GetPosition(); }
     Quat Rotation() const;
-    Vec3 LossyScale() const;
+    Vec3 WorldScale() const;
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
@@ -87,19 +87,19 @@ public:
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
     Vec3 Up() const { return Rotation() * Vec3::Up(); }
-    void SetForward(Vec3 f) { SetRotation(Quat::LookRotation(f)); }
+    void SetForward(Vec3 f) { SetRotation(Quat::FacingRotation(f)); }
 
     void LookAt(Vec3 worldPoint, Vec3 worldUp = Vec3::Up());
     void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
     void Translate(Vec3 delta, Space space = Space::Self);
 
-    Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
-    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
-    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
-    Vec3 InverseTransformDirection(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
-    Vec3 TransformVector(Vec3 v) const { return LocalToWorld().MultiplyVector(v); }
-    Vec3 InverseTransformVector(Vec3 v) const { return WorldToLocal().MultiplyVector(v); }
+    Vec3 PointToWorld(Vec3 p) const { return LocalToWorld().ApplyToPoint(p); }
+    Vec3 PointToLocal(Vec3 p) const { return WorldToLocal().ApplyToPoint(p); }
+    Vec3 DirectionToWorld(Vec3 d) const { return Rotation() * d; }
+    Vec3 DirectionToLocal(Vec3 d) const { return Quat::Inverse(Rotation()) * d; }
+    Vec3 VectorToWorld(Vec3 v) const { return LocalToWorld().ApplyToVector(v); }
+    Vec3 VectorToLocal(Vec3 v) const { return WorldToLocal().ApplyToVector(v); }
     const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     // Goes up every time this object's world placement may have changed (own or an ancestor's move).
@@ -110,44 +110,44 @@ public:
 
     // --- behaviours ---
     template <class T>
-    T* AddComponent() {
+    T* AddBehaviour() {
         return static_cast<T*>(Attach(std::make_unique<T>()));
     }
-    Behaviour* AddComponent(const TypeInfo& type);
+    Behaviour* AddBehaviour(const TypeInfo& type);
     size_t BehaviourCount() const { return behaviours_.size(); }
     Behaviour* BehaviourAt(size_t i) const { return behaviours_[i].get(); }
 
     template <class T>
-    T* GetComponent() const {
+    T* GetBehaviour() const {
         for (const auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroying_) return t;
         return nullptr;
     }
     template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    void GetBehaviours(std::vector<T*>& out) const {
         for (const auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroying_) out.push_back(t);
     }
     // Depth-first, this object first; inactive objects only when asked.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && !prototype_) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+    T* FindBelow(bool includeInactive = false) const {
+        if (!includeInactive && !activeInTree_ && !prototype_) return nullptr;
+        if (T* t = GetBehaviour<T>()) return t;
         for (const auto& c : children_)
-            if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = c->FindBelow<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && !prototype_) return;
-        GetComponents<T>(out);
-        for (const auto& c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
+    void FindAllBelow(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInTree_ && !prototype_) return;
+        GetBehaviours<T>(out);
+        for (const auto& c : children_) c->FindAllBelow<T>(out, includeInactive);
     }
     // This object first, then its ancestors.
     template <class T>
-    T* GetComponentInParent() const {
+    T* FindAbove() const {
         for (const SceneObject* o = this; o; o = o->parent_)
-            if (T* t = o->GetComponent<T>()) return t;
+            if (T* t = o->GetBehaviour<T>()) return t;
         return nullptr;
     }
 
@@ -164,13 +164,13 @@ private:
     bool HooksLive() const;
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_ = "NoTag";
     int layer_ = 0;
     uint32_t flags_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    bool activeFlag_ = true;
+    bool activeInTree_ = true;
     bool prototype_ = false;
-    bool pending_ = false;  // being built by Instantiate: hooks wait until the copy is complete
+    bool pending_ = false;  // being built by MakeCopy: hooks wait until the copy is complete
     bool destroying_ = false;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
@@ -187,8 +187,8 @@ private:
 };
 
 template <class T>
-T* Behaviour::GetComponent() const {
-    return object_->GetComponent<T>();
+T* Behaviour::GetBehaviour() const {
+    return object_->GetBehaviour<T>();
 }
 
 }  // namespace engine

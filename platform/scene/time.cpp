@@ -8,20 +8,20 @@ namespace {
 const TimeState& T() { return Engine::Current().TimeData(); }
 }  // namespace
 
-float Time::time() { return static_cast<float>(timeAsDouble()); }
-double Time::timeAsDouble() { return T().inFixedStep ? T().fixedTime : T().time; }
-float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
-float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(T().realtime); }
-float Time::timeSinceLevelLoad() { return static_cast<float>(timeAsDouble() - T().levelLoadTime); }
-float Time::timeScale() { return T().timeScale; }
+float Time::GameTime() { return static_cast<float>(GameTimeAsDouble()); }
+double Time::GameTimeAsDouble() { return T().inPhysicsStep ? T().physicsTime : T().gameTime; }
+float Time::FrameStep() { return T().inPhysicsStep ? T().physicsStep : T().frameStep; }
+float Time::RealFrameStep() { return T().realFrameStep; }
+float Time::PhysicsStep() { return T().physicsStep; }
+float Time::UnscaledGameTime() { return static_cast<float>(T().unscaledGameTime); }
+float Time::RealSecondsSinceStart() { return static_cast<float>(T().realSeconds); }
+float Time::SecondsSinceLevelLoad() { return static_cast<float>(GameTimeAsDouble() - T().levelLoadTime); }
+float Time::TimeScale() { return T().timeScale; }
 void Time::SetTimeScale(float scale) { Engine::Current().TimeData().timeScale = scale < 0.0f ? 0.0f : scale; }
-uint64_t Time::frameCount() { return T().frameCount; }
+uint64_t Time::FrameCount() { return T().frameCount; }
 std::chrono::system_clock::time_point Time::Now() {
     return T().wallClockAtStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                      std::chrono::duration<double>(T().realtime));
+                                      std::chrono::duration<double>(T().realSeconds));
 }
 
 double RealClock::NextFrame() {

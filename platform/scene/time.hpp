@@ -7,19 +7,19 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0.0;          // scaled game time since start
-    double unscaledTime = 0.0;  // unscaled time since start
-    double realtime = 0.0;      // real time since start (advances with the simulated clock headless)
+    double gameTime = 0.0;      // scaled game time since start
+    double unscaledGameTime = 0.0;  // unscaled time since start
+    double realSeconds = 0.0;   // real time since start (advances with the simulated clock headless)
     double levelLoadTime = 0.0;  // game time at which the active level was made active
-    double fixedTime = 0.0;     // game time of the current / last physics step
-    float deltaTime = 0.0f;
-    float unscaledDeltaTime = 0.0f;
+    double physicsTime = 0.0;   // game time of the current / last physics step
+    float frameStep = 0.0f;
+    float realFrameStep = 0.0f;
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;  // a long hitch is cut to this much game time
+    float physicsStep = 0.02f;
+    float maxFrameStep = 1.0f / 3.0f;  // a long hitch is cut to this much game time
     int maxPhysicsStepsPerFrame = 8;
     uint64_t frameCount = 0;
-    bool inFixedStep = false;
+    bool inPhysicsStep = false;
     int targetFrameRate = -1;  // frames per second the game asks the app shell for; -1 = the platform's default
     std::chrono::system_clock::time_point wallClockAtStart;
 };
@@ -27,17 +27,17 @@ struct TimeState {
 // Static access to the current engine's clocks, for game code.
 class Time {
 public:
-    static float time();
-    static double timeAsDouble();
-    static float deltaTime();  // the physics step inside physics-step hooks
-    static float unscaledDeltaTime();
-    static float fixedDeltaTime();
-    static float unscaledTime();
-    static float realtimeSinceStartup();
-    static float timeSinceLevelLoad();
-    static float timeScale();
+    static float GameTime();
+    static double GameTimeAsDouble();
+    static float FrameStep();  // the physics step inside physics-step hooks
+    static float RealFrameStep();
+    static float PhysicsStep();
+    static float UnscaledGameTime();
+    static float RealSecondsSinceStart();
+    static float SecondsSinceLevelLoad();
+    static float TimeScale();
     static void SetTimeScale(float scale);
-    static uint64_t frameCount();
+    static uint64_t FrameCount();
     // The wall clock (local date and time is derived by the text helpers).
     static std::chrono::system_clock::time_point Now();
 };

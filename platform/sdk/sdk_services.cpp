@@ -130,13 +130,13 @@ void SdkServices::OnInput() {
     DeliverSaveErrors();
 }
 
-void SdkServices::OnApplicationFocus(bool focused) {
+void SdkServices::OnFocusChanged(bool focused) {
     if (focused) return;
     FlushAnalytics();
     FlushSaves();
 }
 
-void SdkServices::OnApplicationQuit() {
+void SdkServices::OnQuit() {
     FlushAnalytics();
     FlushSaves();
 }

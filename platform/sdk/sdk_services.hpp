@@ -93,8 +93,8 @@ public:
     files::DurableWriter::Stats SaveStats() const { return writer_->GetStats(); }
 
     void OnInput() override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationQuit() override;
+    void OnFocusChanged(bool focused) override;
+    void OnQuit() override;
 
 private:
     void DeliverSaveErrors();

@@ -27,7 +27,7 @@ void TweenAnimation::Reflect(TypeBuilder<TweenAnimation>& t) {
         .Operation("Play", &TweenAnimation::Play);
 }
 
-void TweenAnimation::OnEnable() {
+void TweenAnimation::OnSwitchedOn() {
     if (PlayOnEnable) Play();
 }
 

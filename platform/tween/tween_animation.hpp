@@ -57,7 +57,7 @@ public:
     void Stop(bool complete = false);
     bool IsPlaying() const;
 
-    void OnEnable() override;
+    void OnSwitchedOn() override;
 
 private:
     std::vector<Tween> running_;

@@ -307,10 +307,10 @@ bool TweenManager::Same(uint32_t index, uint32_t generation) const {
 
 void TweenManager::OnTweens() {
     const TimeState& t = engine_.TimeData();
-    Advance(t.deltaTime, t.unscaledDeltaTime);
+    Advance(t.frameStep, t.realFrameStep);
 }
 
-void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
+void TweenManager::Advance(float frameStep, float realFrameStep) {
     ++pass_;
     inPass_ = true;
     const size_t n = records_.size();  // tweens started by callbacks wait for the next pass
@@ -321,7 +321,7 @@ void TweenManager::Advance(float deltaTime, float unscaledDeltaTime) {
             Release(static_cast<uint32_t>(i));
             continue;
         }
-        r.elapsed += r.unscaled ? unscaledDeltaTime : deltaTime;
+        r.elapsed += r.unscaled ? realFrameStep : frameStep;
         Step(static_cast<uint32_t>(i));
     }
     inPass_ = false;

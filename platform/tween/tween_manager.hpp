@@ -1,7 +1,7 @@
 #pragma once
 // The tweening library: starts tweens of transforms, named material properties, free floats and delayed
 // calls, punches, shakes and jumps, and advances them all once per frame in the engine's tween slot
-// (after Update and the routines, before animation). Tween records are pooled: a frame that starts no
+// (after the frame hooks and the routines, before animation). Tween records are pooled: a frame that starts no
 // tween allocates nothing, and a finished tween's record is reused by the next one.
 //
 // Times are in seconds of scaled game time unless a tween is set unscaled. A tween made during a frame,
@@ -93,7 +93,7 @@ public:
 
     // Advances every tween by the frame's time (the engine calls this; tests and tools may too).
     void OnTweens() override;
-    void Advance(float deltaTime, float unscaledDeltaTime);
+    void Advance(float frameStep, float realFrameStep);
 
 private:
     friend class Tween;

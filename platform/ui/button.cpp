@@ -3,22 +3,22 @@
 #include "platform/scene/engine.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "platform/ui/canvas_group.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 
 namespace engine {
 
 bool Button::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::Effective(Obj()).interactable;
+    return interactable && IsLive() && CanvasGroup::Effective(Obj()).interactable;
 }
 
 void Button::Press() {
     if (!IsInteractable()) return;
     OnClick.Raise();
     if (Engine::HasCurrent())
-        if (auto* events = Engine::Current().FindModule<EventSystem>()) events->OnButtonPressed.Raise();
+        if (auto* events = Engine::Current().FindModule<PointerRouter>()) events->OnButtonPressed.Raise();
 }
 
-void Button::OnPointerClick(PointerEventData& /*data*/) {
+void Button::OnTap(PointerInfo& /*data*/) {
     Press();
 }
 

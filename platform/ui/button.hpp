@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Button : public Behaviour, public IPointerClickHandler {
+class Button : public Behaviour, public TapListener {
     ARENA_BEHAVIOUR(Button, Behaviour)
 public:
     static void Reflect(TypeBuilder<Button>& t) {
@@ -25,7 +25,7 @@ public:
     // Raises OnClick if interactable: what a click does, for the autopilot and for code.
     void Press();
 
-    void OnPointerClick(PointerEventData& data) override;
+    void OnTap(PointerInfo& data) override;
 };
 
 }  // namespace engine

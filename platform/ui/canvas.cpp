@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/engine.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen_projector.hpp"
 
@@ -18,28 +18,28 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("sortOrder", &Canvas::sortOrder);
 }
 
-void Canvas::Awake() {
+void Canvas::OnCreate() {
     // A canvas is always laid out as a rectangle; an authored one may leave the rect transform implicit.
-    if (!GetComponent<RectTransform>()) Obj().AddComponent<RectTransform>();
+    if (!GetBehaviour<RectTransform>()) Obj().AddBehaviour<RectTransform>();
 }
 
-void Canvas::OnEnable() {
+void Canvas::OnSwitchedOn() {
     if (!Engine::HasCurrent()) return;
-    if (auto* es = Engine::Current().FindModule<EventSystem>()) es->Register(*this);
+    if (auto* es = Engine::Current().FindModule<PointerRouter>()) es->Register(*this);
 }
 
-void Canvas::OnDisable() {
+void Canvas::OnSwitchedOff() {
     if (!Engine::HasCurrent()) return;
-    if (auto* es = Engine::Current().FindModule<EventSystem>()) es->Unregister(*this);
+    if (auto* es = Engine::Current().FindModule<PointerRouter>()) es->Unregister(*this);
 }
 
 RectTransform& Canvas::Rect() const {
-    return *GetComponent<RectTransform>();
+    return *GetBehaviour<RectTransform>();
 }
 
 float Canvas::ScaleFactor() const {
     if (IsWorldSpace()) return 1.0f;
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+    if (scaleMode == CanvasScaleMode::FixedPixelSize)
         return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     const Vec2 screen = ScreenSize();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
@@ -50,9 +50,9 @@ float Canvas::ScaleFactor() const {
 }
 
 engine::Rect Canvas::RootRect() const {
-    const RectTransform* rt = GetComponent<RectTransform>();
+    const RectTransform* rt = GetBehaviour<RectTransform>();
     if (IsWorldSpace()) {
-        const Vec2 size = rt ? rt->sizeDelta : Vec2{100, 100};
+        const Vec2 size = rt ? rt->sizeBeyondAnchors : Vec2{100, 100};
         const Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
         return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     }
@@ -61,14 +61,14 @@ engine::Rect Canvas::RootRect() const {
 }
 
 Vec3 Canvas::CanvasToWorld(Vec2 p) const {
-    if (IsWorldSpace()) return Obj().TransformPoint({p.x, p.y, 0});
+    if (IsWorldSpace()) return Obj().PointToWorld({p.x, p.y, 0});
     const Vec2 px = p * ScaleFactor() + ScreenSize() * 0.5f;
     return {px.x, px.y, 0};
 }
 
 Vec2 Canvas::WorldToCanvas(Vec3 world) const {
     if (IsWorldSpace()) {
-        const Vec3 l = Obj().InverseTransformPoint(world);
+        const Vec3 l = Obj().PointToLocal(world);
         return {l.x, l.y};
     }
     return (Vec2{world.x, world.y} - ScreenSize() * 0.5f) / ScaleFactor();
@@ -80,7 +80,7 @@ bool Canvas::ScreenToCanvas(Vec2 pixel, const ScreenProjector* projector, Vec2& 
         return true;
     }
     if (!projector) return false;
-    const ScreenRay ray = projector->ScreenPointToRay(pixel);
+    const ScreenRay ray = projector->RayThroughScreenPoint(pixel);
     const Vec3 origin = Obj().Position();
     const Vec3 normal = Obj().Forward();
     const float denom = Vec3::Dot(ray.direction, normal);

@@ -18,7 +18,7 @@ class RectTransform;
 class ScreenProjector;
 
 enum class CanvasRenderMode { ScreenSpace = 0, WorldSpace = 1 };
-enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+enum class CanvasScaleMode { FixedPixelSize = 0, ScaleWithScreen = 1 };
 
 class Canvas : public Behaviour {
     ARENA_BEHAVIOUR(Canvas, Behaviour)
@@ -26,15 +26,15 @@ public:
     static void Reflect(TypeBuilder<Canvas>& t);
 
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
-    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreen;
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;   // 0 = match width, 1 = match height
-    float constantScaleFactor = 1.0f;  // for ConstantPixelSize
+    float constantScaleFactor = 1.0f;  // for FixedPixelSize
     int sortOrder = 0;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
 
     bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
     RectTransform& Rect() const;
@@ -62,4 +62,4 @@ private:
 }  // namespace engine
 
 ARENA_ENUM_NAMES(engine::CanvasRenderMode, {"ScreenSpace", 0}, {"WorldSpace", 1});
-ARENA_ENUM_NAMES(engine::CanvasScaleMode, {"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1});
+ARENA_ENUM_NAMES(engine::CanvasScaleMode, {"FixedPixelSize", 0}, {"ScaleWithScreen", 1});

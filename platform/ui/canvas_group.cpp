@@ -7,7 +7,7 @@ namespace engine {
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
     t.Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("blocksPresses", &CanvasGroup::blocksPresses)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
@@ -25,7 +25,7 @@ CanvasGroupState CanvasGroup::Apply(const SceneObject& object, CanvasGroupState 
         const CanvasGroup* g = AsGroup(object.BehaviourAt(i));
         if (!g || !g->Enabled()) continue;
         if (g->ignoreParentGroups) s = CanvasGroupState{};
-        s = s.Combine(g->alpha, g->interactable, g->blocksRaycasts);
+        s = s.Combine(g->alpha, g->interactable, g->blocksPresses);
     }
     return s;
 }

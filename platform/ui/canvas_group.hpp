@@ -12,11 +12,11 @@ class SceneObject;
 struct CanvasGroupState {
     float alpha = 1.0f;
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool blocksPresses = true;
 
     // This state with a group of these settings applied below it.
     CanvasGroupState Combine(float a, bool i, bool b) const {
-        return {alpha * a, interactable && i, blocksRaycasts && b};
+        return {alpha * a, interactable && i, blocksPresses && b};
     }
 };
 
@@ -27,15 +27,15 @@ public:
 
     float alpha = 1.0f;
     bool interactable = true;
-    bool blocksRaycasts = true;
+    bool blocksPresses = true;
     bool ignoreParentGroups = false;
 
     float Alpha() const { return alpha; }
     void SetAlpha(float a) { alpha = a; }
     bool Interactable() const { return interactable; }
     void SetInteractable(bool v) { interactable = v; }
-    bool BlocksRaycasts() const { return blocksRaycasts; }
-    void SetBlocksRaycasts(bool v) { blocksRaycasts = v; }
+    bool BlocksPresses() const { return blocksPresses; }
+    void SetBlocksPresses(bool v) { blocksPresses = v; }
 
     // The combined state of the groups on `object` and its ancestors.
     static CanvasGroupState Effective(const SceneObject& object);

@@ -6,11 +6,11 @@
 namespace engine {
 
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    t.Field("color", &Graphic::color).Field("pressTarget", &Graphic::pressTarget);
 }
 
 RectTransform* Graphic::GetRectTransform() const {
-    return GetComponent<RectTransform>();
+    return GetBehaviour<RectTransform>();
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ public:
     static void Reflect(TypeBuilder<Graphic>& t);
 
     Color color = Color::White();
-    bool raycastTarget = true;
+    bool pressTarget = true;
 
     virtual GraphicKind Kind() const = 0;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 
 namespace engine {
 

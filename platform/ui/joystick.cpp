@@ -23,12 +23,12 @@ void Joystick::SetEnabled(bool enabled) {
     Obj().SetActive(enabled);
 }
 
-void Joystick::Awake() {
+void Joystick::OnCreate() {
     // Taken before any press can move a floating background.
     if (background) restPosition_ = background->AnchoredPosition();
 }
 
-void Joystick::Start() {
+void Joystick::OnFirstFrame() {
     if (!background) Log::Error("Joystick on '" + Obj().Name() + "' has no background; its axes stay at 0");
     if (!(handleRange > 0.0f)) {
         Log::Warning("Joystick on '" + Obj().Name() + "' has handleRange " + std::to_string(handleRange) +
@@ -45,15 +45,15 @@ void Joystick::SetPlacement(JoystickPlacement p) {
     if (p == JoystickPlacement::Fixed && background && !held_) background->SetAnchoredPosition(restPosition_);
 }
 
-void Joystick::Update() {
-    if (showAtRest && !held_ && background && !background->Obj().ActiveSelf()) ShowBackground(true);
+void Joystick::OnFrame() {
+    if (showAtRest && !held_ && background && !background->Obj().ActiveFlag()) ShowBackground(true);
 }
 
 void Joystick::ShowBackground(bool shown) {
     if (background) background->Obj().SetActive(shown);
 }
 
-void Joystick::OnDisable() {
+void Joystick::OnSwitchedOff() {
     // A joystick switched off mid-press must not leave the character walking.
     held_ = false;
     input_ = {};
@@ -66,7 +66,7 @@ void Joystick::Recentre() {
     if (handle) handle->SetAnchoredPosition({});
 }
 
-void Joystick::OnPointerDown(PointerEventData& data) {
+void Joystick::OnPointerDown(PointerInfo& data) {
     held_ = true;
     if (background) {
         if (placement == JoystickPlacement::Floating)
@@ -76,11 +76,11 @@ void Joystick::OnPointerDown(PointerEventData& data) {
     Track(data.position);
 }
 
-void Joystick::OnDrag(PointerEventData& data) {
+void Joystick::OnDrag(PointerInfo& data) {
     if (held_) Track(data.position);
 }
 
-void Joystick::OnPointerUp(PointerEventData& /*data*/) {
+void Joystick::OnPointerUp(PointerInfo& /*data*/) {
     held_ = false;
     Recentre();
     ShowBackground(showAtRest);
@@ -90,7 +90,7 @@ void Joystick::OnPointerUp(PointerEventData& /*data*/) {
 void Joystick::Track(Vec2 pixel) {
     if (!background) return;
     Vec3 corners[4];
-    background->GetWorldCorners(corners);
+    background->WorldCorners(corners);
     const Vec2 lo{corners[0].x, corners[0].y}, hi{corners[2].x, corners[2].y};
     const Vec2 centre = (lo + hi) * 0.5f;
     const Vec2 radius = (hi - lo) * (0.5f * handleRange);  // in pixels

@@ -26,7 +26,7 @@ class RectTransform;
 enum class JoystickAxes { Both = 0, Horizontal = 1, Vertical = 2 };
 enum class JoystickPlacement { Fixed = 0, Floating = 1 };
 
-class Joystick : public Behaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class Joystick : public Behaviour, public PressDownListener, public DragListener, public PressUpListener {
     ARENA_BEHAVIOUR(Joystick, Behaviour)
 public:
     static void Reflect(TypeBuilder<Joystick>& t);
@@ -51,13 +51,13 @@ public:
 
     void SetPlacement(JoystickPlacement p);
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void OnDisable() override;
-    void OnPointerDown(PointerEventData& data) override;
-    void OnDrag(PointerEventData& data) override;
-    void OnPointerUp(PointerEventData& data) override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnSwitchedOff() override;
+    void OnPointerDown(PointerInfo& data) override;
+    void OnDrag(PointerInfo& data) override;
+    void OnPointerUp(PointerInfo& data) override;
 
 private:
     void Track(Vec2 pixel);

@@ -6,29 +6,29 @@ namespace engine {
 
 namespace {
 // Calls the handler of `kind` if `b` has one; answers whether it did.
-bool Dispatch(Behaviour& b, PointerEventKind kind, PointerEventData* data) {
+bool Dispatch(Behaviour& b, PointerEventKind kind, PointerInfo* data) {
     switch (kind) {
         case PointerEventKind::Down:
-            if (auto* h = dynamic_cast<IPointerDownHandler*>(&b))
+            if (auto* h = dynamic_cast<PressDownListener*>(&b))
                 return data ? (h->OnPointerDown(*data), true) : true;
             return false;
         case PointerEventKind::Up:
-            if (auto* h = dynamic_cast<IPointerUpHandler*>(&b))
+            if (auto* h = dynamic_cast<PressUpListener*>(&b))
                 return data ? (h->OnPointerUp(*data), true) : true;
             return false;
         case PointerEventKind::Click:
-            if (auto* h = dynamic_cast<IPointerClickHandler*>(&b))
-                return data ? (h->OnPointerClick(*data), true) : true;
+            if (auto* h = dynamic_cast<TapListener*>(&b))
+                return data ? (h->OnTap(*data), true) : true;
             return false;
         case PointerEventKind::BeginDrag:
-            if (auto* h = dynamic_cast<IBeginDragHandler*>(&b))
+            if (auto* h = dynamic_cast<DragBeginListener*>(&b))
                 return data ? (h->OnBeginDrag(*data), true) : true;
             return false;
         case PointerEventKind::Drag:
-            if (auto* h = dynamic_cast<IDragHandler*>(&b)) return data ? (h->OnDrag(*data), true) : true;
+            if (auto* h = dynamic_cast<DragListener*>(&b)) return data ? (h->OnDrag(*data), true) : true;
             return false;
         case PointerEventKind::EndDrag:
-            if (auto* h = dynamic_cast<IEndDragHandler*>(&b))
+            if (auto* h = dynamic_cast<DragEndListener*>(&b))
                 return data ? (h->OnEndDrag(*data), true) : true;
             return false;
     }
@@ -39,19 +39,19 @@ bool Dispatch(Behaviour& b, PointerEventKind kind, PointerEventData* data) {
 bool PointerEvents::HasHandler(const SceneObject& target, PointerEventKind kind) {
     for (size_t i = 0; i < target.BehaviourCount(); ++i) {
         Behaviour* b = target.BehaviourAt(i);
-        if (b->IsActiveAndEnabled() && Dispatch(*b, kind, nullptr)) return true;
+        if (b->IsLive() && Dispatch(*b, kind, nullptr)) return true;
     }
     return false;
 }
 
-bool PointerEvents::Execute(SceneObject& target, PointerEventKind kind, PointerEventData& data) {
+bool PointerEvents::Execute(SceneObject& target, PointerEventKind kind, PointerInfo& data) {
     const ObjectId id = target.Id();
     bool handled = false;
     // Index loop with a fresh bound: a handler may add behaviours to the object.
     for (size_t i = 0; i < target.BehaviourCount(); ++i) {
         Behaviour* b = target.BehaviourAt(i);
         const ObjectId bid = b->Id();
-        if (!b->IsActiveAndEnabled()) continue;
+        if (!b->IsLive()) continue;
         if (Dispatch(*b, kind, &data)) handled = true;
         // Stop if the handler took the object (or this behaviour) away with it.
         if (!ObjectRegistry::Resolve(id) || !ObjectRegistry::Resolve(bid)) break;
@@ -66,7 +66,7 @@ SceneObject* PointerEvents::FindHandler(SceneObject& target, PointerEventKind ki
 }
 
 SceneObject* PointerEvents::ExecuteHierarchy(SceneObject& target, PointerEventKind kind,
-                                             PointerEventData& data) {
+                                             PointerInfo& data) {
     SceneObject* handler = FindHandler(target, kind);
     if (handler) Execute(*handler, kind, data);
     return handler;

@@ -8,11 +8,11 @@
 namespace engine {
 
 class SceneObject;
-class EventSystem;
+class PointerRouter;
 
 enum class PointerEventKind { Down, Up, Click, BeginDrag, Drag, EndDrag };
 
-struct PointerEventData {
+struct PointerInfo {
     Vec2 position;       // screen pixels now
     Vec2 pressPosition;  // screen pixels where the pointer went down
     Vec2 delta;          // movement since the previous event of this press
@@ -22,49 +22,49 @@ struct PointerEventData {
     Ref<SceneObject> pointerEnter;  // the object hit where the pointer went down
     Ref<SceneObject> pointerPress;  // the object that received the down (or would receive the click)
     Ref<SceneObject> pointerDrag;   // the object that receives the drag events
-    EventSystem* eventSystem = nullptr;
+    PointerRouter* eventSystem = nullptr;
 };
 
-class IPointerDownHandler {
+class PressDownListener {
 public:
-    virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(PointerEventData& data) = 0;
+    virtual ~PressDownListener() = default;
+    virtual void OnPointerDown(PointerInfo& data) = 0;
 };
-class IPointerUpHandler {
+class PressUpListener {
 public:
-    virtual ~IPointerUpHandler() = default;
-    virtual void OnPointerUp(PointerEventData& data) = 0;
+    virtual ~PressUpListener() = default;
+    virtual void OnPointerUp(PointerInfo& data) = 0;
 };
-class IPointerClickHandler {
+class TapListener {
 public:
-    virtual ~IPointerClickHandler() = default;
-    virtual void OnPointerClick(PointerEventData& data) = 0;
+    virtual ~TapListener() = default;
+    virtual void OnTap(PointerInfo& data) = 0;
 };
-class IBeginDragHandler {
+class DragBeginListener {
 public:
-    virtual ~IBeginDragHandler() = default;
-    virtual void OnBeginDrag(PointerEventData& data) = 0;
+    virtual ~DragBeginListener() = default;
+    virtual void OnBeginDrag(PointerInfo& data) = 0;
 };
-class IDragHandler {
+class DragListener {
 public:
-    virtual ~IDragHandler() = default;
-    virtual void OnDrag(PointerEventData& data) = 0;
+    virtual ~DragListener() = default;
+    virtual void OnDrag(PointerInfo& data) = 0;
 };
-class IEndDragHandler {
+class DragEndListener {
 public:
-    virtual ~IEndDragHandler() = default;
-    virtual void OnEndDrag(PointerEventData& data) = 0;
+    virtual ~DragEndListener() = default;
+    virtual void OnEndDrag(PointerInfo& data) = 0;
 };
 
 class PointerEvents {
 public:
     // Runs every handler of `kind` on `target`'s active, enabled behaviours, in attach order; answers
     // whether there was one. Safe if a handler destroys the object.
-    static bool Execute(SceneObject& target, PointerEventKind kind, PointerEventData& data);
+    static bool Execute(SceneObject& target, PointerEventKind kind, PointerInfo& data);
     // `target` or its nearest ancestor with a handler of `kind`, or nullptr.
     static SceneObject* FindHandler(SceneObject& target, PointerEventKind kind);
     // Execute on FindHandler(target, kind); answers the object that handled it, or nullptr.
-    static SceneObject* ExecuteHierarchy(SceneObject& target, PointerEventKind kind, PointerEventData& data);
+    static SceneObject* ExecuteHierarchy(SceneObject& target, PointerEventKind kind, PointerInfo& data);
     static bool HasHandler(const SceneObject& target, PointerEventKind kind);
 };
 

@@ -9,7 +9,7 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("sizeBeyondAnchors", &RectTransform::sizeBeyondAnchors)
         .Field("pivot", &RectTransform::pivot);
 }
 
@@ -24,29 +24,29 @@ void RectTransform::Stretch() {
     anchorMin = {0, 0};
     anchorMax = {1, 1};
     anchoredPosition = {0, 0};
-    sizeDelta = {0, 0};
+    sizeBeyondAnchors = {0, 0};
 }
 
 RectTransform* RectTransform::ParentRect() const {
     SceneObject* p = Obj().Parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? p->GetBehaviour<RectTransform>() : nullptr;
 }
 
 bool RectTransform::IsCanvasRoot() const {
-    return GetComponent<Canvas>() != nullptr && ParentRect() == nullptr;
+    return GetBehaviour<Canvas>() != nullptr && ParentRect() == nullptr;
 }
 
 Canvas* RectTransform::RootCanvas() const {
     const RectTransform* r = this;
     while (RectTransform* p = r->ParentRect()) r = p;
-    return r->GetComponent<Canvas>();
+    return r->GetBehaviour<Canvas>();
 }
 
 RectTransform::Placement RectTransform::PlaceIn(const Rect& parentRect) const {
     const Vec2 parentSize = parentRect.Size();
     const Vec2 lo = parentRect.Min() + Vec2::Scale(anchorMin, parentSize);
     const Vec2 hi = parentRect.Min() + Vec2::Scale(anchorMax, parentSize);
-    const Vec2 size = (hi - lo) + sizeDelta;
+    const Vec2 size = (hi - lo) + sizeBeyondAnchors;
     Placement p;
     p.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
     p.localPosition = lo + Vec2::Scale(hi - lo, pivot) + anchoredPosition;
@@ -57,7 +57,7 @@ RectTransform::Frame RectTransform::ComputeFrame() const {
     Frame f;
     RectTransform* parent = ParentRect();
     if (!parent) {
-        if (Canvas* c = GetComponent<Canvas>()) {
+        if (Canvas* c = GetBehaviour<Canvas>()) {
             f.rect = c->RootRect();
             f.canvas = c;
         } else {
@@ -92,10 +92,10 @@ Rect RectTransform::CanvasRect() const {
 
 Vec3 RectTransform::CanvasToWorld(Canvas* canvas, Vec2 p) const {
     if (canvas) return canvas->CanvasToWorld(p);
-    return Obj().Parent() ? Obj().Parent()->TransformPoint({p.x, p.y, 0}) : Vec3{p.x, p.y, 0};
+    return Obj().Parent() ? Obj().Parent()->PointToWorld({p.x, p.y, 0}) : Vec3{p.x, p.y, 0};
 }
 
-void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+void RectTransform::WorldCorners(Vec3 out[4]) const {
     const Frame f = ComputeFrame();
     const Rect r = f.rect;
     const Vec2 local[4] = {

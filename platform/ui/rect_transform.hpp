@@ -28,14 +28,14 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 anchoredPosition;
-    Vec2 sizeDelta{100.0f, 100.0f};
+    Vec2 sizeBeyondAnchors{100.0f, 100.0f};
     Vec2 pivot{0.5f, 0.5f};
 
     // --- values (plain setters, for code and for tween targets) ---
     Vec2 AnchoredPosition() const { return anchoredPosition; }
     void SetAnchoredPosition(Vec2 p) { anchoredPosition = p; }
-    Vec2 SizeDelta() const { return sizeDelta; }
-    void SetSizeDelta(Vec2 s) { sizeDelta = s; }
+    Vec2 SizeBeyondAnchors() const { return sizeBeyondAnchors; }
+    void SetSizeBeyondAnchors(Vec2 s) { sizeBeyondAnchors = s; }
     Vec2 Pivot() const { return pivot; }
     void SetPivot(Vec2 p) { pivot = p; }
     void SetAnchors(Vec2 min, Vec2 max) {
@@ -67,11 +67,11 @@ public:
     Rect CanvasRect() const;
     // Corners bottom-left, top-left, top-right, bottom-right: screen pixels (z = 0) on a screen canvas,
     // world units on a world canvas.
-    void GetWorldCorners(Vec3 out[4]) const;
-    // The pivot in the same space as GetWorldCorners.
+    void WorldCorners(Vec3 out[4]) const;
+    // The pivot in the same space as WorldCorners.
     Vec3 Position() const;
     // Moves the element (through its anchored position) so its pivot lands on `world`, given in the space
-    // of GetWorldCorners; z is ignored. A canvas root is placed by its canvas and does not move.
+    // of WorldCorners; z is ignored. A canvas root is placed by its canvas and does not move.
     void SetPosition(Vec3 world);
     // Like SetPosition, in the parent's local units relative to the parent's pivot.
     void SetLocalPosition2D(Vec2 local);

@@ -15,7 +15,7 @@ void MatrixScreenProjector::Set(const Mat4& viewProjection, Vec2 screenSize) {
     screen_ = screenSize;
 }
 
-Vec3 MatrixScreenProjector::WorldToScreenPoint(Vec3 world) const {
+Vec3 MatrixScreenProjector::WorldToScreen(Vec3 world) const {
     float c[4];
     ToClip(viewProjection_, world, c);
     if (c[3] == 0.0f) return {0, 0, 0};
@@ -23,11 +23,11 @@ Vec3 MatrixScreenProjector::WorldToScreenPoint(Vec3 world) const {
     return {(nx + 1.0f) * 0.5f * screen_.x, (ny + 1.0f) * 0.5f * screen_.y, c[3]};
 }
 
-ScreenRay MatrixScreenProjector::ScreenPointToRay(Vec2 pixel) const {
+ScreenRay MatrixScreenProjector::RayThroughScreenPoint(Vec2 pixel) const {
     float nx = pixel.x / screen_.x * 2.0f - 1.0f;
     float ny = pixel.y / screen_.y * 2.0f - 1.0f;
-    Vec3 nearPoint = inverse_.MultiplyPoint({nx, ny, -1.0f});
-    Vec3 farPoint = inverse_.MultiplyPoint({nx, ny, 1.0f});
+    Vec3 nearPoint = inverse_.ProjectPoint({nx, ny, -1.0f});
+    Vec3 farPoint = inverse_.ProjectPoint({nx, ny, 1.0f});
     return {nearPoint, (farPoint - nearPoint).Normalized()};
 }
 

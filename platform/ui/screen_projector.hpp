@@ -14,9 +14,9 @@ class ScreenProjector {
 public:
     virtual ~ScreenProjector() = default;
     // Screen pixels (origin bottom left) in x and y; z is the depth in front of the camera (<= 0 behind).
-    virtual Vec3 WorldToScreenPoint(Vec3 world) const = 0;
+    virtual Vec3 WorldToScreen(Vec3 world) const = 0;
     // The ray from the camera through a pixel.
-    virtual ScreenRay ScreenPointToRay(Vec2 pixel) const = 0;
+    virtual ScreenRay RayThroughScreenPoint(Vec2 pixel) const = 0;
 };
 
 // A camera given by its view-projection matrix (clip depth in [-1, 1]) and the screen size in pixels.
@@ -25,8 +25,8 @@ public:
     MatrixScreenProjector(const Mat4& viewProjection, Vec2 screenSize) { Set(viewProjection, screenSize); }
     void Set(const Mat4& viewProjection, Vec2 screenSize);
 
-    Vec3 WorldToScreenPoint(Vec3 world) const override;
-    ScreenRay ScreenPointToRay(Vec2 pixel) const override;
+    Vec3 WorldToScreen(Vec3 world) const override;
+    ScreenRay RayThroughScreenPoint(Vec2 pixel) const override;
 
 private:
     Mat4 viewProjection_;

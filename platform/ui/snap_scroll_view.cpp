@@ -29,11 +29,11 @@ int SnapScrollView::PanelCount() const {
 }
 
 float SnapScrollView::Step() const {
-    const RectTransform* own = GetComponent<RectTransform>();
+    const RectTransform* own = GetBehaviour<RectTransform>();
     float size = 0.0f;
     if (PanelCount() > 0)
-        if (auto* first = content->Obj().Child(0)->GetComponent<RectTransform>())
-            size = horizontal ? first->sizeDelta.x : first->sizeDelta.y;
+        if (auto* first = content->Obj().Child(0)->GetBehaviour<RectTransform>())
+            size = horizontal ? first->sizeBeyondAnchors.x : first->sizeBeyondAnchors.y;
     if (size <= 0.0f && own) size = horizontal ? own->GetRect().width : own->GetRect().height;
     return size + spacing;
 }
@@ -53,18 +53,18 @@ void SnapScrollView::SetContentOffset(float offset) {
 
 void SnapScrollView::Refresh() {
     if (!content) return;
-    const RectTransform* own = GetComponent<RectTransform>();
+    const RectTransform* own = GetBehaviour<RectTransform>();
     content->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     content->SetPivot({0.5f, 0.5f});
-    if (own) content->SetSizeDelta(own->GetRect().Size());
+    if (own) content->SetSizeBeyondAnchors(own->GetRect().Size());
     step_ = Step();
     SceneObject& c = content->Obj();
     for (size_t i = 0; i < c.ChildCount(); ++i) {
-        auto* panel = c.Child(i)->GetComponent<RectTransform>();
+        auto* panel = c.Child(i)->GetBehaviour<RectTransform>();
         if (!panel) continue;
         panel->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         panel->SetPivot({0.5f, 0.5f});
-        if (panel->sizeDelta.x <= 0.0f || panel->sizeDelta.y <= 0.0f) panel->SetSizeDelta(content->sizeDelta);
+        if (panel->sizeBeyondAnchors.x <= 0.0f || panel->sizeBeyondAnchors.y <= 0.0f) panel->SetSizeBeyondAnchors(content->sizeBeyondAnchors);
         const float along = static_cast<float>(i) * step_;
         panel->SetAnchoredPosition(horizontal ? Vec2{along, 0.0f} : Vec2{0.0f, -along});
     }
@@ -72,7 +72,7 @@ void SnapScrollView::Refresh() {
     if (laidOutCount_ > 0) current_ = std::clamp(current_, 0, laidOutCount_ - 1);
 }
 
-void SnapScrollView::Start() {
+void SnapScrollView::OnFirstFrame() {
     started_ = true;
     if (!content) {
         Log::Error("SnapScrollView on '" + Obj().Name() + "' has no content; it has no panels");
@@ -114,22 +114,22 @@ bool SnapScrollView::IsSettled() const {
     return !content || (!dragging_ && ContentOffset() == OffsetOf(current_));
 }
 
-void SnapScrollView::Update() {
+void SnapScrollView::OnFrame() {
     if (!content || dragging_) return;
     if (PanelCount() != laidOutCount_) Refresh();
     const float target = OffsetOf(current_);
     const float offset = ContentOffset();
     if (offset == target) return;
-    const float t = std::min(1.0f, Time::unscaledDeltaTime() * snapSpeed);
+    const float t = std::min(1.0f, Time::RealFrameStep() * snapSpeed);
     const float next = offset + (target - offset) * t;
     SetContentOffset(std::fabs(target - next) < kSettleDistance ? target : next);
 }
 
-void SnapScrollView::OnBeginDrag(PointerEventData& /*data*/) {
+void SnapScrollView::OnBeginDrag(PointerInfo& /*data*/) {
     if (content) dragging_ = true;
 }
 
-void SnapScrollView::OnDrag(PointerEventData& data) {
+void SnapScrollView::OnDrag(PointerInfo& data) {
     if (!dragging_) return;
     // Pointer pixels to the content's parent units.
     RectTransform* parent = content->ParentRect();
@@ -140,7 +140,7 @@ void SnapScrollView::OnDrag(PointerEventData& data) {
     SetCurrent(NearestPanel(), true);
 }
 
-void SnapScrollView::OnEndDrag(PointerEventData& /*data*/) {
+void SnapScrollView::OnEndDrag(PointerInfo& /*data*/) {
     if (!dragging_) return;
     dragging_ = false;
     SetCurrent(NearestPanel(), true);

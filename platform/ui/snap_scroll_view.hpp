@@ -17,9 +17,9 @@ namespace engine {
 class RectTransform;
 
 class SnapScrollView : public Behaviour,
-                       public IBeginDragHandler,
-                       public IDragHandler,
-                       public IEndDragHandler {
+                       public DragBeginListener,
+                       public DragListener,
+                       public DragEndListener {
     ARENA_BEHAVIOUR(SnapScrollView, Behaviour)
 public:
     static void Reflect(TypeBuilder<SnapScrollView>& t);
@@ -45,11 +45,11 @@ public:
     // Lines the panels up again (after panels were added or removed); keeps the current panel if it exists.
     void Refresh();
 
-    void Start() override;
-    void Update() override;
-    void OnBeginDrag(PointerEventData& data) override;
-    void OnDrag(PointerEventData& data) override;
-    void OnEndDrag(PointerEventData& data) override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnBeginDrag(PointerInfo& data) override;
+    void OnDrag(PointerInfo& data) override;
+    void OnEndDrag(PointerInfo& data) override;
 
 private:
     float Step() const;

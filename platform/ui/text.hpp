@@ -9,15 +9,15 @@
 namespace engine {
 
 enum class TextAlignment {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
+    TopLeft = 0,
+    TopMiddle,
+    TopRight,
+    CentreLeft,
+    Centre,
+    CentreRight,
+    BottomLeft,
+    BottomMiddle,
+    BottomRight,
 };
 
 class Text : public Graphic {
@@ -32,7 +32,7 @@ public:
 
     std::string text;
     float fontSize = 36.0f;
-    TextAlignment alignment = TextAlignment::MiddleCenter;
+    TextAlignment alignment = TextAlignment::Centre;
     bool richText = true;
 
     GraphicKind Kind() const override { return GraphicKind::Text; }
@@ -45,6 +45,6 @@ public:
 
 }  // namespace engine
 
-ARENA_ENUM_NAMES(engine::TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                 {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
-                 {"LowerCenter", 7}, {"LowerRight", 8});
+ARENA_ENUM_NAMES(engine::TextAlignment, {"TopLeft", 0}, {"TopMiddle", 1}, {"TopRight", 2},
+                 {"CentreLeft", 3}, {"Centre", 4}, {"CentreRight", 5}, {"BottomLeft", 6},
+                 {"BottomMiddle", 7}, {"BottomRight", 8});

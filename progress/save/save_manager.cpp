@@ -12,8 +12,8 @@ void SaveManager::Reflect(engine::TypeBuilder<SaveManager>& t) {
     t.Field("ClearOnStart", &SaveManager::ClearOnStart);
 }
 
-void SaveManager::Awake() {
-    engine::DontDestroyOnLoad(Instance().Obj());
+void SaveManager::OnCreate() {
+    engine::MakePersistent(Instance().Obj());
 }
 
 const std::string& SaveManager::GetSavePath() {

@@ -28,7 +28,7 @@ public:
     // Nothing reads it; kept so that scenes that set it still load.
     bool ClearOnStart = false;
 
-    void Awake() override;
+    void OnCreate() override;
 
     // The cached progress record, loaded on first use; null when the record is not a T.
     template <class T>

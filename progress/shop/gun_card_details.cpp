@@ -32,7 +32,7 @@ void GunCardDetails::Reflect(engine::TypeBuilder<GunCardDetails>& t) {
 
 std::string GunCardDetails::StatsLine(const PlayerGunDefinition& gun) {
     const engine::ObjectTemplate* prefab = gun.GunPrefab.Get();
-    const Gun* g = prefab ? prefab->Root().GetComponentInChildren<Gun>(true) : nullptr;
+    const Gun* g = prefab ? prefab->Root().FindBelow<Gun>(true) : nullptr;
     if (!g) return {};
     // FireRate is the pause between shots.
     const float perSecond = g->FireRate > 0.0f ? 1.0f / g->FireRate : 0.0f;
@@ -42,15 +42,15 @@ std::string GunCardDetails::StatsLine(const PlayerGunDefinition& gun) {
     return line;
 }
 
-void GunCardDetails::Start() {
-    if (auto* card = GetComponent<GunShopItem>()) {
+void GunCardDetails::OnFirstFrame() {
+    if (auto* card = GetBehaviour<GunShopItem>()) {
         card_ = card;
         card->OnFramePressed.Subscribe(this, &GunCardDetails::OnFramePressed);
     }
     if (MessageText) MessageText->Obj().SetActive(false);
 }
 
-void GunCardDetails::Update() {
+void GunCardDetails::OnFrame() {
     GunShopItem* card = card_.Get();
     if (!card || !card->GunDefinition()) return;
     const std::shared_ptr<PlayerGunDefinition>& gun = card->GunDefinition();
@@ -69,11 +69,11 @@ void GunCardDetails::Update() {
     if (status == kOwned) {
         // A fresh save names no gun: then it is the one chosen in the shop, else the user's own default.
         const SaveData* save = SaveManager::Instance().Get<SaveData>();
-        const GunShop* shop = engine::FindObjectOfType<GunShop>();
+        const GunShop* shop = engine::FindFirst<GunShop>();
         std::string equipped = save ? save->EquippedGunID : std::string();
         if (equipped.empty() && shop && shop->SelectedGun()) equipped = shop->SelectedGun()->id;
         if (equipped.empty())
-            if (const BaseGameMode* mode = engine::FindObjectOfType<BaseGameMode>(); mode && mode->UserPlayer)
+            if (const BaseGameMode* mode = engine::FindFirst<BaseGameMode>(); mode && mode->UserPlayer)
                 if (const PlayerGunDefinition* own = mode->UserPlayer->DefaultGun.Get()) equipped = own->id;
         if (equipped == gun->id) status = kEquipped;
     }
@@ -82,13 +82,13 @@ void GunCardDetails::Update() {
         Show(StatusText.Get(), status == kEquipped ? "EQUIPPED" : status == kOwned ? "OWNED" : "");
     }
     if (messageLeft_ > 0.0f) {
-        messageLeft_ -= engine::Time::unscaledDeltaTime();
+        messageLeft_ -= engine::Time::RealFrameStep();
         if (messageLeft_ <= 0.0f && MessageText) MessageText->Obj().SetActive(false);
     }
 }
 
 void GunCardDetails::OnFramePressed(GunShopItem* card) {
-    const GameController* game = engine::FindObjectOfType<GameController>();
+    const GameController* game = engine::FindFirst<GameController>();
     if (!card || !card->IsLocked() || !card->GunDefinition() || !game || !MessageText) return;
     const int missing = card->GunDefinition()->price - game->Money();
     if (missing <= 0) return;

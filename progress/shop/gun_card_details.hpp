@@ -26,8 +26,8 @@ public:
     // The stats line for `gun` ("DMG 17 · 1.7/s · 10 m"), empty when its gun template has no Gun.
     static std::string StatsLine(const PlayerGunDefinition& gun);
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void OnFramePressed(GunShopItem* card);

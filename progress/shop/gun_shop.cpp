@@ -21,7 +21,7 @@ engine::SnapScrollView* GunShop::SnapView() const {
     return snapView.Get();
 }
 
-void GunShop::Awake() {
+void GunShop::OnCreate() {
     std::shared_ptr<PlayerGunDefinition> equipped;
     if (SaveData* record = SaveManager::Instance().Get<SaveData>()) equipped = record->GetEquippedGun();
 
@@ -34,7 +34,7 @@ void GunShop::Awake() {
             }
         }
     }
-    snapView = GetComponent<engine::SnapScrollView>();
+    snapView = GetBehaviour<engine::SnapScrollView>();
     if (snapView) {
         snapView->SetStartingPanel(startingPanel);
         // Swiping onto an owned gun selects it, as a click on its card does once the view settles there.
@@ -42,7 +42,7 @@ void GunShop::Awake() {
     }
 
     for (const auto& gun : Guns) {
-        GunShopItem* card = engine::Instantiate(GunShopItemPrefab, ItemsParent.Get());
+        GunShopItem* card = engine::MakeCopy(GunShopItemPrefab, ItemsParent.Get());
         if (!card) continue;
         card->UpdateGun(gun.Shared());
         card->OnButtonBuyPressed.Subscribe(this, &GunShop::OnButtonBuyPressed);

@@ -41,7 +41,7 @@ public:
     // Selects the gun of the scroll view's current panel if it is owned.
     void OnItemChanged();
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     void OnButtonBuyPressed(GunShopItem* item);

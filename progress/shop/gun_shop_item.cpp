@@ -17,10 +17,10 @@ void GunShopItem::Reflect(engine::TypeBuilder<GunShopItem>& t) {
         .Operation("ButtonBuyPressed", &GunShopItem::ButtonBuyPressed);
 }
 
-void GunShopItem::Awake() {
+void GunShopItem::OnCreate() {
     // The buy button's click is the card's buy press.
     if (ButtonBuy)
-        if (auto* button = ButtonBuy->GetComponent<engine::Button>())
+        if (auto* button = ButtonBuy->GetBehaviour<engine::Button>())
             button->OnClick.Subscribe(this, &GunShopItem::ButtonBuyPressed);
 }
 
@@ -38,7 +38,7 @@ void GunShopItem::UpdateGun(std::shared_ptr<PlayerGunDefinition> gun) {
     gunDefinition = std::move(gun);
     if (!gunDefinition) return;
     if (gunDefinition->GunUIPrefab && gunsParent)
-        item = engine::Instantiate(*gunDefinition->GunUIPrefab.Get(), gunsParent.Get());
+        item = engine::MakeCopy(*gunDefinition->GunUIPrefab.Get(), gunsParent.Get());
     if (TextName) TextName->SetText(gunDefinition->friendlyName);
     if (TextPrice) TextPrice->SetText(engine::text::DecimalText(gunDefinition->price));
 }
@@ -51,13 +51,13 @@ void GunShopItem::SetLock(bool _isLocked) {
     // the same gun as they are.
     previewTint = _isLocked ? kLockedTint : engine::Color::White();
     if (gunsParent)
-        if (auto* preview = gunsParent->GetComponentInParent<engine::ModelPreview>())
+        if (auto* preview = gunsParent->FindAbove<engine::ModelPreview>())
             preview->SetColor(previewTint);
 }
 
 void GunShopItem::OnMoneyCountChanged(int money) {
     if (!ButtonBuy || !gunDefinition) return;
-    auto* group = ButtonBuy->GetComponent<engine::CanvasGroup>();
+    auto* group = ButtonBuy->GetBehaviour<engine::CanvasGroup>();
     if (!group) return;
     // The lock state is not consulted: a hidden button is kept up to date all the same.
     const bool affordable = gunDefinition->price <= money;
@@ -69,10 +69,10 @@ void GunShopItem::ButtonBuyPressed() {
     OnButtonBuyPressed.Raise(this);
 }
 
-void GunShopItem::OnPointerClick(engine::PointerEventData&) {
+void GunShopItem::OnTap(engine::PointerInfo&) {
     OnFramePressed.Raise(this);
 }
 
-void GunShopItem::OnPointerDown(engine::PointerEventData&) {}
+void GunShopItem::OnPointerDown(engine::PointerInfo&) {}
 
-void GunShopItem::OnPointerUp(engine::PointerEventData&) {}
+void GunShopItem::OnPointerUp(engine::PointerInfo&) {}

@@ -16,9 +16,9 @@ class Text;
 }  // namespace engine
 
 class GunShopItem : public engine::Behaviour,
-                    public engine::IPointerClickHandler,
-                    public engine::IPointerDownHandler,
-                    public engine::IPointerUpHandler {
+                    public engine::TapListener,
+                    public engine::PressDownListener,
+                    public engine::PressUpListener {
     ARENA_BEHAVIOUR(GunShopItem, engine::Behaviour)
 public:
     static void Reflect(engine::TypeBuilder<GunShopItem>& t);
@@ -49,10 +49,10 @@ public:
     // Wired to the buy button's click.
     void ButtonBuyPressed();
 
-    void Awake() override;
-    void OnPointerClick(engine::PointerEventData& data) override;
-    void OnPointerDown(engine::PointerEventData& data) override;
-    void OnPointerUp(engine::PointerEventData& data) override;
+    void OnCreate() override;
+    void OnTap(engine::PointerInfo& data) override;
+    void OnPointerDown(engine::PointerInfo& data) override;
+    void OnPointerUp(engine::PointerInfo& data) override;
 
 private:
     std::shared_ptr<PlayerGunDefinition> gunDefinition;

@@ -51,8 +51,8 @@ void Analytics::LoadOnStartup() {
     analytics.EnsureContainer();
 }
 
-void Analytics::Awake() {
-    engine::DontDestroyOnLoad(Instance().Obj());
+void Analytics::OnCreate() {
+    engine::MakePersistent(Instance().Obj());
     if (Debug) engine::Log::Warning(kDebugWarning);
     EnsureContainer();
     if (!Debug) {
@@ -71,11 +71,11 @@ void Analytics::SaveRecord() {
     if (save) save->Save();
 }
 
-void Analytics::OnApplicationFocus(bool focused) {
+void Analytics::OnFocusChanged(bool focused) {
     if (focused) SessionStarted();
 }
 
-void Analytics::OnApplicationQuit() {
+void Analytics::OnQuit() {
     SessionEnded();
 }
 

@@ -51,9 +51,9 @@ public:
     // Whether this run sent the first-launch event.
     bool LaunchedFirstTimeThisRun() const { return firstLaunchThisRun_; }
 
-    void Awake() override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationQuit() override;
+    void OnCreate() override;
+    void OnFocusChanged(bool focused) override;
+    void OnQuit() override;
 
 private:
     AnalyticsSave* Record() const { return save ? save->Data() : nullptr; }

@@ -10,8 +10,8 @@ void CoreController::Reflect(engine::TypeBuilder<CoreController>& t) {
     t.Field("TargetFrameRate", &CoreController::TargetFrameRate);
 }
 
-void CoreController::Awake() {
-    engine::DontDestroyOnLoad(Instance().Obj());
+void CoreController::OnCreate() {
+    engine::MakePersistent(Instance().Obj());
     // The app shell reads this and paces its frames by it.
     engine::Engine::Current().TimeData().targetFrameRate = TargetFrameRate;
     if (engine::SdkServices* services = engine::SdkServices::Current()) services->GetHaptics().Init();

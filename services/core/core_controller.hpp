@@ -18,7 +18,7 @@ public:
     int TargetFrameRate = 60;                          // asked of the platform at creation
     static constexpr bool autoSaveSubscribed = false;  // nothing subscribes; kept for its readers
 
-    void Awake() override;
+    void OnCreate() override;
 
     // Plays the haptics package's pulse of that kind; works without a CoreController object.
     static void Vibrate(engine::HapticKind type);

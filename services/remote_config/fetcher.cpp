@@ -18,9 +18,9 @@ void DeliverNoServices(const HTTPResponseDeliverer& deliverer) {
 Fetcher& Fetcher::SpawnInstanceIfNeeded() {
     if (!instance) {
         engine::SceneObject* host = engine::SceneObject::Create(std::string(kHostName));
-        engine::DontDestroyOnLoad(*host);
+        engine::MakePersistent(*host);
         host->SetFlags(host->Flags() | engine::kObjectHideInDump);
-        instance = host->AddComponent<Fetcher>();
+        instance = host->AddBehaviour<Fetcher>();
     }
     return *instance.Get();
 }

@@ -7,7 +7,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/event.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/scene/destroy_after.hpp"
@@ -41,15 +41,15 @@ class Busy : public Behaviour {
     ARENA_BEHAVIOUR(Busy, Behaviour)
 public:
     int ticks = 0;
-    void Update() override { ++ticks; }
+    void OnFrame() override { ++ticks; }
     void OnValue(int v) { ticks += v; }
-    void LateUpdate() override { ++ticks; }
-    void FixedUpdate() override { ++ticks; }
+    void OnAfterFrame() override { ++ticks; }
+    void OnPhysicsStep() override { ++ticks; }
     FrameRoutine Loop() {
         for (;;) {
             co_await NextFrame{};
-            co_await WaitForSeconds{0.05f};
-            co_await WaitForEndOfFrame{};
+            co_await WaitSeconds{0.05f};
+            co_await WaitFrameEnd{};
         }
     }
 };
@@ -65,7 +65,7 @@ public:
     static void Reflect(TypeBuilder<Shot>& t) {
         t.Field("speed", &Shot::speed).Field("label", &Shot::label).Field("tip", &Shot::tip);
     }
-    void Update() override {
+    void OnFrame() override {
         if (++frames == 3) engine::Destroy(&Obj());
     }
     bool ResetForReuse() override {
@@ -81,7 +81,7 @@ class Allocations : public test::EngineFixture {};
 TEST_F(Allocations, FrameInWhichNothingIsCreatedAllocatesNothing) {
     Event<int> event;
     for (int i = 0; i < 200; ++i) {
-        Busy* b = SceneObject::Create("busy")->AddComponent<Busy>();
+        Busy* b = SceneObject::Create("busy")->AddBehaviour<Busy>();
         b->StartRoutine(b->Loop());
         event.Subscribe(b, &Busy::OnValue);
     }
@@ -100,7 +100,7 @@ TEST_F(Allocations, FrameInWhichNothingIsCreatedAllocatesNothing) {
 TEST_F(Allocations, SpawningFromAWarmPoolAllocatesNothing) {
     auto tmpl = std::make_shared<ObjectTemplate>("Shot");
     SceneObject* tip = tmpl->Root().CreateChild("Tip");
-    Shot* shot = tmpl->Root().AddComponent<Shot>();
+    Shot* shot = tmpl->Root().AddBehaviour<Shot>();
     shot->tip = tip;
     shot->label = "a label long enough to live on the heap";
     auto fire = [&] {
@@ -123,21 +123,21 @@ TEST_F(Allocations, SpawningFromAWarmPoolAllocatesNothing) {
 TEST_F(Allocations, AWarmPoolOfBulletShapedCopiesKeepsItsBehavioursAndAllocatesNothing) {
     auto tmpl = std::make_shared<ObjectTemplate>("Bullet");
     ObjectTemplate& t = *tmpl;
-    t.Root().AddComponent<Rigidbody>()->sweptPath = true;
-    t.Root().AddComponent<SphereCollider>();
-    t.Root().AddComponent<AudioSource>();
-    t.Root().AddComponent<MeshRenderer>()->Shape = MeshShape::Sphere;
-    t.Root().AddComponent<DestroyAfter>()->Seconds = 0.05f;
-    t.Root().CreateChild("Trail")->AddComponent<TrailRenderer>();
+    t.Root().AddBehaviour<PhysicsBody>()->sweptPath = true;
+    t.Root().AddBehaviour<SphereCollider>();
+    t.Root().AddBehaviour<AudioSource>();
+    t.Root().AddBehaviour<MeshRenderer>()->Shape = MeshShape::Sphere;
+    t.Root().AddBehaviour<DestroyAfter>()->Seconds = 0.05f;
+    t.Root().CreateChild("Trail")->AddBehaviour<TrailRenderer>();
     auto frame = [&](int i) {
         for (int k = 0; k < 5; ++k) Spawn(tmpl, Vec3{float(k), 0, float(i)}, Quat::Identity());
         engine.Tick();
     };
     SceneObject* first = Spawn(tmpl, Vec3{}, Quat::Identity());
-    first->GetComponent<MeshRenderer>()->GetMaterial().SetFloat("_OutlinePower", 0.0f);
-    const Behaviour* parts[] = {first->GetComponent<AudioSource>(), first->GetComponent<MeshRenderer>(),
-                                first->Child(0)->GetComponent<TrailRenderer>(),
-                                first->GetComponent<Rigidbody>()};
+    first->GetBehaviour<MeshRenderer>()->GetMaterial().SetFloat("_OutlinePower", 0.0f);
+    const Behaviour* parts[] = {first->GetBehaviour<AudioSource>(), first->GetBehaviour<MeshRenderer>(),
+                                first->Child(0)->GetBehaviour<TrailRenderer>(),
+                                first->GetBehaviour<PhysicsBody>()};
     for (int i = 0; i < 10; ++i) frame(i);  // warm up: the pool holds a few frames' worth
 
     g_allocations = 0;
@@ -153,12 +153,12 @@ TEST_F(Allocations, AWarmPoolOfBulletShapedCopiesKeepsItsBehavioursAndAllocatesN
         SceneObject* o = Spawn(tmpl, Vec3{}, Quat::Identity());
         if (o != first) continue;
         seen = true;
-        EXPECT_EQ(o->GetComponent<AudioSource>(), parts[0]);
-        EXPECT_EQ(o->GetComponent<MeshRenderer>(), parts[1]);
-        EXPECT_EQ(o->Child(0)->GetComponent<TrailRenderer>(), parts[2]);
-        EXPECT_EQ(o->GetComponent<Rigidbody>(), parts[3]);
-        EXPECT_FALSE(o->GetComponent<MeshRenderer>()->HasOwnMaterial());
-        EXPECT_EQ(o->Child(0)->GetComponent<TrailRenderer>()->PointCount(), 0u);
+        EXPECT_EQ(o->GetBehaviour<AudioSource>(), parts[0]);
+        EXPECT_EQ(o->GetBehaviour<MeshRenderer>(), parts[1]);
+        EXPECT_EQ(o->Child(0)->GetBehaviour<TrailRenderer>(), parts[2]);
+        EXPECT_EQ(o->GetBehaviour<PhysicsBody>(), parts[3]);
+        EXPECT_FALSE(o->GetBehaviour<MeshRenderer>()->HasOwnMaterial());
+        EXPECT_EQ(o->Child(0)->GetBehaviour<TrailRenderer>()->PointCount(), 0u);
     }
     EXPECT_TRUE(seen);
 }

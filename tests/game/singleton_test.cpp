@@ -20,7 +20,7 @@ class SelfAsking : public Singleton<SelfAsking> {
     ARENA_BEHAVIOUR(SelfAsking, engine::Behaviour)
 public:
     SelfAsking* seen = nullptr;
-    void Awake() override { seen = &Instance(); }
+    void OnCreate() override { seen = &Instance(); }
 };
 
 class SingletonTest : public test::EngineFixture {
@@ -53,17 +53,17 @@ TEST_F(SingletonTest, CreatesOnePersistentObjectWhenNoneExists) {
 }
 
 TEST_F(SingletonTest, FindsTheAuthoredOneFirst) {
-    Keeper* a = SceneObject::Create("first")->AddComponent<Keeper>();
-    SceneObject::Create("second")->AddComponent<Keeper>();
+    Keeper* a = SceneObject::Create("first")->AddBehaviour<Keeper>();
+    SceneObject::Create("second")->AddBehaviour<Keeper>();
     EXPECT_EQ(&Keeper::Instance(), a);
     EXPECT_EQ(CountObjectsNamed(engine, "Keeper (Singleton)"), 0u);
     EXPECT_EQ(a->Obj().GetScene(), boot);  // a found instance is not made persistent
 }
 
 TEST_F(SingletonTest, SearchesAgainAfterTheCachedOneIsDestroyed) {
-    Keeper* a = SceneObject::Create("first")->AddComponent<Keeper>();
+    Keeper* a = SceneObject::Create("first")->AddBehaviour<Keeper>();
     EXPECT_EQ(&Keeper::Instance(), a);
-    DestroyImmediate(&a->Obj());
+    DestroyNow(&a->Obj());
     Keeper& b = Keeper::Instance();
     EXPECT_EQ(b.Obj().Name(), "Keeper (Singleton)");
 }

@@ -23,7 +23,7 @@ public:
 class Events : public test::EngineFixture {
 protected:
     Listener* Make(int id) {
-        auto* l = SceneObject::Create("l" + std::to_string(id))->AddComponent<Listener>();
+        auto* l = SceneObject::Create("l" + std::to_string(id))->AddBehaviour<Listener>();
         l->calls = &calls;
         l->source = &event;
         l->id = id;
@@ -68,7 +68,7 @@ TEST_F(Events, HandlerOfDestroyedTargetIsSkipped) {
     Listener* b = Make(2);
     event.Subscribe(a, &Listener::OnValue);
     event.Subscribe(b, &Listener::OnValue);
-    DestroyImmediate(&a->Obj());
+    DestroyNow(&a->Obj());
     event.Raise(3);
     EXPECT_EQ(calls, (std::vector<int>{203}));
 }

@@ -33,10 +33,10 @@ TEST(Math, EulerAnglesRoundTrip) {
 
 TEST(Math, LookRotationPointsForwardAlongTarget) {
     Vec3 dir = Vec3(1, 0.5f, -2).Normalized();
-    Quat q = Quat::LookRotation(dir);
+    Quat q = Quat::FacingRotation(dir);
     ExpectNear(q * Vec3::Forward(), dir);
     EXPECT_NEAR(Vec3::Dot(q * Vec3::Right(), Vec3::Up()), 0.0f, 1e-5f);  // no roll
-    ExpectNear(Quat::LookRotation(Vec3::Up()) * Vec3::Forward(), Vec3::Up());
+    ExpectNear(Quat::FacingRotation(Vec3::Up()) * Vec3::Forward(), Vec3::Up());
 }
 
 TEST(Math, AnglesAndSlerp) {
@@ -48,15 +48,15 @@ TEST(Math, AnglesAndSlerp) {
     ExpectNear(Quat::Slerp(Quat::Identity(), Quat::Euler(0, 90, 0), 0.5f) * Vec3::Forward(),
                Vec3(0.70710678f, 0, 0.70710678f));
     ExpectNear(Vec3::ProjectOnPlane({1, 2, 3}, Vec3::Up()), {1, 0, 3});
-    ExpectNear(Quat::FromToRotation(Vec3::Up(), Vec3::Forward()) * Vec3::Up(), Vec3::Forward());
+    ExpectNear(Quat::RotationBetween(Vec3::Up(), Vec3::Forward()) * Vec3::Up(), Vec3::Forward());
     ExpectNear(Quat::AngleAxis(90, Vec3::Up()) * Vec3::Forward(), Vec3::Right());
 }
 
 TEST(Math, MatricesInvertAndCompose) {
     Mat4 m = Mat4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {2, 3, 4});
-    ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4({5, -6, 7})), {5, -6, 7}, 1e-3f);
-    ExpectNear(m.MultiplyPoint3x4({0, 0, 0}), {1, 2, 3});
-    ExpectNear((Mat4::Translate({1, 0, 0}) * Mat4::Scale({2, 2, 2})).MultiplyPoint({1, 1, 1}), {3, 2, 2});
+    ExpectNear(m.Inverse().ApplyToPoint(m.ApplyToPoint({5, -6, 7})), {5, -6, 7}, 1e-3f);
+    ExpectNear(m.ApplyToPoint({0, 0, 0}), {1, 2, 3});
+    ExpectNear((Mat4::Translate({1, 0, 0}) * Mat4::Scale({2, 2, 2})).ProjectPoint({1, 1, 1}), {3, 2, 2});
 }
 
 TEST(Math, BoundsEncapsulateAndClosestPoint) {

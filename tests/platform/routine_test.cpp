@@ -12,27 +12,27 @@ class Host : public Behaviour {
 public:
     std::vector<std::string> events;
 
-    FrameRoutine WaitSeconds(float s) {
+    FrameRoutine WaitGameSeconds(float s) {
         events.push_back("begin");
-        co_await WaitForSeconds{s};
-        events.push_back("after " + std::to_string(Time::frameCount()));
+        co_await WaitSeconds{s};
+        events.push_back("after " + std::to_string(Time::FrameCount()));
     }
     FrameRoutine WaitRealtime(float s) {
-        co_await WaitForSecondsRealtime{s};
-        events.push_back("real " + std::to_string(Time::frameCount()));
+        co_await WaitRealSeconds{s};
+        events.push_back("real " + std::to_string(Time::FrameCount()));
     }
     FrameRoutine Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            events.push_back("frame " + std::to_string(Time::frameCount()));
+            events.push_back("frame " + std::to_string(Time::FrameCount()));
             co_await NextFrame{};
         }
         events.push_back("done");
     }
     FrameRoutine EndOfFrameTwice() {
-        co_await WaitForEndOfFrame{};
-        events.push_back("eof " + std::to_string(Time::frameCount()));
-        co_await WaitForEndOfFrame{};
-        events.push_back("eof " + std::to_string(Time::frameCount()));
+        co_await WaitFrameEnd{};
+        events.push_back("eof " + std::to_string(Time::FrameCount()));
+        co_await WaitFrameEnd{};
+        events.push_back("eof " + std::to_string(Time::FrameCount()));
     }
     FrameRoutine Child() {
         events.push_back("child start");
@@ -48,25 +48,25 @@ public:
         throw std::runtime_error("bad step");
     }
     FrameRoutine Fixed() {
-        co_await WaitForFixedUpdate{};
+        co_await WaitPhysicsStep{};
         events.push_back("fixed");
     }
 };
 
 class Routines : public test::EngineFixture {
 protected:
-    Host* host = SceneObject::Create("host")->AddComponent<Host>();
+    Host* host = SceneObject::Create("host")->AddBehaviour<Host>();
 };
 
 }  // namespace
 
 TEST_F(Routines, FirstStepRunsInsideStart) {
-    host->StartRoutine(host->WaitSeconds(1));
+    host->StartRoutine(host->WaitGameSeconds(1));
     EXPECT_EQ(host->events, (std::vector<std::string>{"begin"}));
 }
 
 TEST_F(Routines, GameTimeWaitFollowsTimeScale) {
-    host->StartRoutine(host->WaitSeconds(0.5f));  // 30 frames at scale 1
+    host->StartRoutine(host->WaitGameSeconds(0.5f));  // 30 frames at scale 1
     engine.RunFrames(15);                          // 0.25 s
     Time::SetTimeScale(0.5f);                      // the rest takes twice as long: 30 frames
     engine.RunFrames(29);
@@ -78,7 +78,7 @@ TEST_F(Routines, GameTimeWaitFollowsTimeScale) {
 
 TEST_F(Routines, TimeScaleZeroFreezesGameTimeButNotRealTime) {
     Time::SetTimeScale(0.0f);
-    host->StartRoutine(host->WaitSeconds(0.1f));
+    host->StartRoutine(host->WaitGameSeconds(0.1f));
     host->StartRoutine(host->WaitRealtime(0.1f));
     engine.RunFrames(120);
     EXPECT_EQ(host->events, (std::vector<std::string>{"begin", "real 6"}));
@@ -116,7 +116,7 @@ TEST_F(Routines, DeactivationAbandonsButDisablingDoesNot) {
 }
 
 TEST_F(Routines, StopAllAndDestroyAbandonEvenRoutinesFromOtherObjects) {
-    Host* other = SceneObject::Create("other")->AddComponent<Host>();
+    Host* other = SceneObject::Create("other")->AddBehaviour<Host>();
     // The routine's code belongs to `other`, but `host` hosts it: its life is the host's.
     host->StartRoutine(other->Frames(5));
     RoutineHandle h = host->StartRoutine(other->Frames(5));

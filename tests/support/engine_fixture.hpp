@@ -31,14 +31,14 @@ public:
         static std::vector<std::string> trace;
         return trace;
     }
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void FixedUpdate() override { Note("FixedUpdate"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnCreate() override { Note("OnCreate"); }
+    void OnSwitchedOn() override { Note("OnSwitchedOn"); }
+    void OnSwitchedOff() override { Note("OnSwitchedOff"); }
+    void OnFirstFrame() override { Note("OnFirstFrame"); }
+    void OnFrame() override { Note("OnFrame"); }
+    void OnAfterFrame() override { Note("OnAfterFrame"); }
+    void OnPhysicsStep() override { Note("OnPhysicsStep"); }
+    void OnDestroyed() override { Note("OnDestroyed"); }
 
 private:
     void Note(const char* hook) { Trace().push_back(Obj().Name() + "." + hook); }

@@ -20,7 +20,7 @@ void SimulatedAdScreen::Attach(const std::shared_ptr<engine::AdsSdk>& sdk) {
     Register(false);
     sdk_ = sdk;
     attached_ = true;
-    if (IsActiveAndEnabled()) Register(true);
+    if (IsLive()) Register(true);
 }
 
 void SimulatedAdScreen::Register(bool on) {
@@ -36,7 +36,7 @@ void SimulatedAdScreen::Register(bool on) {
     }
 }
 
-void SimulatedAdScreen::OnEnable() {
+void SimulatedAdScreen::OnSwitchedOn() {
     if (panel && kind_ == Kind::None) panel->SetActive(false);
     if (closeButton && !subscribed_) {
         closeButton->OnClick.Subscribe(this, &SimulatedAdScreen::Close);
@@ -45,7 +45,7 @@ void SimulatedAdScreen::OnEnable() {
     Register(true);
 }
 
-void SimulatedAdScreen::OnDisable() {
+void SimulatedAdScreen::OnSwitchedOff() {
     // An ad still on screen ends as if closed at once, so the game is never left waiting for it.
     if (kind_ != Kind::None) Close();
     Register(false);
@@ -84,10 +84,10 @@ void SimulatedAdScreen::Close() {
     }
 }
 
-void SimulatedAdScreen::Update() {
+void SimulatedAdScreen::OnFrame() {
     if (kind_ == Kind::None) return;
     // Ads play in real time: slow motion and pause do not stretch them.
-    secondsLeft_ -= engine::Time::unscaledDeltaTime();
+    secondsLeft_ -= engine::Time::RealFrameStep();
     WriteCountdown();
 }
 

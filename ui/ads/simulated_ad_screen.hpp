@@ -37,9 +37,9 @@ public:
     void PresentRewarded() override;
     void PresentInterstitial() override;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
+    void OnFrame() override;
 
 private:
     enum class Kind { None, Rewarded, Interstitial };

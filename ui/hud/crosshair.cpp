@@ -13,8 +13,8 @@ void Crosshair::Reflect(engine::TypeBuilder<Crosshair>& t) {
         .Operation("Hit", &Crosshair::Hit);
 }
 
-void Crosshair::Start() {
-    sprite = GetComponent<engine::Image>();
+void Crosshair::OnFirstFrame() {
+    sprite = GetBehaviour<engine::Image>();
     if (engine::SceneObject* marker = HitMarker.Get()) marker->SetActive(false);
     if (engine::Image* own = sprite.Get()) startScale = own->Obj().LocalScale().x;
     if (engine::Image* flash = HitSprite.Get()) flash->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
@@ -40,7 +40,7 @@ void Crosshair::Hit() {
     if (!HitMarker) return;
     HitMarker->SetActive(true);
     std::vector<engine::Image*> markers;
-    HitMarker->GetComponentsInChildren(markers);
+    HitMarker->FindAllBelow(markers);
     for (engine::Image* marker : markers) {
         engine::SceneObject& o = marker->Obj();
         tweens.Kill(&o);

@@ -17,7 +17,7 @@ public:
     void Blink();
     void Hit();
 
-    void Start() override;
+    void OnFirstFrame() override;
 
     engine::Image* Sprite() const { return sprite.Get(); }
 

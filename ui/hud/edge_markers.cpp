@@ -19,7 +19,7 @@ void EdgeMarkers::Reflect(engine::TypeBuilder<EdgeMarkers>& t) {
         .Field("MarkHeight", &EdgeMarkers::MarkHeight);
 }
 
-void EdgeMarkers::Start() {
+void EdgeMarkers::OnFirstFrame() {
     HideFrom(0);
 }
 
@@ -27,7 +27,7 @@ bool EdgeMarkers::OffScreen(const Player& p, float markHeight, engine::Vec2& edg
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return false;
     const float w = float(camera->PixelWidth()), h = float(camera->PixelHeight());
-    engine::Vec3 s = camera->WorldToScreenPoint(p.Obj().Position() + engine::Vec3{0.0f, markHeight, 0.0f});
+    engine::Vec3 s = camera->WorldToScreen(p.Obj().Position() + engine::Vec3{0.0f, markHeight, 0.0f});
     const bool behind = s.z <= 0.0f;
     if (!behind && s.x >= 0.0f && s.x <= w && s.y >= 0.0f && s.y <= h) return false;
     // From the centre towards the point (mirrored when behind the camera), cut at the inset rectangle.
@@ -41,10 +41,10 @@ bool EdgeMarkers::OffScreen(const Player& p, float markHeight, engine::Vec2& edg
     return true;
 }
 
-void EdgeMarkers::LateUpdate() {
+void EdgeMarkers::OnAfterFrame() {
     BaseGameMode* mode = mode_.Get();
     if (!mode) {
-        mode = engine::FindObjectOfType<BaseGameMode>();
+        mode = engine::FindFirst<BaseGameMode>();
         if (mode) Follow(*mode);
     }
     const Player* user = mode ? mode->UserPlayer.Get() : nullptr;
@@ -61,7 +61,7 @@ void EdgeMarkers::LateUpdate() {
     size_t count = 0;
     for (const engine::Ref<Player>& ref : mode->Enemies()) {
         const Player* enemy = ref.Get();
-        if (!enemy || enemy->IsDead || !enemy->Obj().ActiveInHierarchy() || count == kMaxMarked) continue;
+        if (!enemy || enemy->IsDead || !enemy->Obj().ActiveInTree() || count == kMaxMarked) continue;
         engine::Vec2 pixel;
         if (!OffScreen(*enemy, MarkHeight, pixel, EdgeInset)) continue;
         marks[count++] = {(enemy->Obj().Position() - user->Obj().Position()).Length(), pixel};
@@ -98,7 +98,7 @@ void EdgeMarkers::OnGameOver(Player* /*leader*/, bool /*win*/) {
 
 void EdgeMarkers::HideFrom(size_t first) {
     for (size_t i = first; i < Markers.size(); ++i)
-        if (engine::RectTransform* m = Markers[i].Get(); m && m->Obj().ActiveSelf())
+        if (engine::RectTransform* m = Markers[i].Get(); m && m->Obj().ActiveFlag())
             m->Obj().SetActive(false);
     if (first == 0) shown_ = 0;
 }

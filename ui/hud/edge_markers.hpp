@@ -23,8 +23,8 @@ public:
     static bool OffScreen(const Player& p, float markHeight, engine::Vec2& edgePixel, float inset);
     int Shown() const { return shown_; }
 
-    void Start() override;
-    void LateUpdate() override;
+    void OnFirstFrame() override;
+    void OnAfterFrame() override;
 
 private:
     void Follow(BaseGameMode& mode);

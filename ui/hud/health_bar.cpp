@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/math/mathf.hpp"
+#include "platform/math/scalar.hpp"
 #include "platform/scene/time.hpp"
 
 void HealthBar::Reflect(engine::TypeBuilder<HealthBar>& t) {
@@ -29,8 +29,8 @@ float Approach(float from, float to, float t) {
 }
 }  // namespace
 
-void HealthBar::Update() {
-    const float dt = engine::Time::deltaTime();
+void HealthBar::OnFrame() {
+    const float dt = engine::Time::FrameStep();
     // A layout may leave any part out; the others still run.
     if (engine::SceneObject* canvas = Canvas.Get()) canvas->SetActive(true);
     if (engine::Image* front = ValueProgress.Get())

@@ -25,7 +25,7 @@ public:
     void SetValue(float value);
     float Value() const { return value; }
 
-    void Update() override;
+    void OnFrame() override;
 
 private:
     float runTimeLeft = 0.0f;

@@ -59,10 +59,10 @@ void InGameUI::SetScore(float score) {
     }
     if (score > 0.0f) hideScoreTimeLeft = 1.0f;
     scoreText->Obj().SetActive(hideScoreTimeLeft > 0.0f && score > 0.0f);
-    if (engine::Time::timeScale() > 0.0f) totalScore += score;
+    if (engine::Time::TimeScale() > 0.0f) totalScore += score;
     scoreText->SetText(engine::text::SingleText(totalScore));
     if (lastScore != score) scoreText->Obj().SetLocalScale({1.5f, 1.5f, 1.5f});
-    hideScoreTimeLeft -= engine::Time::deltaTime();
+    hideScoreTimeLeft -= engine::Time::FrameStep();
     lastScore = score;
 }
 
@@ -73,14 +73,14 @@ void InGameUI::SetCoinMultiplier(int mult) {
     multiplierText->SetText("x" + engine::text::DecimalText(mult));
 
     std::vector<engine::TweenAnimation*> animations;
-    coinSource->Obj().GetComponents(animations);
+    coinSource->Obj().GetBehaviours(animations);
     for (engine::TweenAnimation* a : animations) a->Play();
 
     engine::TweenManager& tweens = engine::TweenManager::Get();
     engine::SceneObject& source = coinSource->Obj();
     const engine::Vec3 target = coinTarget->Obj().Position();
     for (int i = 0; i < 5 * mult; ++i) {
-        engine::RectTransform* coin = engine::Instantiate(coinPrefab, &source);
+        engine::RectTransform* coin = engine::MakeCopy(coinPrefab, &source);
         engine::SceneObject& o = coin->Obj();
         o.SetPosition(source.Position());
         engine::Ref<engine::SceneObject> ref = &o;
@@ -90,9 +90,9 @@ void InGameUI::SetCoinMultiplier(int mult) {
     }
 }
 
-void InGameUI::Update() {
+void InGameUI::OnFrame() {
     if (!scoreText) return;
     engine::SceneObject& o = scoreText->Obj();
     o.SetLocalScale(
-        Vector3Ex::SmoothStep(o.LocalScale(), engine::Vec3::One(), engine::Time::deltaTime() * 10.0f));
+        Vector3Ex::SmoothStep(o.LocalScale(), engine::Vec3::One(), engine::Time::FrameStep() * 10.0f));
 }

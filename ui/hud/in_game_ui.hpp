@@ -28,7 +28,7 @@ public:
     void SetScore(float score);
     void SetCoinMultiplier(int mult);
 
-    void Update() override;
+    void OnFrame() override;
 
     float TotalScore() const { return totalScore; }
 

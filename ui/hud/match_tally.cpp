@@ -12,11 +12,11 @@ void MatchTally::Reflect(engine::TypeBuilder<MatchTally>& t) {
         .Field("LossKillsText", &MatchTally::LossKillsText);
 }
 
-void MatchTally::Update() {
+void MatchTally::OnFrame() {
     BaseGameMode* mode = mode_.Get();
     if (!mode) {
         // Between levels there is no mode; the look-up stops as soon as the next level's appears.
-        mode = engine::FindObjectOfType<BaseGameMode>();
+        mode = engine::FindFirst<BaseGameMode>();
         if (!mode) {
             ShowOpponents(opponentsLeft_, false);
             return;
@@ -27,7 +27,7 @@ void MatchTally::Update() {
     int left = 0;
     for (const engine::Ref<Player>& p : mode->Enemies()) {
         const Player* enemy = p.Get();
-        if (enemy && !enemy->IsDead && enemy->Obj().ActiveInHierarchy()) ++left;
+        if (enemy && !enemy->IsDead && enemy->Obj().ActiveInTree()) ++left;
     }
     ShowOpponents(left, inPlay_);
 }

@@ -21,7 +21,7 @@ public:
     int OpponentsLeft() const { return opponentsLeft_; }
     int UserKills() const { return userKills_; }
 
-    void Update() override;
+    void OnFrame() override;
 
 private:
     void Follow(BaseGameMode* mode);

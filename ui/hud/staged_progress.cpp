@@ -12,7 +12,7 @@ void StagedProgress::SetStages(int num) {
     const float total = progressbar->TotalWidth();
     // Spaced evenly across a bar centred on its pivot.
     for (int i = 1; i < num; ++i) {
-        engine::Image* separator = engine::Instantiate(separatorPrefab, &progressbar->Obj());
+        engine::Image* separator = engine::MakeCopy(separatorPrefab, &progressbar->Obj());
         separator->GetRectTransform()->SetAnchoredPosition(
             {total / static_cast<float>(num) * static_cast<float>(i) - total * 0.5f, 0.0f});
     }

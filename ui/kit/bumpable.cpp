@@ -11,7 +11,7 @@ void Bumpable::Reflect(engine::TypeBuilder<Bumpable>& t) {
     t.Field("bumpScale", &Bumpable::bumpScale).Field("bumpDuration", &Bumpable::bumpDuration);
 }
 
-void Bumpable::Start() {
+void Bumpable::OnFirstFrame() {
     _startScale = Obj().LocalScale();
     _maxScale = _startScale * bumpScale;
 }
@@ -22,7 +22,7 @@ void Bumpable::Bump() {
     _countdown = bumpDuration;
 }
 
-void Bumpable::Update() {
+void Bumpable::OnFrame() {
     const float d = bumpDuration;
     const float c = _countdown;
     const float phase = std::clamp((d - c) / d, 0.0f, 1.0f);
@@ -33,7 +33,7 @@ void Bumpable::Update() {
     } else {
         Obj().SetLocalScale(_startScale);
     }
-    _countdown -= engine::Time::deltaTime();
+    _countdown -= engine::Time::FrameStep();
 }
 
 }  // namespace KelvaneTessal::Core

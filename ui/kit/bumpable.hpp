@@ -16,8 +16,8 @@ public:
 
     void Bump();
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     engine::Vec3 _startScale;

@@ -14,7 +14,7 @@ namespace KelvaneTessal::Core::particles {
 #if ARENA_KIT_HAS_PARTICLES
 
 engine::Behaviour* FindFirst(const engine::SceneObject& root) {
-    return root.GetComponentInChildren<engine::ParticleSystem>(true);
+    return root.FindBelow<engine::ParticleSystem>(true);
 }
 
 void Play(engine::Behaviour& system) {
@@ -23,11 +23,11 @@ void Play(engine::Behaviour& system) {
 
 void SetMaterial(const engine::SceneObject& object, const engine::AssetRef<engine::Material>& material) {
     std::vector<engine::ParticleSystem*> systems;
-    object.GetComponentsInChildren(systems);
+    object.FindAllBelow(systems);
     for (engine::ParticleSystem* s : systems) s->SetSharedMaterial(material.Shared());
 }
 
-engine::SceneObject* MainCameraObject() {
+engine::SceneObject* MainViewObject() {
     engine::Camera* camera = engine::Camera::Main();
     return camera ? &camera->Obj() : nullptr;
 }
@@ -40,8 +40,8 @@ engine::Behaviour* FindFirst(const engine::SceneObject&) {
 
 void Play(engine::Behaviour&) {}
 
-engine::SceneObject* MainCameraObject() {
-    return engine::Engine::Current().FindWithTag("MainCamera");
+engine::SceneObject* MainViewObject() {
+    return engine::Engine::Current().FindTagged("MainView");
 }
 
 #endif

@@ -23,7 +23,7 @@ void Play(engine::Behaviour& system);
 // Every particle renderer on `object` and its active descendants draws with `material`.
 void SetMaterial(const engine::SceneObject& object, const engine::AssetRef<engine::Material>& material);
 #endif
-// The main camera's object: the first active object tagged "MainCamera" (or the renderer's main camera).
-engine::SceneObject* MainCameraObject();
+// The main camera's object: the first active object tagged "MainView" (or the renderer's main camera).
+engine::SceneObject* MainViewObject();
 
 }  // namespace KelvaneTessal::Core::particles

@@ -9,7 +9,7 @@ void LoadingScreen::Reflect(engine::TypeBuilder<LoadingScreen>& t) {
     t.Field("screenBase", &LoadingScreen::screenBase);
 }
 
-void LoadingScreen::Start() {
+void LoadingScreen::OnFirstFrame() {
     // Hidden for the first second, so a quick load does not flash the panel.
     screenBase->SetAlpha(0.0f);
     engine::FadeCanvasGroup(engine::TweenManager::Get(), *screenBase, 1.0f, 0.5f).SetDelay(1.0f);

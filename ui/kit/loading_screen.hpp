@@ -13,7 +13,7 @@ public:
 
     engine::Ref<engine::CanvasGroup> screenBase;
 
-    void Start() override;
+    void OnFirstFrame() override;
 };
 
 }  // namespace KelvaneTessal::Core

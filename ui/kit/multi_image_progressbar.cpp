@@ -16,7 +16,7 @@ float MultiImageProgressbar::TotalWidth() const {
     return total;
 }
 
-void MultiImageProgressbar::Start() {
+void MultiImageProgressbar::OnFirstFrame() {
     _totalWidth = TotalWidth();
     SetValue(0.0f);
 }

@@ -15,7 +15,7 @@ public:
     std::vector<engine::Ref<engine::Image>> images;
 
     void SetValue(float v) override;
-    void Start() override;
+    void OnFirstFrame() override;
 
     // The sum of the images' widths (taken on the first frame, or now when asked before it).
     float TotalWidth() const;

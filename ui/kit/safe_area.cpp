@@ -22,8 +22,8 @@ void SafeArea::Reflect(engine::TypeBuilder<SafeArea>& t) {
         .Field("ignoreVertical", &SafeArea::ignoreVertical);
 }
 
-void SafeArea::Start() {
-    _panel = GetComponent<engine::RectTransform>();
+void SafeArea::OnFirstFrame() {
+    _panel = GetBehaviour<engine::RectTransform>();
     if (!_panel) {
         engine::Log::Error("Cannot apply safe area - no RectTransform found on " + Obj().Name());
         engine::Destroy(&Obj());
@@ -32,7 +32,7 @@ void SafeArea::Start() {
     Refresh();
 }
 
-void SafeArea::Update() {
+void SafeArea::OnFrame() {
     if (_panel) Refresh();
 }
 

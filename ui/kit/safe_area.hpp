@@ -16,8 +16,8 @@ public:
     bool ignoreHorizontal = false;
     bool ignoreVertical = false;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
     void Refresh();
     void ApplySafeArea(engine::Rect r);

@@ -24,8 +24,8 @@ void ScreenFail::Show(int level) {
     ScreenBase::Show();
 }
 
-void ScreenFail::Update() {
-    claimTimeLeft -= engine::Time::deltaTime();
+void ScreenFail::OnFrame() {
+    claimTimeLeft -= engine::Time::FrameStep();
     TimerImage->SetFillAmount(std::clamp(claimTimeLeft / TimeToClaim, 0.0f, 1.0f));
     // Whole seconds left, never below zero: "0" through the last second and after it.
     int seconds = std::max(0, static_cast<int>(std::floor(claimTimeLeft)));

@@ -25,7 +25,7 @@ public:
     // Writes "LEVEL {level}", restarts the claim window and shows the screen.
     void Show(int level);
 
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace KelvaneTessal::Core

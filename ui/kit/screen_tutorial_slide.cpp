@@ -15,14 +15,14 @@ void ScreenTutorialSlide::Reflect(engine::TypeBuilder<ScreenTutorialSlide>& t) {
         .Field("amplitude", &ScreenTutorialSlide::amplitude);
 }
 
-void ScreenTutorialSlide::Start() {
+void ScreenTutorialSlide::OnFirstFrame() {
     _startPosition = target->LocalPosition();
     tutorialText->SetText(message);
 }
 
-void ScreenTutorialSlide::Update() {
+void ScreenTutorialSlide::OnFrame() {
     // Game time since the start of the run, so every showing swings in the same phase.
-    float t = engine::Time::time();
+    float t = engine::Time::GameTime();
     target->SetLocalPosition(_startPosition + axis * (std::sin(t * speed) * amplitude));
 }
 

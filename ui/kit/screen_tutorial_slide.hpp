@@ -20,8 +20,8 @@ public:
     float speed = 3.0f;
     float amplitude = 100.0f;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     engine::Vec3 _startPosition;

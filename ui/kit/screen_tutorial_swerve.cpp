@@ -14,15 +14,15 @@ void ScreenTutorialSwerve::Reflect(engine::TypeBuilder<ScreenTutorialSwerve>& t)
         .Field("speed", &ScreenTutorialSwerve::speed);
 }
 
-void ScreenTutorialSwerve::Start() {
-    _rect = target->GetComponent<engine::RectTransform>();
+void ScreenTutorialSwerve::OnFirstFrame() {
+    _rect = target->GetBehaviour<engine::RectTransform>();
     _startPosition = _rect->AnchoredPosition();
     tutorialText->SetText(message);
 }
 
-void ScreenTutorialSwerve::Update() {
+void ScreenTutorialSwerve::OnFrame() {
     // A lemniscate of Gerono's family lying on its side: 4 radii wide, about 1.41 radii high.
-    float u = engine::Time::time() * speed;
+    float u = engine::Time::GameTime() * speed;
     float k = 2.0f / (3.0f - std::cos(2.0f * u));
     engine::Vec2 offset{radius * 2.0f * std::cos(u) * k, radius * std::sin(2.0f * u) * k};
     _rect->SetAnchoredPosition(_startPosition + offset);

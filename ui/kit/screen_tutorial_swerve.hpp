@@ -20,8 +20,8 @@ public:
     float radius = 100.0f;
     float speed = 1.0f;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     engine::Ref<engine::RectTransform> _rect;

@@ -16,7 +16,7 @@ void ScreenTutorialSwipe::Reflect(engine::TypeBuilder<ScreenTutorialSwipe>& t) {
         .Field("delay", &ScreenTutorialSwipe::delay);
 }
 
-void ScreenTutorialSwipe::Start() {
+void ScreenTutorialSwipe::OnFirstFrame() {
     // The stroke is centred on the authored position.
     target->SetLocalPosition(target->LocalPosition() - direction * amplitude * 0.5f);
     _startPosition = target->LocalPosition();
@@ -24,8 +24,8 @@ void ScreenTutorialSwipe::Start() {
     tutorialText->SetText(message);
 }
 
-void ScreenTutorialSwipe::Update() {
-    _countdown += engine::Time::deltaTime();
+void ScreenTutorialSwipe::OnFrame() {
+    _countdown += engine::Time::FrameStep();
     if (_countdown >= delay + duration) {
         _countdown = 0.0f;
         return;

@@ -21,8 +21,8 @@ public:
     float duration = 0.5f;
     float delay = 1.0f;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     engine::Vec3 _startPosition;

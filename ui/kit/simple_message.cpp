@@ -8,8 +8,8 @@
 
 namespace KelvaneTessal::Core {
 
-void SimpleMessage::Start() {
-    _textfield = GetComponent<engine::Text>();
+void SimpleMessage::OnFirstFrame() {
+    _textfield = GetBehaviour<engine::Text>();
     // Only the text is switched off: the object stays active so the countdown keeps running.
     _textfield->SetEnabled(false);
 }
@@ -47,10 +47,10 @@ void SimpleMessage::Hide() {
         });
 }
 
-void SimpleMessage::Update() {
+void SimpleMessage::OnFrame() {
     if (_elapsedTime > 0.0f) {
         // A message that stays until hidden never gets here: the step is lost against the largest float.
-        _elapsedTime -= engine::Time::deltaTime();
+        _elapsedTime -= engine::Time::FrameStep();
     } else if (_elapsedTime < 0.0f) {
         _elapsedTime = 0.0f;
         Hide();

@@ -21,8 +21,8 @@ public:
     void ApplyOptions(TessalFontOptions options);
     void Hide();
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
     float ElapsedTime() const { return _elapsedTime; }
     engine::Text* Textfield() const { return _textfield.Get(); }

@@ -38,21 +38,21 @@ void TessalManager::Reflect(engine::TypeBuilder<TessalManager>& t) {
 }
 
 TessalManager& TessalManager::Instance() {
-    if (!_instance) _instance = engine::FindObjectOfType<TessalManager>();
+    if (!_instance) _instance = engine::FindFirst<TessalManager>();
     if (!_instance) throw std::runtime_error("You need to place 'TessalManager' prefab into scene");
     return *_instance;
 }
 
-void TessalManager::Awake() {
+void TessalManager::OnCreate() {
     const engine::SceneObject& self = Obj();
-    _successScreen = self.GetComponentInChildren<ScreenSuccess>(true);
-    _failScreen = self.GetComponentInChildren<ScreenFail>(true);
-    _slideTutorial = self.GetComponentInChildren<ScreenTutorialSlide>(true);
-    _swipeTutorial = self.GetComponentInChildren<ScreenTutorialSwipe>(true);
-    _swerveTutorial = self.GetComponentInChildren<ScreenTutorialSwerve>(true);
-    _levelProgress = self.GetComponentInChildren<LevelProgress>(true);
+    _successScreen = self.FindBelow<ScreenSuccess>(true);
+    _failScreen = self.FindBelow<ScreenFail>(true);
+    _slideTutorial = self.FindBelow<ScreenTutorialSlide>(true);
+    _swipeTutorial = self.FindBelow<ScreenTutorialSwipe>(true);
+    _swerveTutorial = self.FindBelow<ScreenTutorialSwerve>(true);
+    _levelProgress = self.FindBelow<LevelProgress>(true);
     _confetti = particles::FindFirst(self);
-    _message = self.GetComponentInChildren<SimpleMessage>(true);
+    _message = self.FindBelow<SimpleMessage>(true);
 
     HideTutorial();
     HideLevelResultScreen();
@@ -137,7 +137,7 @@ void TessalManager::ShowTutorial(TutorialType type) {
 void TessalManager::Confetti() {
     if (!_confetti) return;
     // Local placement kept: the burst sits where the layout put it, relative to the camera.
-    if (engine::SceneObject* camera = particles::MainCameraObject())
+    if (engine::SceneObject* camera = particles::MainViewObject())
         _confetti->Obj().SetParent(camera, /*keepWorldPlacement=*/false);
     particles::Play(*_confetti);
 }

@@ -67,7 +67,7 @@ public:
     void ShowMessage(const std::string& message, float verticalAlignment, TessalFontOptions options);
     void HideMessage();
 
-    void Awake() override;
+    void OnCreate() override;
 
     // --- editor-set ---
     engine::Ref<CoinCounter> _moneyCounter;

@@ -9,7 +9,7 @@ void PopupFx::Reflect(engine::TypeBuilder<PopupFx>& t) {
         .Field("Scale", &PopupFx::Scale);
 }
 
-void PopupFx::Start() {
+void PopupFx::OnFirstFrame() {
     Obj().SetLocalScale(engine::Vec3{});
     auto* tweens = engine::Engine::Current().FindModule<engine::TweenManager>();
     if (tweens == nullptr) return;

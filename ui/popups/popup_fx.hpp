@@ -16,5 +16,5 @@ public:
     // The final uniform scale, reached in half the Duration.
     float Scale = 0.5f;
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

@@ -21,6 +21,6 @@ void UiWorldFollow::UpdateView() {
     if (target == nullptr) return;
     engine::Camera* cam = GetCam();
     if (cam == nullptr) return;
-    const engine::Vec3 screen = cam->WorldToScreenPoint(target->Position() + _followOffset);
+    const engine::Vec3 screen = cam->WorldToScreen(target->Position() + _followOffset);
     Obj().SetPosition(engine::Vec3{screen.x, screen.y, 0.0f});
 }

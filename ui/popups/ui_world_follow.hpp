@@ -18,7 +18,7 @@ public:
     engine::Camera* GetCam();
     void UpdateView();
 
-    void OnGUI() override { UpdateView(); }
+    void OnImmediateUi() override { UpdateView(); }
 
 private:
     engine::Ref<engine::SceneObject> _followTarget;

@@ -13,7 +13,7 @@ void WorldToUi::Reflect(engine::TypeBuilder<WorldToUi>& t) {
         .Field("doBump", &WorldToUi::doBump);
 }
 
-void WorldToUi::Start() {
+void WorldToUi::OnFirstFrame() {
     if (engine::SceneObject* element = uiElement.Get()) _startScale = element->LocalScale();
     _cam = engine::Camera::Main();
 }
@@ -37,8 +37,8 @@ void WorldToUi::MoveObject(engine::SceneObject* obj, std::function<void(engine::
     }
     obj->SetParent(&cam->Obj(), /*keepWorldPlacement=*/true);
     const engine::Vec3 world =
-        cam->ScreenToWorldPoint(element->Position() + engine::Vec3{0.0f, 0.0f, forwardOffset});
-    const engine::Vec3 local = cam->Obj().InverseTransformPoint(world);
+        cam->ScreenToWorld(element->Position() + engine::Vec3{0.0f, 0.0f, forwardOffset});
+    const engine::Vec3 local = cam->Obj().PointToLocal(world);
     engine::Ref<WorldToUi> self(this);
     engine::Ref<engine::SceneObject> flown(obj);
     tweens->MoveLocal(*obj, local, duration)

@@ -24,7 +24,7 @@ public:
     engine::Ease ease = engine::Ease::OutCubic;
     bool doBump = true;
 
-    void Start() override;
+    void OnFirstFrame() override;
     void MoveObject(engine::SceneObject* obj, std::function<void(engine::SceneObject*)> callback);
     // Grows the element by a quarter and back in 0.2 s, restarting from its start scale.
     void Bump();

@@ -10,7 +10,7 @@ void ScreenManager::Reflect(engine::TypeBuilder<ScreenManager>& t) {
         .Operation("HideCurrent", &ScreenManager::HideCurrent);
 }
 
-void ScreenManager::Start() {
+void ScreenManager::OnFirstFrame() {
     _queue.clear();
     // A screen that hides itself lets the next waiting one in.
     for (const auto& screen : screens)

@@ -23,7 +23,7 @@ public:
     void ProceedQueue();
     void CheckQueue();
 
-    void Start() override;
+    void OnFirstFrame() override;
 
     ScreenBase* Current() const { return _current.Get(); }
     size_t Waiting() const { return _queue.size(); }

@@ -16,7 +16,7 @@ struct NavMesh::Impl {
     detail::DtNavMeshPtr mesh;
     detail::DtQueryPtr query;
     dtQueryFilter filter;
-    // Scratch for FindPath and Raycast, sized once.
+    // Scratch for FindPath and CastRay, sized once.
     std::vector<dtPolyRef> pathPolys = std::vector<dtPolyRef>(kMaxPathPolygons);
     std::vector<float> straightPath = std::vector<float>(kMaxPathPolygons * 3);
 };

@@ -135,13 +135,13 @@ private:
         float rise = std::max(motion.y, 0.0f);
         float fall = std::max(-motion.y, 0.0f);
         bool across = side.SqrLength() > kMinMove * kMinMove;
-        float stepUp = step && across ? c_.desc.stepOffset : 0.0f;
+        float stepUp = step && across ? c_.desc.stepHeight : 0.0f;
         float lifted = 0;
         if (rise + stepUp > kMinMove) lifted = Slide(Vec3::Up() * (rise + stepUp), Pass::Up);
         float stepLift = std::max(0.0f, lifted - rise);
         if (across) Slide(side, Pass::Side);
         if (fall + stepLift > kMinMove) Slide(Vec3::Down() * (fall + stepLift), Pass::Down);
-        return !(stepLift > 0 && landing_ && *landing_ > footStart_ + c_.desc.stepOffset + 1e-3f);
+        return !(stepLift > 0 && landing_ && *landing_ > footStart_ + c_.desc.stepHeight + 1e-3f);
     }
 
     bool Sweep(Vec3 delta, SweepHit& hit) {
@@ -158,7 +158,7 @@ private:
         return true;
     }
 
-    bool Walkable(Vec3 n) const { return n.y >= std::cos(c_.desc.slopeLimit * kDeg2Rad) - 1e-4f; }
+    bool Walkable(Vec3 n) const { return n.y >= std::cos(c_.desc.maxSlope * kDeg2Rad) - 1e-4f; }
 
     // Moves along `delta`, sliding over what it meets; returns the distance covered. Each sweep reaches
     // past the end of the move by as much as the skin can need: the capsule rests a skin away from what it
@@ -166,7 +166,7 @@ private:
     // anything whenever the move is shorter than the skin, and a walk (stepped up, then down by the same
     // amount plus a small fall) would miss the very floor it stands on.
     float Slide(Vec3 delta, Pass pass) {
-        const float skin = c_.desc.skinWidth;
+        const float skin = c_.desc.contactGap;
         Vec3 passDir = delta.Normalized();
         Vec3 remaining = delta;
         float covered = 0;
@@ -203,7 +203,7 @@ private:
             if (pass != Pass::Side) break;
             // Steep ground and walls block sideways without lifting the capsule onto them; so does
             // anything met above the step offset, however it slopes (the rounded edge of a tall ledge).
-            bool tooHigh = hit.point.y > footStart_ + c_.desc.stepOffset + 1e-3f;
+            bool tooHigh = hit.point.y > footStart_ + c_.desc.stepHeight + 1e-3f;
             if (!Walkable(n) || tooHigh) {
                 Vec3 flat{n.x, 0, n.z};
                 if (flat.SqrLength() > 1e-8f) n = flat.Normalized();
@@ -221,8 +221,8 @@ private:
     // Lifts the capsule by up to `height`, stopping a skin short of anything overhead.
     void Rise(float height) {
         SweepHit hit;
-        float reach = height + c_.desc.skinWidth;
-        float room = Sweep(Vec3::Up() * reach, hit) ? hit.fraction * reach - c_.desc.skinWidth : height;
+        float reach = height + c_.desc.contactGap;
+        float room = Sweep(Vec3::Up() * reach, hit) ? hit.fraction * reach - c_.desc.contactGap : height;
         centre_.y += std::clamp(room, 0.0f, height);
     }
 
@@ -279,19 +279,19 @@ void ValidateController(const ControllerDesc& d, const char* where) {
     ValidateVec(d.center, "center", where);
     ValidateFloat(d.height, "height", where);
     ValidateFloat(d.radius, "radius", where);
-    ValidateFloat(d.stepOffset, "step offset", where);
-    ValidateFloat(d.slopeLimit, "slope limit", where);
-    ValidateFloat(d.skinWidth, "skin width", where);
-    ValidateFloat(d.minMoveDistance, "min move distance", where);
+    ValidateFloat(d.stepHeight, "step offset", where);
+    ValidateFloat(d.maxSlope, "slope limit", where);
+    ValidateFloat(d.contactGap, "skin width", where);
+    ValidateFloat(d.minMove, "min move distance", where);
     CheckLayer(d.layer, where);
     auto fail = [where](const std::string& what) { throw PhysicsError(std::string(where) + ": " + what); };
     if (d.radius <= 0) fail("radius " + std::to_string(d.radius) + " must be positive");
     if (d.height < 0) fail("height " + std::to_string(d.height) + " must not be negative");
-    if (d.skinWidth < 0) fail("skin width " + std::to_string(d.skinWidth) + " must not be negative");
-    if (d.stepOffset < 0) fail("step offset " + std::to_string(d.stepOffset) + " must not be negative");
-    if (d.slopeLimit < 0 || d.slopeLimit > 180)
-        fail("slope limit " + std::to_string(d.slopeLimit) + " is outside 0..180");
-    if (d.minMoveDistance < 0) fail("min move distance must not be negative");
+    if (d.contactGap < 0) fail("skin width " + std::to_string(d.contactGap) + " must not be negative");
+    if (d.stepHeight < 0) fail("step offset " + std::to_string(d.stepHeight) + " must not be negative");
+    if (d.maxSlope < 0 || d.maxSlope > 180)
+        fail("slope limit " + std::to_string(d.maxSlope) + " is outside 0..180");
+    if (d.minMove < 0) fail("min move distance must not be negative");
 }
 
 // The capsule other objects see: the true capsule grown by the skin, so that bodies resting against the
@@ -299,8 +299,8 @@ void ValidateController(const ControllerDesc& d, const char* where) {
 ColliderDesc OuterCapsule(const ControllerDesc& d) {
     ColliderDesc g;
     g.shape = ColliderShape::Controller;
-    g.radius = d.radius + d.skinWidth;
-    g.height = std::max(d.height, 2 * d.radius) + 2 * d.skinWidth;
+    g.radius = d.radius + d.contactGap;
+    g.height = std::max(d.height, 2 * d.radius) + 2 * d.contactGap;
     g.axis = CapsuleAxis::Y;
     g.center = d.center;
     g.layer = d.layer;
@@ -393,7 +393,7 @@ std::uint32_t WorldState::MoveController(std::uint32_t slot, Vec3 motion) {
     ValidateVec(motion, "motion", "PhysicsWorld::Move");
     ControllerRec& c = controllers[slot];
     if (!c.enabled) return 0;
-    if (motion.Length() < c.desc.minMoveDistance) return c.flags;
+    if (motion.Length() < c.desc.minMove) return c.flags;
     std::uint32_t flags = Mover(*this, slot).Move(motion);
     PlaceController(slot);
     return flags;

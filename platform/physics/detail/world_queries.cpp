@@ -12,10 +12,10 @@ namespace {
 
 constexpr float kMaxRayDistance = 10000.0f;
 
-RaycastHit MakeHit(const WorldState& w, std::uint32_t c, const btVector3& from, const btVector3& to,
+RayHit MakeHit(const WorldState& w, std::uint32_t c, const btVector3& from, const btVector3& to,
                    float fraction, const btVector3& normal) {
     const ColliderRec& cr = w.colliders[c];
-    RaycastHit h;
+    RayHit h;
     h.collider = w.ColliderHandle(c);
     h.body = w.BodyHandle(cr.body);
     h.controller = w.ControllerHandle(cr.controller);
@@ -57,7 +57,7 @@ private:
 class EveryRay final : public btCollisionWorld::RayResultCallback {
 public:
     EveryRay(const WorldState& w, const btVector3& from, const btVector3& to, LayerMask mask, bool triggers,
-             std::vector<RaycastHit>& out)
+             std::vector<RayHit>& out)
         : w_(w), from_(from), to_(to), mask_(mask), triggers_(triggers), out_(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -72,10 +72,10 @@ public:
         btVector3 n = normalInWorldSpace
                           ? r.m_hitNormalLocal
                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RaycastHit hit = MakeHit(w_, c, from_, to_, r.m_hitFraction, n);
+        RayHit hit = MakeHit(w_, c, from_, to_, r.m_hitFraction, n);
         ColliderId id = hit.collider;
         auto same =
-            std::find_if(out_.begin(), out_.end(), [id](const RaycastHit& h) { return h.collider == id; });
+            std::find_if(out_.begin(), out_.end(), [id](const RayHit& h) { return h.collider == id; });
         if (same == out_.end())
             out_.push_back(hit);
         else if (hit.distance < same->distance)
@@ -90,7 +90,7 @@ private:
     btVector3 from_, to_;
     LayerMask mask_;
     bool triggers_;
-    std::vector<RaycastHit>& out_;
+    std::vector<RayHit>& out_;
 };
 
 // Colliders overlapping a probe object.
@@ -145,25 +145,25 @@ bool RayEnds(Vec3 origin, Vec3 direction, float maxDistance, const char* where, 
 
 }  // namespace
 
-std::optional<RaycastHit> Raycast(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
+std::optional<RayHit> CastRay(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
                                   LayerMask mask, bool triggers) {
     btVector3 from, to;
-    if (!RayEnds(origin, direction, maxDistance, "PhysicsWorld::Raycast", from, to)) return std::nullopt;
+    if (!RayEnds(origin, direction, maxDistance, "PhysicsWorld::CastRay", from, to)) return std::nullopt;
     NearestRay cb(w, from, to, mask, triggers);
     w.world->rayTest(from, to, cb);
     if (!cb.hasHit() || cb.collider == kNone) return std::nullopt;
     return MakeHit(w, cb.collider, from, to, cb.m_closestHitFraction, cb.m_hitNormalWorld);
 }
 
-int RaycastAll(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
-               std::vector<RaycastHit>& out, LayerMask mask, bool triggers) {
+int CastRayAll(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
+               std::vector<RayHit>& out, LayerMask mask, bool triggers) {
     out.clear();
     btVector3 from, to;
-    if (!RayEnds(origin, direction, maxDistance, "PhysicsWorld::RaycastAll", from, to)) return 0;
+    if (!RayEnds(origin, direction, maxDistance, "PhysicsWorld::CastRayAll", from, to)) return 0;
     EveryRay cb(w, from, to, mask, triggers, out);
     w.world->rayTest(from, to, cb);
     std::sort(out.begin(), out.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return static_cast<int>(out.size());
 }
 

@@ -7,10 +7,10 @@
 
 namespace engine::detail {
 
-std::optional<RaycastHit> Raycast(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
+std::optional<RayHit> CastRay(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
                                   LayerMask mask, bool triggers);
-int RaycastAll(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
-               std::vector<RaycastHit>& out, LayerMask mask, bool triggers);
+int CastRayAll(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
+               std::vector<RayHit>& out, LayerMask mask, bool triggers);
 // Fills `out` (when given) with each overlapping collider once; returns how many were found.
 int OverlapSphere(WorldState& w, Vec3 center, float radius, std::vector<ColliderId>* out, LayerMask mask,
                   bool triggers);

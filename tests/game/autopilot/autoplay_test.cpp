@@ -55,7 +55,7 @@ TEST_F(Autoplay, ThreeMatchesFollowTheRulesAndAgreeWithTheSaveFile) {
     limits.matches = 3;
     AutoplayOutcome outcome = RunAutoplay(Engine(), ledger, limits);
     ASSERT_TRUE(outcome.finished) << outcome.error;
-    Engine().SendApplicationQuit();
+    Engine().SendQuit();
     SaveManager::Instance().Flush();
     ASSERT_EQ(ledger.Decided(), 3);
     EXPECT_GT(pilot.Taps(), 3);

@@ -6,7 +6,7 @@
 
 #include "core/autopilot/pilot_eyes.hpp"
 #include "core/level_loader.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "tests/game/flow/flow_fixture.hpp"
 #include "ui/hud/edge_markers.hpp"
 
@@ -16,7 +16,7 @@ class Eyes : public test::FlowFixture {
 protected:
     void Start() {
         Boot();
-        engine::FindObjectOfType<LevelLoader>()->levels = {SceneWrapper{2, true}};
+        engine::FindFirst<LevelLoader>()->levels = {SceneWrapper{2, true}};
         UntilReady();
         BeginMatch();
         user = Mode()->UserPlayer.Get();
@@ -26,7 +26,7 @@ protected:
     }
     // Puts a bot `offset` from the user and keeps it there.
     void Park(Player* bot, engine::Vec3 offset) {
-        if (auto* agent = bot->GetComponent<engine::NavMeshAgent>()) agent->SetEnabled(false);
+        if (auto* agent = bot->GetBehaviour<engine::NavAgent>()) agent->SetEnabled(false);
         bot->Obj().SetPosition(user->Obj().Position() + offset);
     }
     // Looks for `frames` frames and answers what the eyes know at the end.
@@ -34,8 +34,8 @@ protected:
         std::vector<FightSteering::Opponent> known;
         for (int i = 0; i < frames; ++i) {
             Frames(1);
-            eyes.Look(*Mode(), *user, Engine().TimeData().time);
-            eyes.Known(Engine().TimeData().time, known);
+            eyes.Look(*Mode(), *user, Engine().TimeData().gameTime);
+            eyes.Known(Engine().TimeData().gameTime, known);
         }
         return known;
     }
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(Eyes, SeesWhatIsOnScreenAQuarterSecondLateAndRemembersWhereItWas) {
     Start();
-    engine::FindObjectOfType<EdgeMarkers>()->Obj().SetActive(false);  // no markers: off screen is unseen
+    engine::FindFirst<EdgeMarkers>()->Obj().SetActive(false);  // no markers: off screen is unseen
     Player* near = Mode()->Enemies()[0].Get();
     Park(near, {3, 0, 2});
     for (size_t i = 1; i < Mode()->Enemies().size(); ++i) Park(Mode()->Enemies()[i].Get(), {0, 0, 90});

@@ -25,7 +25,7 @@ protected:
     }
 
     VirtualCamera* Make(const char* name, int priority) {
-        auto* c = SceneObject::Create(name)->AddComponent<VirtualCamera>();
+        auto* c = SceneObject::Create(name)->AddBehaviour<VirtualCamera>();
         c->Priority = priority;
         return c;
     }
@@ -53,11 +53,11 @@ TEST_F(Cameras, TheRequestedCameraEndsStrictlyHighestWhateverWasAuthored) {
 }
 
 TEST_F(Cameras, TheRigStartsOnItsFollowCameraAndSwingsToTheWinCamera) {
-    SceneObject::Create("Main Camera")->AddComponent<engine::CameraBrain>();
+    SceneObject::Create("Main Camera")->AddBehaviour<engine::CameraBrain>();
     VirtualCamera* level = Make("level overview", 100);
     VirtualCamera* follow = Make("follow", 0);
     VirtualCamera* win = Make("win", 0);
-    auto* rig = SceneObject::Create("rig")->AddComponent<PlayerCameraController>();
+    auto* rig = SceneObject::Create("rig")->AddBehaviour<PlayerCameraController>();
     rig->FollowCamera = follow;
     rig->WinCamera = win;
     EXPECT_EQ(CameraManager::Instance().ActiveCamera(), nullptr);  // the brain has not chosen yet
@@ -79,7 +79,7 @@ TEST_F(Cameras, SlowMotionWithoutDurationJumpsInTheSameFrame) {
     slowmo.DurationIn = 0;
     slowmo.SlowmoTimeScale = 0.25f;
     slowmo.ToSlowmo();
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.25f);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.25f);
     EXPECT_FALSE(slowmo.InProgress);
 }
 
@@ -89,21 +89,21 @@ TEST_F(Cameras, SlowMotionEasesInGameTimeAndStopsWithinOnePercent) {
     slowmo.SlowmoTimeScale = 0.5f;
     slowmo.ToSlowmo();
     EXPECT_TRUE(slowmo.InProgress);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);  // the first step is at t = 0
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);  // the first step is at t = 0
 
     int frames = 0;
     float previous = 1.0f;
     while (slowmo.InProgress && frames < 100) {
         engine.Tick();
         ++frames;
-        EXPECT_LE(engine::Time::timeScale(), previous);
-        previous = engine::Time::timeScale();
+        EXPECT_LE(engine::Time::TimeScale(), previous);
+        previous = engine::Time::TimeScale();
     }
     ASSERT_FALSE(slowmo.InProgress);
     // 100 ms of game time is six frames at full speed; slowing down stretches it.
     EXPECT_GT(frames, 6);
-    EXPECT_GE(engine::Time::timeScale(), 0.5f);
-    EXPECT_LE(engine::Time::timeScale(), 0.5f + 0.5f * 0.01f + 1e-6f);
+    EXPECT_GE(engine::Time::TimeScale(), 0.5f);
+    EXPECT_LE(engine::Time::TimeScale(), 0.5f + 0.5f * 0.01f + 1e-6f);
 
     // Back to normal from halfway into another ease: it starts from where the abandoned one stood.
     slowmo.DurationIn = 1000;
@@ -112,32 +112,32 @@ TEST_F(Cameras, SlowMotionEasesInGameTimeAndStopsWithinOnePercent) {
     engine::Time::SetTimeScale(1.0f);
     slowmo.ToSlowmo();
     engine.RunFrames(20);
-    const float midway = engine::Time::timeScale();
+    const float midway = engine::Time::TimeScale();
     ASSERT_LT(midway, 1.0f);
     ASSERT_GT(midway, 0.1f);
     slowmo.ToNormal();
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), midway);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), midway);
     engine.RunFrames(60);
     EXPECT_FALSE(slowmo.InProgress);
-    EXPECT_GE(engine::Time::timeScale(), 1.0f - (1.0f - midway) * 0.01f - 1e-6f);
-    EXPECT_LE(engine::Time::timeScale(), 1.0f);
+    EXPECT_GE(engine::Time::TimeScale(), 1.0f - (1.0f - midway) * 0.01f - 1e-6f);
+    EXPECT_LE(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(Cameras, AHudPieceDisappearsInTheFrameTheMatchEndIsAnnounced) {
-    auto* mode = SceneObject::Create("mode")->AddComponent<BaseGameMode>();
+    auto* mode = SceneObject::Create("mode")->AddBehaviour<BaseGameMode>();
     SceneObject* hud = SceneObject::Create("hud");
-    hud->AddComponent<DisableOnGameOver>();
+    hud->AddBehaviour<DisableOnGameOver>();
     engine.Tick();
-    ASSERT_TRUE(hud->ActiveSelf());
+    ASSERT_TRUE(hud->ActiveFlag());
     mode->OnGameOver.Raise(nullptr, false);
-    EXPECT_FALSE(hud->ActiveSelf());
+    EXPECT_FALSE(hud->ActiveFlag());
 }
 
 TEST_F(Cameras, WithoutAGameModeTheHudPieceStaysAndSaysWhy) {
     SceneObject* hud = SceneObject::Create("hud");
-    hud->AddComponent<DisableOnGameOver>();
+    hud->AddBehaviour<DisableOnGameOver>();
     engine.Tick();
-    EXPECT_TRUE(hud->ActiveSelf());
+    EXPECT_TRUE(hud->ActiveFlag());
     EXPECT_TRUE(log.Contains("no game mode"));
 }
 

@@ -9,7 +9,7 @@
 #include "combat/pickups/token_collectible.hpp"
 #include "combat_fixture.hpp"
 #include "core/flow_record.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 
 using engine::HapticKind;
 using engine::Vec3;
@@ -138,9 +138,9 @@ TEST_F(CollectibleTest, WhoCollectsNothing) {
 
 TEST_F(CollectibleTest, ACollectorWithoutACharacterUsesUpThePickupWithoutEffect) {
     engine::SceneObject* sweeper = engine::SceneObject::Create("Sweeper");
-    sweeper->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    sweeper->AddComponent<engine::SphereCollider>()->isTrigger = true;
-    sweeper->AddComponent<Collector>();
+    sweeper->AddBehaviour<engine::PhysicsBody>()->isKinematic = true;
+    sweeper->AddBehaviour<engine::SphereCollider>()->isTrigger = true;
+    sweeper->AddBehaviour<Collector>();
     auto* health = Pickup<HealthCollectible>("Health", {0, 0, 0});
     auto* money = Pickup<MoneyCollectible>("Money", {0, 0, 0});
     engine::Ref<engine::SceneObject> moneyObject(&money->Obj());
@@ -153,7 +153,7 @@ TEST_F(CollectibleTest, ACollectorWithoutACharacterUsesUpThePickupWithoutEffect)
 
 TEST_F(CollectibleTest, CollectionStopsTheIdleAnimationWhereItStands) {
     auto* money = Pickup<MoneyCollectible>("Money", {0, 0, 3});
-    PowerUp* idle = money->Obj().GetComponentInChildren<PowerUp>();
+    PowerUp* idle = money->Obj().FindBelow<PowerUp>();
     ASSERT_NE(idle, nullptr);
     Engine().RunFrames(10);
     Bot({0, 0, 3});
@@ -168,10 +168,10 @@ TEST_F(CollectibleTest, CollectionStopsTheIdleAnimationWhereItStands) {
 TEST_F(CollectibleTest, PowerUpBobsOnItsOwnPhaseAndScalesWithCameraDistance) {
     engine::SceneObject* o = engine::SceneObject::Create("Bobber");
     o->SetPosition({0, 2, 4});
-    auto* p = o->AddComponent<PowerUp>();
+    auto* p = o->AddBehaviour<PowerUp>();
     p->amplitudeOffsetToZ = 0.5f;
     Engine().RunFrames(12);
-    const float expected = 2 + std::sin(10 * (engine::Time::time() + 4 * 0.5f)) * 0.3f;
+    const float expected = 2 + std::sin(10 * (engine::Time::GameTime() + 4 * 0.5f)) * 0.3f;
     EXPECT_NEAR(o->LocalPosition().y, expected, 1e-4f);
 
     struct Case {
@@ -180,7 +180,7 @@ TEST_F(CollectibleTest, PowerUpBobsOnItsOwnPhaseAndScalesWithCameraDistance) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(p->ScaleForDistance(c.distance), c.scale) << c.distance;
 
     engine::SceneObject* camera = engine::SceneObject::Create("Camera");
-    camera->SetTag("MainCamera");
+    camera->SetTag("MainView");
     camera->SetPosition({0, 2, -1.5f});  // 5.5 units from the bobber's start
     p->AutoScale = true;
     p->amplitude = 0;

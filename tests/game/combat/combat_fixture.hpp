@@ -45,9 +45,9 @@ protected:
 
         Engine().Scenes().SetBuildList({{"scenes/Boot.json", nullptr}, {"scenes/Arena.json", BuildArena}});
         Engine().Boot();
-        Engine().Scenes().LoadSceneAsync(1);
+        Engine().Scenes().BeginLoad(1);
         Engine().Tick();
-        level = Engine().Scenes().GetSceneByBuildIndex(1);
+        level = Engine().Scenes().SceneAtBuildIndex(1);
         Engine().Scenes().SetActiveScene(level);
 
         pistol = Asset<PlayerGunDefinition>("resources/guns/Pistol.json");
@@ -57,7 +57,7 @@ protected:
         Analytics::Init();
         engine::SceneObject* object = engine::SceneObject::Create("Analytics");
         object->SetActive(false);
-        object->AddComponent<Analytics>()->Debug = true;
+        object->AddBehaviour<Analytics>()->Debug = true;
         object->SetActive(true);
         log.Clear();
     }
@@ -83,14 +83,14 @@ protected:
     Player* User(engine::Vec3 at = {}) { return Spawn("templates/combat/User.json", at); }
     Player* Bot(engine::Vec3 at = {}) { return Spawn("templates/combat/Bot.json", at); }
     Player* Spawn(const std::string& path, engine::Vec3 at) {
-        engine::SceneObject* o = engine::Instantiate(*Template(path), at, engine::Quat::Identity());
-        return o->GetComponentInChildren<Player>();
+        engine::SceneObject* o = engine::MakeCopy(*Template(path), at, engine::Quat::Identity());
+        return o->FindBelow<Player>();
     }
     template <class T = Collectible>
     T* Pickup(const std::string& name, engine::Vec3 at) {
-        engine::SceneObject* o = engine::Instantiate(*Template("templates/pickups/" + name + ".json"), at,
+        engine::SceneObject* o = engine::MakeCopy(*Template("templates/pickups/" + name + ".json"), at,
                                                      engine::Quat::Identity());
-        return o->GetComponent<T>();
+        return o->GetBehaviour<T>();
     }
 
     int Pulses(engine::HapticKind kind) { return services->GetHaptics().PulseCount(kind); }
@@ -117,7 +117,7 @@ protected:
         engine::SceneObject* floor = s.CreateRoot("Floor");
         floor->SetPosition({0, -0.5f, 0});
         floor->SetFlags(engine::kObjectNavigationStatic);
-        floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+        floor->AddBehaviour<engine::BoxCollider>()->size = {40, 1, 40};
     }
 
     // Removed last, once the services have finished writing into it.

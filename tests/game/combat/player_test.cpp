@@ -7,7 +7,7 @@
 
 #include "combat/popups/damage_popup.hpp"
 #include "combat_fixture.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 
 using engine::Vec3;
 
@@ -16,7 +16,7 @@ namespace {
 class PlayerTest : public test::CombatFixture {
 protected:
     // Every DamagePopup now in the scenes.
-    std::vector<DamagePopup*> Popups() { return engine::FindObjectsOfType<DamagePopup>(); }
+    std::vector<DamagePopup*> Popups() { return engine::FindAll<DamagePopup>(); }
     float Flash(Player* p) {
         return p->SkinController()->Skin->BodyMaterial()->GetColor(Skins::PlayerSkin::kHitFlashProperty).a;
     }
@@ -30,7 +30,7 @@ TEST_F(PlayerTest, LethalHitFloorsHealthAtZeroAndRaisesVictimsOnDeadBeforeKiller
     bot->OnDead.Subscribe(nullptr, [&](Player* p) {
         // Subscribers see a dead, inactive character.
         EXPECT_TRUE(p->IsDead);
-        EXPECT_FALSE(p->Obj().ActiveSelf());
+        EXPECT_FALSE(p->Obj().ActiveFlag());
         trace.push_back(p == bot ? "bot dead" : "?");
     });
     user->OnMakeKill.Subscribe(nullptr, [&](Player* killer, Gun* g, Player* victim) {
@@ -80,7 +80,7 @@ TEST_F(PlayerTest, HitAndHealShowTheirAmountOneUnitAboveTheCharacter) {
     EXPECT_EQ(Popups()[1]->Text(), "0");
 
     // The health bar is told the value asked for and clamps it itself.
-    auto* bar = bot->Obj().CreateChild("Health Bar")->AddComponent<HealthBar>();
+    auto* bar = bot->Obj().CreateChild("Health Bar")->AddBehaviour<HealthBar>();
     bar->SetEnabled(false);  // no layout under it to draw
     bot->HealthBar = bar;
     bot->SetHealth(50);
@@ -184,21 +184,21 @@ TEST_F(PlayerTest, DeathLeavesAPuffAndRespawnBringsTheCharacterBackWhole) {
     Player* bot = Bot({2, 0, 2});
     bot->Obj().SetLocalScale({1.5f, 1.5f, 1.5f});
     bot->Hit(200, user->ActiveGun.Get(), nullptr, {0, 0, 1});
-    EXPECT_FALSE(bot->Obj().ActiveSelf());
+    EXPECT_FALSE(bot->Obj().ActiveFlag());
     bool puffFound = false;
     Engine().VisitActive([&](engine::SceneObject& o) {
-        if (o.Name() == "Puff Fx(Clone)") puffFound = o.Position() == Vec3(2, 0, 2);
+        if (o.Name() == "Puff Fx") puffFound = o.Position() == Vec3(2, 0, 2);
         return !puffFound;
     });
     EXPECT_TRUE(puffFound);
 
     bot->Respawn({-5, 0, 5});
-    EXPECT_TRUE(bot->Obj().ActiveSelf());
+    EXPECT_TRUE(bot->Obj().ActiveFlag());
     EXPECT_FALSE(bot->IsDead);
     EXPECT_EQ(bot->CurrentHealth, 100.0f);
     EXPECT_EQ(Flash(bot), 0.0f);
     EXPECT_EQ(bot->Obj().Position(), Vec3(-5, 0, 5));
-    EXPECT_NE(bot->Obj().FindChild("Respawn Fx(Clone)"), nullptr);
+    EXPECT_NE(bot->Obj().FindChild("Respawn Fx"), nullptr);
     // The agent of the dead bot rejoins the crowd where the bot came back.
     Engine().RunFrames(5);
     EXPECT_NEAR(bot->Obj().Position().x, -5.0f, 0.2f);
@@ -216,8 +216,8 @@ TEST_F(PlayerTest, RespawnAtPlacesTheUserDirectlyAndWarpsABotsAgent) {
     EXPECT_EQ(user->Obj().Position(), Vec3(1, 0, 6));
     EXPECT_NEAR(bot->Obj().Position().x, -6.0f, 1e-3f);
     EXPECT_NEAR(bot->Obj().Position().z, -2.0f, 1e-3f);
-    EXPECT_NE(user->Obj().FindChild("Respawn Fx(Clone)"), nullptr);
-    EXPECT_NE(bot->Obj().FindChild("Respawn Fx(Clone)"), nullptr);
+    EXPECT_NE(user->Obj().FindChild("Respawn Fx"), nullptr);
+    EXPECT_NE(bot->Obj().FindChild("Respawn Fx"), nullptr);
 }
 
 TEST_F(PlayerTest, ActivateRaisesOnActivateThenGathersTheOtherLiveCharacters) {
@@ -262,15 +262,15 @@ TEST_F(PlayerTest, GameOverReviveDanceAndLeadershipReachTheSkin) {
     Skins::PlayerSkin* skin = user->SkinController()->Skin.Get();
     engine::SceneObject* crown = skin->Crown.Get();
     ASSERT_NE(crown, nullptr);
-    EXPECT_FALSE(crown->ActiveSelf());
+    EXPECT_FALSE(crown->ActiveFlag());
     EXPECT_EQ(crown->Parent(), skin->Head.Get());
 
     user->OnLeaderPositionChanged(true);
-    EXPECT_TRUE(crown->ActiveSelf());
+    EXPECT_TRUE(crown->ActiveFlag());
     user->OnLeaderPositionChanged(int32_t{3});
-    EXPECT_TRUE(crown->ActiveSelf());
+    EXPECT_TRUE(crown->ActiveFlag());
     user->OnLeaderPositionChanged(false);
-    EXPECT_FALSE(crown->ActiveSelf());
+    EXPECT_FALSE(crown->ActiveFlag());
 
     user->OnGameOver();
     EXPECT_TRUE(user->IsGameOver());
@@ -284,16 +284,16 @@ TEST_F(PlayerTest, GameOverReviveDanceAndLeadershipReachTheSkin) {
 TEST_F(PlayerTest, CrosshairShowsFromActivationUntilGameOverAndAgainOnRevive) {
     Player* user = User();
     engine::SceneObject* mark = user->Obj().CreateChild("Crosshair");
-    mark->AddComponent<Crosshair>()->SetEnabled(false);  // no layout under it to animate
-    user->Crosshair = mark->GetComponent<Crosshair>();
+    mark->AddBehaviour<Crosshair>()->SetEnabled(false);  // no layout under it to animate
+    user->Crosshair = mark->GetBehaviour<Crosshair>();
     Engine().Tick();
-    EXPECT_FALSE(mark->ActiveSelf());  // hidden from the character's first frame
+    EXPECT_FALSE(mark->ActiveFlag());  // hidden from the character's first frame
     user->Activate();
-    EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_TRUE(mark->ActiveFlag());
     user->OnGameOver();
-    EXPECT_FALSE(mark->ActiveSelf());
+    EXPECT_FALSE(mark->ActiveFlag());
     user->OnReviveGame();
-    EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_TRUE(mark->ActiveFlag());
 }
 
 TEST_F(PlayerTest, SkinChangesLeaveTheOldSkinAndFollowTheNewOne) {
@@ -306,7 +306,7 @@ TEST_F(PlayerTest, SkinChangesLeaveTheOldSkinAndFollowTheNewOne) {
     EXPECT_NE(user->SkinController()->Skin.Get(), first);
     EXPECT_EQ(user->GetSkinID(), "red");
     std::vector<Skins::PlayerSkin*> skins;
-    user->Obj().GetComponentsInChildren(skins);
+    user->Obj().FindAllBelow(skins);
     EXPECT_EQ(skins.size(), 2u);
 
     user->SetSkin(nullptr);

@@ -15,7 +15,7 @@ using PopupTexts = test::EngineFixture;
 using PopupLife = test::CombatFixture;
 
 TEST_F(PopupTexts, DamageNumbersAreTruncatedAndColouredBySign) {
-    auto* popup = engine::SceneObject::Create("Popup")->AddComponent<DamagePopup>();
+    auto* popup = engine::SceneObject::Create("Popup")->AddBehaviour<DamagePopup>();
     popup->RegularColor = {1, 1, 1, 1};
     popup->PositiveColor = {0, 1, 0, 1};
     popup->NegativeColor = {1, 0, 0, 1};
@@ -39,7 +39,7 @@ TEST_F(PopupTexts, DamageNumbersAreTruncatedAndColouredBySign) {
 }
 
 TEST_F(PopupTexts, PromotionLabelIsTwoColouredLinesWithTheGunNameInCapitals) {
-    auto* fx = engine::SceneObject::Create("Promote")->AddComponent<PromoteFx>();
+    auto* fx = engine::SceneObject::Create("Promote")->AddBehaviour<PromoteFx>();
     fx->RegularColor = {1, 1, 1, 1};
     fx->WeaponColor = {1, 0, 0, 0.2f};
     fx->SetWeapon("smg");
@@ -53,7 +53,7 @@ TEST_F(PopupLife, ADamageNumberHopsUpAndIsGoneItsFloatTimeAfterLanding) {
     Player* user = User();
     Player* bot = Bot({2, 0, 0});
     bot->Hit(10, user->ActiveGun.Get(), nullptr, {0, 0, 1});
-    DamagePopup* popup = engine::FindObjectOfType<DamagePopup>();
+    DamagePopup* popup = engine::FindFirst<DamagePopup>();
     ASSERT_NE(popup, nullptr);
     // The number is on the popup's 3D text, in the damage colour.
     ASSERT_TRUE(popup->TextMesh);

@@ -15,8 +15,8 @@ class UserFeedback : public test::CombatFixture {
 protected:
     UserFeedback() {
         engine::SceneObject* lens = engine::SceneObject::Create("Main Camera");
-        lens->AddComponent<engine::Camera>()->IsMain = true;
-        brain = lens->AddComponent<engine::CameraBrain>();
+        lens->AddBehaviour<engine::Camera>()->IsMain = true;
+        brain = lens->AddBehaviour<engine::CameraBrain>();
     }
     engine::CameraBrain* brain = nullptr;
 };
@@ -27,7 +27,7 @@ TEST_F(UserFeedback, AHitTakenJoltsTheCameraAndAHitDeliveredBlinksTheCrosshair) 
     Engine().RunFrames(2);
     user->Activate();  // as the match begins: shows the crosshair
     Engine().Tick();
-    auto* feedback = user->GetComponent<UserHitFeedback>();
+    auto* feedback = user->GetBehaviour<UserHitFeedback>();
     ASSERT_NE(feedback, nullptr) << "the user's template carries it";
 
     user->Hit(5, bot->ActiveGun.Get(), nullptr, {0, 0, 1});
@@ -55,7 +55,7 @@ TEST_F(UserFeedback, AHitTakenJoltsTheCameraAndAHitDeliveredBlinksTheCrosshair) 
     // The crosshair sits on a canvas scaled to centimetres: the bump is half as large again, not 150 times.
     EXPECT_NEAR(crosshair->Sprite()->Obj().LocalScale().x / rest, 1.5f, 1e-3f);
     ASSERT_TRUE(crosshair->HitMarker);
-    EXPECT_TRUE(crosshair->HitMarker->ActiveSelf());
+    EXPECT_TRUE(crosshair->HitMarker->ActiveFlag());
     Engine().RunFrames(20);
     EXPECT_FLOAT_EQ(crosshair->Sprite()->Obj().LocalScale().x, rest);
 }

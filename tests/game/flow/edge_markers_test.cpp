@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/level_loader.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/render/camera.hpp"
 #include "tests/game/flow/flow_fixture.hpp"
 #include "ui/hud/edge_markers.hpp"
@@ -13,15 +13,15 @@ class Markers : public test::FlowFixture {
 protected:
     void Start() {
         Boot();
-        engine::FindObjectOfType<LevelLoader>()->levels = {SceneWrapper{2, true}};
+        engine::FindFirst<LevelLoader>()->levels = {SceneWrapper{2, true}};
         UntilReady();
-        markers = engine::FindObjectOfType<EdgeMarkers>();
+        markers = engine::FindFirst<EdgeMarkers>();
         ASSERT_TRUE(markers);
         ASSERT_GE(markers->Markers.size(), 3u);
     }
     // Puts a bot at `at`, where its walking cannot take it back on screen within a frame.
     void Move(Player* bot, engine::Vec3 at) {
-        if (auto* agent = bot->GetComponent<engine::NavMeshAgent>()) agent->SetEnabled(false);
+        if (auto* agent = bot->GetBehaviour<engine::NavAgent>()) agent->SetEnabled(false);
         bot->Obj().SetPosition(at);
     }
     EdgeMarkers* markers = nullptr;
@@ -48,7 +48,7 @@ TEST_F(Markers, AnOpponentOffScreenIsMarkedOnItsSideAndOnlyWhileTheMatchIsOn) {
     Frames(1);
     ASSERT_EQ(markers->Shown(), 1);
     engine::Vec3 c[4];
-    markers->Markers[0]->GetWorldCorners(c);
+    markers->Markers[0]->WorldCorners(c);
     const float x = (c[0].x + c[2].x) * 0.5f, y = (c[0].y + c[2].y) * 0.5f;
     EXPECT_NEAR(x, markers->EdgeInset, 1.0f) << "pinned to the left edge";
     EXPECT_GT(y, 0.0f);

@@ -67,7 +67,7 @@ protected:
         engine::ContentErrors errors;
         ASSERT_TRUE(engine::InstallBuildList(*library, e.Scenes(), errors)) << errors.ToString();
         e.Boot();
-        e.SendApplicationFocus(true);
+        e.SendFocusChanged(true);
     }
 
     engine::Engine& Engine() { return runtime->GetEngine(); }
@@ -103,7 +103,7 @@ protected:
     }
 
     GameController& Game() { return GameController::Instance(); }
-    BaseGameMode* Mode() { return engine::FindObjectOfType<BaseGameMode>(); }
+    BaseGameMode* Mode() { return engine::FindFirst<BaseGameMode>(); }
     std::filesystem::path SaveFile() const { return dataDir / "game.save"; }
     // The record's lines of one moment, in order.
     std::vector<std::string> Lines(std::string_view event) const {

@@ -16,9 +16,9 @@ class Sounds : public test::FlowFixture {
 protected:
     void Start() {
         Boot();
-        engine::FindObjectOfType<LevelLoader>()->levels = {SceneWrapper{2, true}};
+        engine::FindFirst<LevelLoader>()->levels = {SceneWrapper{2, true}};
         UntilReady();
-        sounds = engine::FindObjectOfType<GameSounds>();
+        sounds = engine::FindFirst<GameSounds>();
         ASSERT_TRUE(sounds);
         ASSERT_TRUE(sounds->Music);
         runtime->Audio().ClearPlayed();
@@ -65,7 +65,7 @@ TEST_F(Sounds, ALossAndEveryButtonAreHeard) {
     Game().OnReviveButton_Clicked(false);  // the controller's own call, no button: silent
     EXPECT_EQ(Played(sounds->TapSound), 0);
     UntilReady();
-    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+    for (engine::Button* b : engine::FindAll<engine::Button>()) {
         if (!b->IsInteractable()) continue;
         b->Press();
         break;

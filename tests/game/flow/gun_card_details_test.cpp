@@ -14,16 +14,16 @@ class Cards : public test::FlowFixture {
 protected:
     void Start() {
         Boot();
-        engine::FindObjectOfType<LevelLoader>()->levels = {SceneWrapper{2, true}};
+        engine::FindFirst<LevelLoader>()->levels = {SceneWrapper{2, true}};
         UntilReady();
         Frames(1);
     }
     GunShopItem* Card(std::string_view id) {
-        for (const auto& card : engine::FindObjectOfType<GunShop>()->ShopItems())
+        for (const auto& card : engine::FindFirst<GunShop>()->ShopItems())
             if (card->GunDefinition()->id == id) return card.Get();
         return nullptr;
     }
-    GunCardDetails* Details(std::string_view id) { return Card(id)->GetComponent<GunCardDetails>(); }
+    GunCardDetails* Details(std::string_view id) { return Card(id)->GetBehaviour<GunCardDetails>(); }
 };
 
 TEST_F(Cards, ShowStatsStarsAndWhoOwnsWhat) {
@@ -42,18 +42,18 @@ TEST_F(Cards, ShowStatsStarsAndWhoOwnsWhat) {
 TEST_F(Cards, ADearGunSaysHowMuchIsMissingForAMoment) {
     Start();
     GunShopItem* shotgun = Card("shotgun");
-    GunCardDetails* details = shotgun->GetComponent<GunCardDetails>();
+    GunCardDetails* details = shotgun->GetBehaviour<GunCardDetails>();
     const int price = shotgun->GunDefinition()->price;
     Game().SetMoney(price - 40);
     shotgun->OnFramePressed.Raise(shotgun);  // what a tap on the card does
-    EXPECT_TRUE(details->MessageText->Obj().ActiveSelf());
+    EXPECT_TRUE(details->MessageText->Obj().ActiveFlag());
     EXPECT_EQ(details->MessageText->GetText(), "NEED 40 MORE");
     Frames(int(details->MessageSeconds * 60) + 2);
-    EXPECT_FALSE(details->MessageText->Obj().ActiveSelf());
+    EXPECT_FALSE(details->MessageText->Obj().ActiveFlag());
 
     Game().SetMoney(price);  // affordable: no message
     shotgun->OnFramePressed.Raise(shotgun);
-    EXPECT_FALSE(details->MessageText->Obj().ActiveSelf());
+    EXPECT_FALSE(details->MessageText->Obj().ActiveFlag());
     ASSERT_TRUE(Game().PurchaseGun(shotgun->GunDefinition()));
     shotgun->SetLock(false);
     Frames(1);

@@ -9,7 +9,7 @@ namespace {
 using LevelLoaderTest = test::EngineFixture;
 
 TEST_F(LevelLoaderTest, LevelNumbersPastTheListCycleThroughTheCyclingEntriesInListOrder) {
-    LevelLoader& loader = *engine::SceneObject::Create("Loader")->AddComponent<LevelLoader>();
+    LevelLoader& loader = *engine::SceneObject::Create("Loader")->AddBehaviour<LevelLoader>();
     loader.levels = {{1, false}, {2, true}, {3, true}};
     const int expected[] = {1, 2, 3, 2, 3, 2, 3};
     for (int level = 0; level < 7; ++level) {
@@ -21,7 +21,7 @@ TEST_F(LevelLoaderTest, LevelNumbersPastTheListCycleThroughTheCyclingEntriesInLi
 }
 
 TEST_F(LevelLoaderTest, ALevelThatMapsToNoSceneShowsNothingAndKeepsTheNumberAskedFor) {
-    LevelLoader& loader = *engine::SceneObject::Create("Loader")->AddComponent<LevelLoader>();
+    LevelLoader& loader = *engine::SceneObject::Create("Loader")->AddBehaviour<LevelLoader>();
     loader.levels = {{1, false}, {1, false}};
     EXPECT_EQ(loader.EntryFor(2), nullptr);
     loader.LoadLevelByIndex(2);  // would throw at once if it reached the loading screen: there is no UI

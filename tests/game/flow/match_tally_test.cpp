@@ -20,16 +20,16 @@ protected:
     // The practice level, whatever the boot scene's own list holds.
     void Start() {
         Boot();
-        engine::FindObjectOfType<LevelLoader>()->levels = {SceneWrapper{2, true}};
+        engine::FindFirst<LevelLoader>()->levels = {SceneWrapper{2, true}};
         UntilReady();
-        tally = engine::FindObjectOfType<MatchTally>();
+        tally = engine::FindFirst<MatchTally>();
         ASSERT_TRUE(tally);
         ASSERT_TRUE(tally->OpponentsText);
     }
     void Kill(Player* victim, Player* killer) {
         victim->Hit(victim->Health * 10, killer->ActiveGun.Get(), nullptr, engine::Vec3::Forward());
     }
-    bool LineShown() const { return tally->OpponentsText->Obj().ActiveInHierarchy(); }
+    bool LineShown() const { return tally->OpponentsText->Obj().ActiveInTree(); }
     std::string Line() const { return tally->OpponentsText->GetText(); }
 
     MatchTally* tally = nullptr;
@@ -54,7 +54,7 @@ TEST_F(Tally, CountsOpponentsDownAndShowsTheUsersKillsOnTheCompletedScreen) {
     Frames(1);
     EXPECT_FALSE(LineShown()) << "the match is over";
     Frames(2 * 60 + 2);
-    ASSERT_TRUE(TessalManager::Instance().SuccessScreen()->Obj().ActiveSelf());
+    ASSERT_TRUE(TessalManager::Instance().SuccessScreen()->Obj().ActiveFlag());
     EXPECT_EQ(tally->WinKillsText->GetText(), std::to_string(bots.size()) + " KILLS");
 }
 
@@ -70,7 +70,7 @@ TEST_F(Tally, ABotsKillIsNotTheUsersAndARestartCountsFromNothing) {
     EXPECT_EQ(tally->UserKills(), 1);
     Kill(user, Mode()->Enemies()[2].Get());
     Frames(2 * 60 + 2);
-    ASSERT_TRUE(TessalManager::Instance().FailScreen()->Obj().ActiveSelf());
+    ASSERT_TRUE(TessalManager::Instance().FailScreen()->Obj().ActiveFlag());
     EXPECT_EQ(tally->LossKillsText->GetText(), "1 KILL");
 
     // The restart builds a new level: its tally starts from nothing.

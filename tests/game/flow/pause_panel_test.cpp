@@ -13,18 +13,18 @@ class PausePanel : public test::FlowFixture {
 protected:
     void Start() {
         Boot();
-        engine::FindObjectOfType<LevelLoader>()->levels = {SceneWrapper{2, true}};
+        engine::FindFirst<LevelLoader>()->levels = {SceneWrapper{2, true}};
         engine::ContentErrors errors;
         auto panel = library->LoadTemplate("templates/ui/PausePanel.json", errors);
         ASSERT_TRUE(panel) << errors.ToString();
-        engine::SceneObject* copy = engine::Instantiate(*panel);
-        engine::DontDestroyOnLoad(*copy);
-        pause = copy->GetComponent<MatchPause>();
+        engine::SceneObject* copy = engine::MakeCopy(*panel);
+        engine::MakePersistent(*copy);
+        pause = copy->GetBehaviour<MatchPause>();
         ASSERT_TRUE(pause);
         UntilReady();
         Frames(1);
     }
-    bool ButtonShown() const { return pause->pauseButton->Obj().ActiveInHierarchy(); }
+    bool ButtonShown() const { return pause->pauseButton->Obj().ActiveInTree(); }
     MatchPause* pause = nullptr;
 };
 
@@ -37,17 +37,17 @@ TEST_F(PausePanel, TheButtonShowsOnlyInAMatchAndThePanelHoldsItStill) {
 
     pause->pauseButton->Press();
     EXPECT_TRUE(pause->IsPaused());
-    EXPECT_TRUE(pause->panel->ActiveSelf());
-    const double at = engine::Time::timeAsDouble();
+    EXPECT_TRUE(pause->panel->ActiveFlag());
+    const double at = engine::Time::GameTimeAsDouble();
     Frames(10);
-    EXPECT_EQ(engine::Time::timeAsDouble(), at);
+    EXPECT_EQ(engine::Time::GameTimeAsDouble(), at);
     EXPECT_EQ(pause->soundText->GetText(), "SOUND: ON");
     pause->soundButton->Press();
     EXPECT_EQ(pause->soundText->GetText(), "SOUND: OFF");
     pause->resumeButton->Press();
     EXPECT_FALSE(pause->IsPaused());
     Frames(1);
-    EXPECT_GT(engine::Time::timeAsDouble(), at);
+    EXPECT_GT(engine::Time::GameTimeAsDouble(), at);
 
     Win();
     Frames(1);

@@ -29,30 +29,30 @@ protected:
     // loader plays it for every level number, whatever the boot scene's own list holds.
     void StartOnStartScreen(engine::AdsSdkSettings ads = {}) {
         Boot(ads);
-        engine::FindObjectOfType<LevelLoader>()->levels = {SceneWrapper{kPracticeScene, true}};
+        engine::FindFirst<LevelLoader>()->levels = {SceneWrapper{kPracticeScene, true}};
         UntilReady();
     }
     static constexpr int kPracticeScene = 2;
 
     GunShopItem* Card(std::string_view id) {
-        for (const auto& card : engine::FindObjectOfType<GunShop>()->ShopItems())
+        for (const auto& card : engine::FindFirst<GunShop>()->ShopItems())
             if (card->GunDefinition()->id == id) return card.Get();
         return nullptr;
     }
-    bool StartScreenShown() { return TessalManager::Instance().startScreen->ActiveSelf(); }
-    bool JoystickShown() { return Game().Joystick->Obj().ActiveSelf(); }
+    bool StartScreenShown() { return TessalManager::Instance().startScreen->ActiveFlag(); }
+    bool JoystickShown() { return Game().Joystick->Obj().ActiveFlag(); }
     // Wins the match and waits for the completed screen.
     void WinToCompletedScreen() {
         BeginMatch();
         Win();
         Frames(2 * 60 + 2);
-        ASSERT_TRUE(TessalManager::Instance().SuccessScreen()->Obj().ActiveSelf());
+        ASSERT_TRUE(TessalManager::Instance().SuccessScreen()->Obj().ActiveFlag());
     }
     void LoseToFailedScreen() {
         BeginMatch();
         Lose();
         Frames(2 * 60 + 2);
-        ASSERT_TRUE(TessalManager::Instance().FailScreen()->Obj().ActiveSelf());
+        ASSERT_TRUE(TessalManager::Instance().FailScreen()->Obj().ActiveFlag());
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(SessionFlow, FirstStartWithAnEmptySaveWaitsOnTheStartScreenOfLevelOne) {
     // Owned guns show no buy button; the rest are locked and, at a balance of 0, not affordable.
     EXPECT_FALSE(Card("pistol")->IsLocked());
     EXPECT_TRUE(Card("shotgun")->IsLocked());
-    EXPECT_FALSE(Card("shotgun")->ButtonBuy->GetComponent<engine::CanvasGroup>()->Interactable());
+    EXPECT_FALSE(Card("shotgun")->ButtonBuy->GetBehaviour<engine::CanvasGroup>()->Interactable());
     EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "nothing is written until something changes";
 }
 
@@ -83,14 +83,14 @@ TEST_F(SessionFlow, LoadingScreenIsUpFromTheLoadRequestToTheEndOfTheFrameTheLoad
     const int hidden = FrameOf(Lines("loading_screen_hidden")[0]);
     EXPECT_EQ(loaded, shown + 1);
     EXPECT_EQ(hidden, loaded) << "hidden at the end of the frame in which the load is found complete";
-    EXPECT_FALSE(TessalManager::Instance().loadingScreen->ActiveSelf());
+    EXPECT_FALSE(TessalManager::Instance().loadingScreen->ActiveFlag());
 }
 
 TEST_F(SessionFlow, LosingFocusBeforeAnyLevelHasLoadedWritesNoFile) {
     Boot();
-    Engine().SendApplicationFocus(false);
+    Engine().SendFocusChanged(false);
     Frames(1);  // the level's load has been asked for, not completed
-    Engine().SendApplicationFocus(false);
+    Engine().SendFocusChanged(false);
     EXPECT_TRUE(Lines("save_written").empty());
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
 }
@@ -119,16 +119,16 @@ TEST_F(SessionFlow, AWinSweepsTheMoneyLeftOnTheGroundAndOpensTheCompletedScreenA
     EXPECT_FALSE(JoystickShown());
     ASSERT_EQ(Lines("game_over").size(), 1u);
     EXPECT_NE(Lines("game_over")[0].find("\"win\":true"), std::string::npos);
-    for (MoneyCollectible* money : engine::FindObjectsOfType<MoneyCollectible>()) EXPECT_TRUE(money->Used);
+    for (MoneyCollectible* money : engine::FindAll<MoneyCollectible>()) EXPECT_TRUE(money->Used);
     const int take = Mode()->UserPlayer->Money;
     EXPECT_GT(take, 0) << "two bots dropped money, credited to the winner at once";
     EXPECT_EQ(Game().Money(), take);
 
     Frames(2 * 60 - 2);
-    EXPECT_FALSE(TessalManager::Instance().SuccessScreen()->Obj().ActiveSelf());
+    EXPECT_FALSE(TessalManager::Instance().SuccessScreen()->Obj().ActiveFlag());
     Frames(4);
     auto* screen = TessalManager::Instance().SuccessScreen();
-    ASSERT_TRUE(screen->Obj().ActiveSelf());
+    ASSERT_TRUE(screen->Obj().ActiveFlag());
     EXPECT_EQ(screen->levelText->GetText(), "LEVEL 1");
     EXPECT_EQ(screen->MoneyText->GetText(), "+" + std::to_string(take));
     EXPECT_EQ(Mode()->CollectedMoney, take);
@@ -173,7 +173,7 @@ TEST_F(SessionFlow, NextLevelWithoutClaimBeforeTheFirstInterstitialIsDueAdvances
     EXPECT_EQ(Game().CurrentLevel(), 1);
     EXPECT_EQ(Game().Money(), money);
     EXPECT_TRUE(Game().PendingGameStart());
-    EXPECT_FALSE(TessalManager::Instance().SuccessScreen()->Obj().ActiveSelf());
+    EXPECT_FALSE(TessalManager::Instance().SuccessScreen()->Obj().ActiveFlag());
     ASSERT_EQ(Lines("ad_outcome").size(), 1u);
     EXPECT_NE(Lines("ad_outcome")[0].find("\"shown\":false"), std::string::npos);
     UntilReady();
@@ -190,13 +190,13 @@ TEST_F(SessionFlow, ReviveWithTheAdShownContinuesTheSameMatchAndReportsALaterGam
     EXPECT_EQ(Mode(), mode) << "the same level goes on";
     EXPECT_FALSE(Mode()->UserPlayer->IsDead);
     EXPECT_TRUE(JoystickShown());
-    EXPECT_FALSE(Game().GameOverFx->ActiveSelf());
+    EXPECT_FALSE(Game().GameOverFx->ActiveFlag());
     EXPECT_FALSE(StartScreenShown());
-    EXPECT_FALSE(TessalManager::Instance().FailScreen()->Obj().ActiveSelf());
+    EXPECT_FALSE(TessalManager::Instance().FailScreen()->Obj().ActiveFlag());
 
     Lose();
     EXPECT_EQ(Lines("game_over").size(), 2u);
-    EXPECT_TRUE(Game().GameOverFx->ActiveSelf());
+    EXPECT_TRUE(Game().GameOverFx->ActiveFlag());
 }
 
 TEST_F(SessionFlow, ReviveWithTheAdClosedEarlyRestartsTheLevelOnTheStartScreen) {
@@ -218,15 +218,15 @@ TEST_F(SessionFlow, BuyingAGunWithExactlyItsPriceSucceedsAndLeavesNothing) {
     StartOnStartScreen();
     Game().SetMoney(250);
     GunShopItem* shotgun = Card("shotgun");
-    auto* buy = shotgun->ButtonBuy->GetComponent<engine::CanvasGroup>();
+    auto* buy = shotgun->ButtonBuy->GetBehaviour<engine::CanvasGroup>();
     EXPECT_EQ(buy->Alpha(), 1.0f);
     EXPECT_TRUE(buy->Interactable());
-    EXPECT_EQ(Card("rifle")->ButtonBuy->GetComponent<engine::CanvasGroup>()->Alpha(), 0.5f);
+    EXPECT_EQ(Card("rifle")->ButtonBuy->GetBehaviour<engine::CanvasGroup>()->Alpha(), 0.5f);
 
     shotgun->ButtonBuyPressed();
     EXPECT_EQ(Game().Money(), 0);
     EXPECT_FALSE(shotgun->IsLocked());
-    EXPECT_FALSE(shotgun->ButtonBuy->ActiveSelf());
+    EXPECT_FALSE(shotgun->ButtonBuy->ActiveFlag());
     EXPECT_EQ(SaveManager::Instance().Get<SaveData>()->UnlockedGunsID,
               (std::vector<std::string>{"pistol", "shotgun"}));
     ASSERT_EQ(Lines("purchase").size(), 1u);
@@ -247,7 +247,7 @@ TEST_F(SessionFlow, MoneyDroppedBesideAWallNeverLandsInsideOrBeyondIt) {
     }
     Frames(60);
     int dropped = 0;
-    for (MoneyCollectible* money : engine::FindObjectsOfType<MoneyCollectible>()) {
+    for (MoneyCollectible* money : engine::FindAll<MoneyCollectible>()) {
         engine::Vec3 at = money->Obj().Position();
         if (std::abs(at.z) > 5.0f || at.x < -5.0f) continue;  // not from this drop
         ++dropped;

@@ -71,13 +71,13 @@ protected:
         engine::SceneObject* floor = scene.CreateRoot("Floor");
         floor->SetPosition({0, -0.5f, 0});
         floor->SetFlags(engine::kObjectNavigationStatic);
-        floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+        floor->AddBehaviour<engine::BoxCollider>()->size = {40, 1, 40};
         for (int i = 0; i < setup.spawns; ++i) {
             engine::SceneObject* point = scene.CreateRoot("Spawn " + std::to_string(i));
             point->SetPosition(SpawnPosition(i));
-            point->AddComponent<Spawn>()->SpawnHealth = false;
+            point->AddBehaviour<Spawn>()->SpawnHealth = false;
         }
-        auto* mode = scene.CreateRoot("Game Mode")->AddComponent<StageGameMode>();
+        auto* mode = scene.CreateRoot("Game Mode")->AddBehaviour<StageGameMode>();
         for (const char* id : {"Pistol", "Shotgun", "Rifle", "Minigun"})
             mode->Guns.emplace_back(GunAsset(std::string("resources/guns/") + id + ".json"));
         mode->EnemyPrefab = Template("templates/combat/Bot.json");
@@ -106,7 +106,7 @@ protected:
         return gun;
     }
 
-    StageGameMode* Stage() { return engine::FindObjectOfType<StageGameMode>(); }
+    StageGameMode* Stage() { return engine::FindFirst<StageGameMode>(); }
     Player* User() { return Mode()->UserPlayer.Get(); }
     Player* Bot(size_t i) { return Mode()->Enemies().at(i).Get(); }
     static void Kill(Player* victim, Player* killer) {
@@ -132,11 +132,11 @@ protected:
         }
         FAIL() << "the reloaded level never became ready";
     }
-    bool CompletedShown() { return TessalManager::Instance().SuccessScreen()->Obj().ActiveSelf(); }
-    bool FailedShown() { return TessalManager::Instance().FailScreen()->Obj().ActiveSelf(); }
+    bool CompletedShown() { return TessalManager::Instance().SuccessScreen()->Obj().ActiveFlag(); }
+    bool FailedShown() { return TessalManager::Instance().FailScreen()->Obj().ActiveFlag(); }
     static bool CrownOn(const Player& p) {
         const Skins::PlayerSkin* skin = p.SkinController() ? p.SkinController()->Skin.Get() : nullptr;
-        return skin && skin->Crown && skin->Crown->ActiveSelf();
+        return skin && skin->Crown && skin->Crown->ActiveFlag();
     }
 };
 
@@ -335,7 +335,7 @@ TEST_F(StageMode, ReviveBringsTheUserBackOnASpawnPointAtFullHealthAndLeavesTheBo
     for (int i = 0; i < 10 && User()->IsDead; ++i) Engine().Tick();
     ASSERT_FALSE(User()->IsDead);
 
-    EXPECT_TRUE(User()->Obj().ActiveSelf());
+    EXPECT_TRUE(User()->Obj().ActiveFlag());
     EXPECT_EQ(User()->CurrentHealth, User()->Health);
     EXPECT_NE(SpawnUnder(*User()), -1);
     for (const auto& p : Mode()->Players()) EXPECT_FALSE(p->IsGameOver()) << p->Obj().Name() << " resumes";

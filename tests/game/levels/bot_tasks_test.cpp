@@ -9,7 +9,7 @@
 #include "combat/pickups/health_collectible.hpp"
 #include "platform/ai/behaviour_tree.hpp"
 #include "platform/ai/behaviour_tree_module.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/physics/collider.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
@@ -25,7 +25,7 @@ protected:
     BotTasks() { RegisterAiTasks(runtime.Trees().Tasks()); }
 
     BehaviourTree* Tree(Player* on, const std::string& task) {
-        auto* tree = on->Obj().AddComponent<BehaviourTree>();
+        auto* tree = on->Obj().AddBehaviour<BehaviourTree>();
         tree->SetGraph(engine::BehaviourTreeAsset::Parse(
             R"({"variables": [{"name": "Target", "type": "object"}, {"name": "List", "type": "objectList"}],
                 "restartWhenComplete": false, "root": )" +
@@ -44,7 +44,7 @@ protected:
         SceneObject* o = SceneObject::Create("cover");
         o->SetLayer(10);  // Obstacles
         o->SetPosition(at);
-        o->AddComponent<engine::BoxCollider>()->size = size;
+        o->AddBehaviour<engine::BoxCollider>()->size = size;
         return o;
     }
 };
@@ -114,7 +114,7 @@ TEST_F(BotTasks, FlankTargetWalksRoundCoverToAPointWithAViewOfTheTarget) {
     tree->Variables().SetObject("Target", &user->Obj());
     tree->SetEnabled(true);
     // The bot's controller keeps its legs still until a match begins; here only this task walks it.
-    bot->Obj().GetComponent<engine::NavMeshAgent>()->SetEnabled(true);
+    bot->Obj().GetBehaviour<engine::NavAgent>()->SetEnabled(true);
     int frames = RunUntil([&] { return tree->LastStatus() == TaskStatus::Success; }, 10 * 60);
     EXPECT_LT(frames, 10 * 60);
     EXPECT_GT(std::abs(bot->Obj().Position().x), 3.0f) << "it went round a side of the block";

@@ -23,7 +23,7 @@ protected:
         UntilReady();
         RegisterAiTasks(runtime->Trees().Tasks());
         if (level == 0) return;
-        engine::FindObjectOfType<LevelLoader>()->LoadLevelByIndex(level);
+        engine::FindFirst<LevelLoader>()->LoadLevelByIndex(level);
         for (int i = 0; i < 240; ++i) {
             Engine().Tick();
             if (StageGameMode* m = StageMode(); m && m->IsGameBegin) return;
@@ -34,7 +34,7 @@ protected:
     // The stage mode of the level now active (the one being unloaded does not count).
     StageGameMode* StageMode() {
         engine::Scene* active = Engine().Scenes().ActiveScene();
-        for (StageGameMode* m : engine::FindObjectsOfType<StageGameMode>())
+        for (StageGameMode* m : engine::FindAll<StageGameMode>())
             if (active && m->Obj().GetScene() == active) return m;
         return nullptr;
     }

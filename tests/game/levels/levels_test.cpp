@@ -42,8 +42,8 @@ TEST_P(StageLevel, LoadsBakesItsMeshOverEverySpawnAndPlacesEveryoneApart) {
     ASSERT_EQ(scene->Name(), StageName(level));
     StageGameMode* mode = StageMode();
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(engine::FindObjectsOfType<StageGameMode>().size(), 1u);
-    EXPECT_EQ(engine::FindObjectsOfType<AiVariablesHelper>().size(), 1u);
+    EXPECT_EQ(engine::FindAll<StageGameMode>().size(), 1u);
+    EXPECT_EQ(engine::FindAll<AiVariablesHelper>().size(), 1u);
 
     const std::vector<engine::Ref<Spawn>>& spawns = mode->Spawns();
     ASSERT_GE(static_cast<int>(spawns.size()), mode->EnemiesNumber + 1)
@@ -76,8 +76,8 @@ TEST_P(StageLevel, LoadsBakesItsMeshOverEverySpawnAndPlacesEveryoneApart) {
     for (size_t i = 0; i < scene->RootCount(); ++i) Solids(*scene->Root(i), solids);
     EXPECT_GE(solids.size(), 5u) << "a floor and four walls at least";
     for (engine::SceneObject* o : solids) {
-        if (o->GetComponentInParent<Player>()) continue;
-        auto* renderer = o->GetComponent<engine::MeshRenderer>();
+        if (o->FindAbove<Player>()) continue;
+        auto* renderer = o->GetBehaviour<engine::MeshRenderer>();
         ASSERT_NE(renderer, nullptr) << o->Name() << " is invisible";
         EXPECT_NE(renderer->Shape, engine::MeshShape::None) << o->Name();
         EXPECT_TRUE(renderer->SharedMaterial) << o->Name() << " has no material";
@@ -94,7 +94,7 @@ class StageList : public test::LevelFixture {};
 TEST_F(StageList, SixStagesInOrderRisingInBotsWithTheLastThreeCyclingAndTheSecondGunPaidInAboutThreeWins) {
     Boot();
     UntilReady();
-    const LevelLoader* loader = engine::FindObjectOfType<LevelLoader>();
+    const LevelLoader* loader = engine::FindFirst<LevelLoader>();
     ASSERT_EQ(loader->levels.size(), static_cast<size_t>(kStageCount));
     for (int i = 0; i < kStageCount; ++i) EXPECT_EQ(loader->levels[i].cycle, i >= 3) << StageName(i);
 
@@ -102,13 +102,13 @@ TEST_F(StageList, SixStagesInOrderRisingInBotsWithTheLastThreeCyclingAndTheSecon
     std::vector<int> bots, take;
     for (int level = 0; level < kStageCount; ++level) {
         if (level > 0) {
-            engine::FindObjectOfType<LevelLoader>()->LoadLevelByIndex(level);
+            engine::FindFirst<LevelLoader>()->LoadLevelByIndex(level);
             for (int i = 0; i < 240 && !(StageMode() && StageMode()->IsGameBegin); ++i) Engine().Tick();
         }
         StageGameMode* mode = StageMode();
         ASSERT_NE(mode, nullptr) << StageName(level);
         EXPECT_EQ(Engine().Scenes().ActiveScene()->Name(), StageName(level));
-        const auto* money = mode->MoneyPrefab.Get()->Root().GetComponent<MoneyCollectible>();
+        const auto* money = mode->MoneyPrefab.Get()->Root().GetBehaviour<MoneyCollectible>();
         ASSERT_NE(money, nullptr);
         bots.push_back(mode->EnemiesNumber);
         take.push_back(mode->EnemiesNumber * mode->MoneyPacksPerKill * money->Amount);
@@ -119,7 +119,7 @@ TEST_F(StageList, SixStagesInOrderRisingInBotsWithTheLastThreeCyclingAndTheSecon
 
     // The shop's second gun: the cheapest one that costs anything.
     int price = 0;
-    for (const auto& gun : engine::FindObjectOfType<GunShop>()->Guns)
+    for (const auto& gun : engine::FindFirst<GunShop>()->Guns)
         if (gun->price > 0 && (price == 0 || gun->price < price)) price = gun->price;
     ASSERT_GT(price, 0);
     EXPECT_LT(take[0] + take[1], price) << "not yet after two wins";

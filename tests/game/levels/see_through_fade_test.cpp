@@ -15,7 +15,7 @@ protected:
     SeeThrough() {
         engine::SceneObject* camera = engine::SceneObject::Create("Camera");
         camera->SetPosition({0, 18, -15});
-        fade = camera->AddComponent<SeeThroughFade>();
+        fade = camera->AddBehaviour<SeeThroughFade>();
         fade->ObstacleMask = engine::LayerMask::Of(10);  // Obstacles
     }
     // A wall as the levels author them: an obstacle-layer box, placed and sized before its body exists.
@@ -24,8 +24,8 @@ protected:
         w->SetLayer(10);  // Obstacles
         w->SetPosition(at);
         w->SetLocalScale(size);
-        w->AddComponent<engine::BoxCollider>();
-        auto* r = w->AddComponent<engine::MeshRenderer>();
+        w->AddBehaviour<engine::BoxCollider>();
+        auto* r = w->AddBehaviour<engine::MeshRenderer>();
         r->Shape = engine::MeshShape::Cube;
         r->SetSharedMaterial(
             std::make_shared<engine::Material>("Standard", engine::Color{0.8f, 0.8f, 0.7f, 1}));

@@ -15,11 +15,11 @@ protected:
         SlowMotionController::Init();
         engine::SceneObject* root = engine::SceneObject::Create("Pause");
         panel = root->CreateChild("Panel");
-        pause = root->AddComponent<MatchPause>();
+        pause = root->AddBehaviour<MatchPause>();
         pause->panel = panel;
         engine.Tick();
     }
-    double GameTime() const { return engine::Time::timeAsDouble(); }
+    double GameTime() const { return engine::Time::GameTimeAsDouble(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick();
     }
@@ -30,29 +30,29 @@ protected:
 };
 
 TEST_F(Pause, StopsGameTimeAndTheAudioUntilResumed) {
-    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(panel->ActiveFlag());
     engine::Time::SetTimeScale(0.5f);
     Frames(2);
 
     pause->Pause();
-    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(panel->ActiveFlag());
     EXPECT_TRUE(audio.Paused());
     const double stoppedAt = GameTime();
     Frames(30);
     EXPECT_EQ(GameTime(), stoppedAt);
 
     pause->Resume();
-    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(panel->ActiveFlag());
     EXPECT_FALSE(audio.Paused());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);  // the scale from before, not 1
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);  // the scale from before, not 1
     Frames(6);
     EXPECT_NEAR(GameTime() - stoppedAt, 6 * 0.5 / 60.0, 1e-6);
 }
 
 TEST_F(Pause, LosingFocusPausesAndComingBackWaitsForThePlayer) {
-    engine.SendApplicationFocus(false);
+    engine.SendFocusChanged(false);
     EXPECT_TRUE(pause->IsPaused());
-    engine.SendApplicationFocus(true);
+    engine.SendFocusChanged(true);
     EXPECT_TRUE(pause->IsPaused());
     const double stoppedAt = GameTime();
     Frames(5);
@@ -71,10 +71,10 @@ TEST_F(Pause, AnEaseInProgressCannotRestartTimeBehindThePanel) {
     ASSERT_TRUE(slow.InProgress);
     pause->Pause();
     Frames(10);
-    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
     pause->Resume();
     Frames(120);
-    EXPECT_NEAR(engine::Time::timeScale(), slow.SlowmoTimeScale, 0.01f);  // the ease went on afterwards
+    EXPECT_NEAR(engine::Time::TimeScale(), slow.SlowmoTimeScale, 0.01f);  // the ease went on afterwards
 }
 
 TEST_F(Pause, TheSettingsButtonsFlipTheSoundTheHapticsAndTheJoystick) {

@@ -149,7 +149,7 @@ TEST_F(SaveManagerTest, TheLatestContentWinsWhenSavesComeFasterThanTheDisk) {
         SaveManager::Instance().SaveGame(*d);
     }
     d->Money = -1;                        // changed after the last save: not in the file
-    engine->SendApplicationFocus(false);  // losing focus waits for the disk
+    engine->SendFocusChanged(false);  // losing focus waits for the disk
     EXPECT_EQ(OnDisk().Money, 200);
     auto stats = services->SaveStats();
     EXPECT_EQ(stats.written + stats.coalesced - before.written - before.coalesced, 200);

@@ -94,11 +94,11 @@ TEST_F(AnalyticsTest, FirstLaunchIsSentOnceAcrossRestartsUnlessTheFileIsLost) {
 }
 
 TEST_F(AnalyticsTest, SessionsAreNumberedFromZeroAndReportOfflineTimeAndLength) {
-    engine->SendApplicationFocus(true);
+    engine->SendFocusChanged(true);
     Advance(90);
-    engine->SendApplicationFocus(false);  // losing focus does nothing
+    engine->SendFocusChanged(false);  // losing focus does nothing
     Restart(600);                         // quits after 90 s, comes back 10 minutes later
-    engine->SendApplicationFocus(true);
+    engine->SendFocusChanged(true);
 
     std::vector<Sent> sessions;
     for (const Sent& s : Events())
@@ -126,9 +126,9 @@ TEST_F(AnalyticsTest, AfterAHundredSessionsNothingIsSentOrChanged) {
     WriteBytes("analytics.save", EncodeAnalyticsSave(capped));
     Start();
     auto before = ReadBytes("analytics.save");
-    engine->SendApplicationFocus(true);
+    engine->SendFocusChanged(true);
     Advance(5);
-    engine->SendApplicationQuit();
+    engine->SendQuit();
     EXPECT_TRUE(Events().empty());
     services->FlushSaves();
     EXPECT_EQ(ReadBytes("analytics.save"), before);
@@ -186,7 +186,7 @@ TEST_F(AnalyticsTest, ClearDeletesTheFileAndStopsTheBookkeepingUntilTheNextStart
     EXPECT_FALSE(std::filesystem::exists(PathOf("analytics.save")));
     std::size_t before = Events().size();
     a.LevelStarted(1);
-    engine->SendApplicationFocus(true);
+    engine->SendFocusChanged(true);
     a.AddMoney(4, "Virtual", "Collect", "Drop");
     EXPECT_EQ(Events().size(), before + 1);
     services->FlushSaves();
@@ -204,11 +204,11 @@ TEST_F(AnalyticsTest, DebugModeLogsEachEventAsRichText) {
     Analytics::Init();
     engine::SceneObject* object = engine::SceneObject::Create("Analytics");
     object->SetActive(false);
-    Analytics* a = object->AddComponent<Analytics>();
+    Analytics* a = object->AddBehaviour<Analytics>();
     a->Debug = true;  // as the editor sets it, before the object wakes
     log.Clear();
     object->SetActive(true);
-    engine->SendApplicationFocus(true);
+    engine->SendFocusChanged(true);
     a->LevelStarted(3);
     Advance(12.5);
     a->LevelFailed(3);
@@ -217,7 +217,7 @@ TEST_F(AnalyticsTest, DebugModeLogsEachEventAsRichText) {
     a->LevelCompleted(3);
     a->AddMoney(5, "Virtual", "Collect", "Drop");
     a->SpendMoney(7, "Virtual", "Purchase", "Pistol");
-    engine->SendApplicationQuit();
+    engine->SendQuit();
 
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Warning,

@@ -27,7 +27,7 @@ TEST_F(CoreControllerTest, MadeByCodeItKeepsItsDefaults) {
 TEST_F(CoreControllerTest, EditorValuesAreUsedAtCreation) {
     engine::SceneObject* object = engine::SceneObject::Create("Core");
     object->SetActive(false);
-    CoreController* core = object->AddComponent<CoreController>();
+    CoreController* core = object->AddBehaviour<CoreController>();
     core->TargetFrameRate = 30;
     core->DebugBuild = false;
     log.Clear();
@@ -43,7 +43,7 @@ TEST_F(CoreControllerTest, VibrateNeedsNoControllerObjectAndConfigReturnsItsDefa
     CoreController::Vibrate(HapticKind::LightImpact);
     EXPECT_EQ(services->GetHaptics().PulseCount(HapticKind::LightImpact), 2);
     EXPECT_EQ(services->GetHaptics().PulseCount(HapticKind::HeavyImpact), 1);
-    EXPECT_EQ(engine::FindObjectOfType<CoreController>(), nullptr);
+    EXPECT_EQ(engine::FindFirst<CoreController>(), nullptr);
 
     EXPECT_EQ(CoreController::GetConfig("speed", 1.5f), 1.5f);
     EXPECT_EQ(CoreController::GetConfig("title", "Arena"), "Arena");

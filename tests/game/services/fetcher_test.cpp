@@ -74,7 +74,7 @@ TEST_F(FetcherTest, BlockingFetchDeliversEachOutcomeOnceOnOneHiddenPersistentHos
     EXPECT_EQ(host.Obj().Name(), "Varnock Games SYSTEM OBJECT Fetcher");
     EXPECT_TRUE(host.Obj().HasFlag(engine::kObjectHideInDump));
     EXPECT_EQ(host.Obj().GetScene(), &engine->Scenes().Persistent());
-    EXPECT_EQ(engine::FindObjectsOfType<Fetcher>().size(), 1u);
+    EXPECT_EQ(engine::FindAll<Fetcher>().size(), 1u);
 }
 
 TEST_F(FetcherTest, FetchRunsAcrossFramesAndDeliversInALaterOne) {

@@ -50,7 +50,7 @@ protected:
     // Quits as the application would (quit hooks, then teardown); the wall clock keeps its time.
     void Stop(bool sendQuit = false) {
         if (!engine) return;
-        if (sendQuit) engine->SendApplicationQuit();
+        if (sendQuit) engine->SendQuit();
         wallClock = engine::Time::Now();
         services.reset();
         engine.reset();

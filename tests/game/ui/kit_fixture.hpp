@@ -41,9 +41,9 @@ protected:
     }
     // The kit's root as the boot scene holds it, past its first frame.
     KelvaneTessal::Core::TessalManager& MakeUi() {
-        engine::SceneObject* copy = engine::Instantiate(*UiTemplate());
+        engine::SceneObject* copy = engine::MakeCopy(*UiTemplate());
         engine.Tick();
-        return *copy->GetComponent<KelvaneTessal::Core::TessalManager>();
+        return *copy->GetBehaviour<KelvaneTessal::Core::TessalManager>();
     }
     void RunSeconds(float seconds) { engine.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 

@@ -15,7 +15,7 @@ TEST_F(KitTiming, FailScreenCountsTheClaimWindowDownAndDropsTheClaimButton) {
     TessalManager& ui = MakeUi();
     ScreenFail& fail = *ui.FailScreen();
     ui.ShowLevelFailedScreen(2);
-    EXPECT_TRUE(fail.ButtonClaim->ActiveSelf());
+    EXPECT_TRUE(fail.ButtonClaim->ActiveFlag());
     engine.Tick();
     EXPECT_EQ(fail.TimerText->GetText(), "59");
     EXPECT_LT(fail.TimerImage->FillAmount(), 1.0f);
@@ -25,15 +25,15 @@ TEST_F(KitTiming, FailScreenCountsTheClaimWindowDownAndDropsTheClaimButton) {
     EXPECT_NEAR(fail.TimerImage->FillAmount(), 0.5f, 0.01f);
     RunSeconds(29.5f);  // within the last second
     EXPECT_EQ(fail.TimerText->GetText(), "0");
-    EXPECT_TRUE(fail.ButtonClaim->ActiveSelf());
+    EXPECT_TRUE(fail.ButtonClaim->ActiveFlag());
     RunSeconds(1.0f);
     EXPECT_EQ(fail.TimerText->GetText(), "0");
-    EXPECT_FALSE(fail.ButtonClaim->ActiveSelf());
+    EXPECT_FALSE(fail.ButtonClaim->ActiveFlag());
     EXPECT_EQ(fail.TimerImage->FillAmount(), 0.0f);
 
     // Showing it again restarts the window.
     ui.ShowLevelFailedScreen(2);
-    EXPECT_TRUE(fail.ButtonClaim->ActiveSelf());
+    EXPECT_TRUE(fail.ButtonClaim->ActiveFlag());
     engine.Tick();
     EXPECT_EQ(fail.TimerText->GetText(), "59");
 }
@@ -120,10 +120,10 @@ class HealthBarTiming : public test::KitFixture {
 protected:
     HealthBarTiming() {
         engine::SceneObject* root = engine::SceneObject::Create("Bar");
-        bar = root->AddComponent<HealthBar>();
+        bar = root->AddBehaviour<HealthBar>();
         bar->Canvas = root->CreateChild("Canvas");
-        bar->ValueProgress = root->CreateChild("Front")->AddComponent<engine::Image>();
-        bar->ValueProgressBg = root->CreateChild("Back")->AddComponent<engine::Image>();
+        bar->ValueProgress = root->CreateChild("Front")->AddBehaviour<engine::Image>();
+        bar->ValueProgressBg = root->CreateChild("Back")->AddBehaviour<engine::Image>();
     }
     HealthBar* bar = nullptr;
 };
@@ -149,7 +149,7 @@ TEST_F(HealthBarTiming, FrontBarGlidesAtOnceBackBarWaitsThenCatchesUp) {
     RunSeconds(1.0f);
     EXPECT_NEAR(bar->ValueProgressBg->FillAmount(), 0.5f, 1e-3f);
     EXPECT_NEAR(bar->ValueProgress->FillAmount(), 0.5f, 1e-2f);
-    EXPECT_TRUE(bar->Canvas->ActiveSelf());
+    EXPECT_TRUE(bar->Canvas->ActiveFlag());
 }
 
 }  // namespace

@@ -10,17 +10,17 @@ class ScreenQueue : public test::KitFixture {
 protected:
     ScreenQueue() {
         engine::SceneObject* root = engine::SceneObject::Create("Screens");
-        manager = root->AddComponent<ScreenManager>();
+        manager = root->AddBehaviour<ScreenManager>();
         for (const char* name : {"Shop", "Daily", "Rate"}) {
             engine::SceneObject* o = root->CreateChild(name);
             o->SetActive(false);
-            auto* s = o->AddComponent<ScreenBase>();
+            auto* s = o->AddBehaviour<ScreenBase>();
             manager->screens.emplace_back(s);
             screens.push_back(s);
         }
         engine.Tick();  // the manager's first frame subscribes to the screens
     }
-    bool Shown(int i) const { return screens[i]->Obj().ActiveSelf(); }
+    bool Shown(int i) const { return screens[i]->Obj().ActiveFlag(); }
 
     ScreenManager* manager = nullptr;
     std::vector<ScreenBase*> screens;

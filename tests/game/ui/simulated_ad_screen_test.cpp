@@ -16,8 +16,8 @@ protected:
             [this](const engine::AdsReward&) { events.push_back("rewarded"); });
         sdk->RewardedVideoClosed().Subscribe([this] { events.push_back("closed"); });
         sdk->InterstitialClosed().Subscribe([this] { events.push_back("interstitial closed"); });
-        engine::SceneObject* copy = engine::Instantiate(*UiTemplate("templates/ui/SimulatedAdScreen.json"));
-        screen = copy->GetComponent<SimulatedAdScreen>();
+        engine::SceneObject* copy = engine::MakeCopy(*UiTemplate("templates/ui/SimulatedAdScreen.json"));
+        screen = copy->GetBehaviour<SimulatedAdScreen>();
         screen->Attach(sdk);
     }
     // One frame with the SDK's own step first, as the services module drives it.
@@ -34,13 +34,13 @@ protected:
 
 TEST_F(AdScreen, RewardedVideoWatchedToTheEndPaysOnClose) {
     sdk->ShowRewardedVideo();
-    EXPECT_TRUE(screen->panel->ActiveSelf());
+    EXPECT_TRUE(screen->panel->ActiveFlag());
     EXPECT_EQ(screen->countdownText->GetText(), "5");
     for (int i = 0; i < 6 * 60; ++i) Frame();
     EXPECT_TRUE(events.empty());  // nothing until the panel is closed
     EXPECT_EQ(screen->countdownText->GetText(), "Close");
     screen->closeButton->Press();
-    EXPECT_FALSE(screen->panel->ActiveSelf());
+    EXPECT_FALSE(screen->panel->ActiveFlag());
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{"rewarded", "closed"}));
     EXPECT_FALSE(sdk->IsShowing());

@@ -21,7 +21,7 @@ TEST_F(TessalManagerTest, InstanceFindsTheManagerOnceAndForgetsItWhenDestroyed) 
     TessalManager& ui = MakeUi();
     EXPECT_EQ(&TessalManager::Instance(), &ui);
     // A second manager made later is not looked for while the first lives.
-    engine::Instantiate(*UiTemplate());
+    engine::MakeCopy(*UiTemplate());
     engine.Tick();
     EXPECT_EQ(&TessalManager::Instance(), &ui);
     engine::Destroy(&ui.Obj());
@@ -34,30 +34,30 @@ TEST_F(TessalManagerTest, CreationHidesTutorialsAndResultScreensAndFindsTheWidge
     ASSERT_NE(ui.SuccessScreen(), nullptr);
     ASSERT_NE(ui.FailScreen(), nullptr);
     ASSERT_NE(ui.Message(), nullptr);
-    EXPECT_FALSE(ui.SuccessScreen()->Obj().ActiveSelf());
-    EXPECT_FALSE(ui.FailScreen()->Obj().ActiveSelf());
-    EXPECT_TRUE(ui._moneyCounter->Obj().ActiveSelf());
-    EXPECT_TRUE(ui._tokenCounter->Obj().ActiveSelf());
+    EXPECT_FALSE(ui.SuccessScreen()->Obj().ActiveFlag());
+    EXPECT_FALSE(ui.FailScreen()->Obj().ActiveFlag());
+    EXPECT_TRUE(ui._moneyCounter->Obj().ActiveFlag());
+    EXPECT_TRUE(ui._tokenCounter->Obj().ActiveFlag());
     // The start and loading overlays keep what the layout gave them until the flow sets them.
-    EXPECT_TRUE(ui.loadingScreen->ActiveSelf());
+    EXPECT_TRUE(ui.loadingScreen->ActiveFlag());
     ui.HideLoadingScreen();
     ui.SetStartScreenActive(false);
-    EXPECT_FALSE(ui.loadingScreen->ActiveSelf());
-    EXPECT_FALSE(ui.startScreen->ActiveSelf());
+    EXPECT_FALSE(ui.loadingScreen->ActiveFlag());
+    EXPECT_FALSE(ui.startScreen->ActiveFlag());
     ui.SetLoadingProgress(0.5f);
-    EXPECT_FALSE(ui.loadingScreen->ActiveSelf());
+    EXPECT_FALSE(ui.loadingScreen->ActiveFlag());
 }
 
 TEST_F(TessalManagerTest, UseFlagsSwitchWidgetsOffFromCreation) {
     auto t = UiTemplate();
-    auto* proto = t->Root().GetComponent<TessalManager>();
+    auto* proto = t->Root().GetBehaviour<TessalManager>();
     proto->useTokens = false;
     proto->useTimer = false;
-    engine::SceneObject* copy = engine::Instantiate(*t);
-    auto& ui = *copy->GetComponent<TessalManager>();
-    EXPECT_FALSE(ui._tokenCounter->Obj().ActiveSelf());
-    EXPECT_FALSE(ui._timer->Obj().ActiveSelf());
-    EXPECT_TRUE(ui._moneyCounter->Obj().ActiveSelf());
+    engine::SceneObject* copy = engine::MakeCopy(*t);
+    auto& ui = *copy->GetBehaviour<TessalManager>();
+    EXPECT_FALSE(ui._tokenCounter->Obj().ActiveFlag());
+    EXPECT_FALSE(ui._timer->Obj().ActiveFlag());
+    EXPECT_TRUE(ui._moneyCounter->Obj().ActiveFlag());
     // The hidden counter still takes values.
     ui.Tokens().SetValue(4.0f, false);
     EXPECT_EQ(ui._tokenCounter->currencyText->GetText(), "4");
@@ -67,17 +67,17 @@ TEST_F(TessalManagerTest, ResultScreensShowTheirTextsOneAtATime) {
     TessalManager& ui = MakeUi();
     ui.useConfetti = false;
     ui.ShowLevelCompletedScreen(3, 120);
-    EXPECT_TRUE(ui.SuccessScreen()->Obj().ActiveSelf());
+    EXPECT_TRUE(ui.SuccessScreen()->Obj().ActiveFlag());
     EXPECT_EQ(ui.SuccessScreen()->levelText->GetText(), "LEVEL 3");
     EXPECT_EQ(ui.SuccessScreen()->MoneyText->GetText(), "+120");
 
     ui.ShowLevelFailedScreen(4);
-    EXPECT_FALSE(ui.SuccessScreen()->Obj().ActiveSelf());
-    EXPECT_TRUE(ui.FailScreen()->Obj().ActiveSelf());
+    EXPECT_FALSE(ui.SuccessScreen()->Obj().ActiveFlag());
+    EXPECT_TRUE(ui.FailScreen()->Obj().ActiveFlag());
     EXPECT_EQ(ui.FailScreen()->LevelText->GetText(), "LEVEL 4");
 
     ui.HideLevelResultScreen();
-    EXPECT_FALSE(ui.FailScreen()->Obj().ActiveSelf());
+    EXPECT_FALSE(ui.FailScreen()->Obj().ActiveFlag());
 }
 
 TEST_F(TessalManagerTest, LevelLineAndCountersUseTheirNumberFormats) {
@@ -108,21 +108,21 @@ TEST_F(TessalManagerTest, TimerShowsMinutesAndSecondsWithoutHours) {
 
 TEST_F(TessalManagerTest, ShowTutorialLeavesOnlyTheAskedOverlay) {
     TessalManager& ui = MakeUi();
-    auto* slide = ui.Obj().GetComponentInChildren<ScreenTutorialSlide>(true);
-    auto* swerve = ui.Obj().GetComponentInChildren<ScreenTutorialSwerve>(true);
-    auto* swipe = ui.Obj().GetComponentInChildren<ScreenTutorialSwipe>(true);
+    auto* slide = ui.Obj().FindBelow<ScreenTutorialSlide>(true);
+    auto* swerve = ui.Obj().FindBelow<ScreenTutorialSwerve>(true);
+    auto* swipe = ui.Obj().FindBelow<ScreenTutorialSwipe>(true);
     ui.ShowTutorial(TutorialType::Slide);
     ui.ShowTutorial(TutorialType::Swerve);
-    EXPECT_FALSE(slide->Obj().ActiveSelf());
-    EXPECT_TRUE(swerve->Obj().ActiveSelf());
-    EXPECT_FALSE(swipe->Obj().ActiveSelf());
+    EXPECT_FALSE(slide->Obj().ActiveFlag());
+    EXPECT_TRUE(swerve->Obj().ActiveFlag());
+    EXPECT_FALSE(swipe->Obj().ActiveFlag());
     engine.Tick();
     EXPECT_EQ(swerve->tutorialText->GetText(), "Slide to MOVE");
 
     EXPECT_THROW(ui.ShowTutorial(static_cast<TutorialType>(7)), std::out_of_range);
-    EXPECT_FALSE(swerve->Obj().ActiveSelf());
-    EXPECT_FALSE(slide->Obj().ActiveSelf());
-    EXPECT_FALSE(swipe->Obj().ActiveSelf());
+    EXPECT_FALSE(swerve->Obj().ActiveFlag());
+    EXPECT_FALSE(slide->Obj().ActiveFlag());
+    EXPECT_FALSE(swipe->Obj().ActiveFlag());
 }
 
 TEST_F(TessalManagerTest, MessageOverloadsPassTheirDefaults) {
@@ -164,8 +164,8 @@ TEST_F(TessalManagerTest, ResultButtonsHideTheScreensThenCallTheirListeners) {
     ui.HideLoadingScreen();
     ui.ShowLevelFailedScreen(1);
     ui.RestartButtonHit();
-    EXPECT_FALSE(ui.FailScreen()->Obj().ActiveSelf());
-    EXPECT_TRUE(ui.loadingScreen->ActiveSelf());
+    EXPECT_FALSE(ui.FailScreen()->Obj().ActiveFlag());
+    EXPECT_TRUE(ui.loadingScreen->ActiveFlag());
 }
 
 }  // namespace

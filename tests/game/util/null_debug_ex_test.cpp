@@ -19,7 +19,7 @@ TEST_F(NullTest, AReferenceToADestroyedObjectIsStillSet) {
     engine::Ref<SceneObject> ref(g), never;
     EXPECT_TRUE(Null::Is(never));
     EXPECT_TRUE(Null::IsNot(ref));
-    engine.DestroyImmediate(g);
+    engine.DestroyNow(g);
     EXPECT_FALSE(ref) << "the liveness test sees it gone";
     EXPECT_TRUE(Null::IsNot(ref)) << "the plain test does not";
     EXPECT_FALSE(Null::Is(ref));

@@ -35,7 +35,7 @@ class Plain : public engine::Behaviour {
 };
 
 FakeBox* AddBox(SceneObject& o, Vec3 size, bool renderer, std::vector<std::string>* asked = nullptr) {
-    auto* box = o.AddComponent<FakeBox>();
+    auto* box = o.AddBehaviour<FakeBox>();
     box->Size = size;
     box->Renderer = renderer;
     box->asked = asked;
@@ -48,7 +48,7 @@ using SceneObjectExTest = test::EngineFixture;
 TEST_F(SceneObjectExTest, BoundsOfAnObjectWithoutBoxesIsItsPosition) {
     SceneObject* g = SceneObject::Create("g");
     g->SetPosition({1, 2, 3});
-    g->AddComponent<Plain>();
+    g->AddBehaviour<Plain>();
     g->CreateChild("child")->SetLocalPosition({50, 0, 0});
     EXPECT_EQ(SceneObjectEx::GetBounds(*g), Bounds(Vec3(1, 2, 3), Vec3::Zero()));
 }
@@ -101,7 +101,7 @@ TEST_F(SceneObjectExTest, DestroyWaitsForTheEndOfTheFrame) {
     engine::Ref<SceneObject> ref(g);
     SceneObjectEx::Destroy(*g);
     EXPECT_TRUE(ref);
-    EXPECT_EQ(engine.FindWithTag("Doomed"), g);
+    EXPECT_EQ(engine.FindTagged("Doomed"), g);
     engine.Tick();
     EXPECT_FALSE(ref);
 }
@@ -156,5 +156,5 @@ TEST_F(SceneObjectExTest, ComponentAccessorsWorkInWorldPositionAndLocalScale) {
 
     SceneObject* other = SceneObject::Create("other");
     other->SetPosition({3, 2, 6});
-    EXPECT_FLOAT_EQ(SceneObjectEx::Distance(*g->AddComponent<Plain>(), *other->AddComponent<Plain>()), 5);
+    EXPECT_FLOAT_EQ(SceneObjectEx::Distance(*g->AddBehaviour<Plain>(), *other->AddBehaviour<Plain>()), 5);
 }

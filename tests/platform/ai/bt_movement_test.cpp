@@ -11,11 +11,11 @@ namespace {
 class Movement : public test::TreeFixture {
 protected:
     SceneObject* bot = SceneObject::Create("bot");
-    FakeAgent* agent = bot->AddComponent<FakeAgent>();
+    FakeAgent* agent = bot->AddBehaviour<FakeAgent>();
     SceneObject* goal = SceneObject::Create("goal");
 
     BehaviourTree* Run(const std::string& task) {
-        auto* tree = bot->AddComponent<BehaviourTree>();
+        auto* tree = bot->AddBehaviour<BehaviourTree>();
         tree->SetGraph(
             Parse(R"({"variables": [{"name": "Target", "type": "object"}], "restartWhenComplete": false,
                                   "root": )" +
@@ -80,7 +80,7 @@ TEST_F(Movement, MoveWithinDistanceWalksInOrOutToTheRange) {
         if (c.expected == 5.0f) {
             EXPECT_FLOAT_EQ(d, 5.0f);  // already in range: stays put
         }
-        DestroyImmediate(tree);
+        DestroyNow(tree);
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(Movement, FleeGetsAwayOrFailsWhenCornered) {
     FramesToAnswer(tree);
     EXPECT_EQ(tree->LastStatus(), TaskStatus::Success);
     EXPECT_GE(Vec3::Distance(bot->Position(), goal->Position()), 8.0f);
-    DestroyImmediate(tree);
+    DestroyNow(tree);
 
     agent->reachable = [](Vec3) { return false; };
     tree = Run(R"({"type": "Flee", "target": {"var": "Target"}})");
@@ -120,7 +120,7 @@ TEST_F(Movement, PickNearestSkipsItselfTheGoneAndTheInactive) {
     gone->SetPosition({0.5f, 0, 0});
     hidden->SetActive(false);
     trees.Globals().SetObjectList("All Players", {bot, gone, hidden, far, near});
-    DestroyImmediate(gone);
+    DestroyNow(gone);
     BehaviourTree* tree = Run(R"({"type": "PickNearest", "list": {"global": "All Players"},
                                   "result": {"var": "Target"}, "maxDistance": 7})");
     engine.Tick();
@@ -140,7 +140,7 @@ TEST_F(Movement, WaitCountsGameTimeAndTasksWithoutAnAgentFail) {
     EXPECT_EQ(FramesToAnswer(tree), 31);  // entered in the first frame, done 0.5 s later
     EXPECT_EQ(tree->LastStatus(), TaskStatus::Success);
 
-    auto* lone = SceneObject::Create("lone")->AddComponent<BehaviourTree>();
+    auto* lone = SceneObject::Create("lone")->AddBehaviour<BehaviourTree>();
     lone->SetGraph(Parse(R"({"root": {"type": "Wander"}})"));
     engine.Tick();
     EXPECT_EQ(lone->LastStatus(), TaskStatus::Failure);

@@ -77,7 +77,7 @@ public:
     engine::Vec3 Velocity() const override { return velocity_; }
     float Speed() const override { return speed; }
     void SetSpeed(float s) override { speed = s; }
-    bool Warp(engine::Vec3 p) override {
+    bool PlaceAt(engine::Vec3 p) override {
         Obj().SetPosition(p);
         return true;
     }
@@ -85,11 +85,11 @@ public:
     engine::Vec3 Destination() const { return destination_; }
 
     // Walks after the trees have decided, as the crowd would.
-    void LateUpdate() override {
+    void OnAfterFrame() override {
         velocity_ = {};
         if (!hasDestination_ || stopped_) return;
         engine::Vec3 to = destination_ - Position();
-        float step = speed * engine::Time::deltaTime();
+        float step = speed * engine::Time::FrameStep();
         if (to.Length() <= step) {
             Obj().SetPosition(destination_);
             return;
@@ -118,7 +118,7 @@ protected:
         return engine::BehaviourTreeAsset::Parse(json, trees.Tasks(), "test tree");
     }
     engine::BehaviourTree* Spawn(const std::string& json, const std::string& name = "bot") {
-        auto* tree = engine::SceneObject::Create(name)->AddComponent<engine::BehaviourTree>();
+        auto* tree = engine::SceneObject::Create(name)->AddBehaviour<engine::BehaviourTree>();
         tree->SetGraph(Parse(json));
         return tree;
     }

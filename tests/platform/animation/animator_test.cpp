@@ -37,13 +37,13 @@ public:
     std::vector<int> layers;
     Vec3 grip;
     float weight = 1.0f;
-    void OnAnimatorIK(int layer) override {
+    void OnIkPass(int layer) override {
         layers.push_back(layer);
-        auto* a = GetComponent<Animator>();
-        a->SetIKPosition(AvatarIKGoal::RightHand, grip);
-        a->SetIKPositionWeight(AvatarIKGoal::RightHand, weight);
-        a->SetIKRotation(AvatarIKGoal::RightHand, Quat::Euler(0, 90, 0));
-        a->SetIKRotationWeight(AvatarIKGoal::RightHand, weight);
+        auto* a = GetBehaviour<Animator>();
+        a->SetLimbGoalPosition(LimbGoal::RightHand, grip);
+        a->SetLimbGoalPositionWeight(LimbGoal::RightHand, weight);
+        a->SetLimbGoalRotation(LimbGoal::RightHand, Quat::Euler(0, 90, 0));
+        a->SetLimbGoalRotationWeight(LimbGoal::RightHand, weight);
     }
 };
 
@@ -71,10 +71,10 @@ protected:
         add(HumanBone::LeftUpperLeg, HumanBone::Hips, {-0.15f, 0, 0});
         add(HumanBone::RightUpperLeg, HumanBone::Hips, {0.15f, 0, 0});
         skin->CreateChild("Body")->CreateChild("Lid");
-        animator = skin->AddComponent<Animator>();
+        animator = skin->AddBehaviour<Animator>();
         animator->SetController(AnimatorController::Parse(kSkin, "skin.json"));
     }
-    bool In(const char* state) { return animator->GetCurrentAnimatorStateInfo(0).IsName(state); }
+    bool In(const char* state) { return animator->CurrentStateInfo(0).IsName(state); }
 };
 
 TEST_F(Animation, ControllerErrorsNameThePlace) {
@@ -107,19 +107,19 @@ TEST_F(Animation, ControllerErrorsNameThePlace) {
 }
 
 TEST_F(Animation, TransitionsFollowParametersByNameOrId) {
-    static const int32_t speedId = Animator::StringToHash("speed");
+    static const int32_t speedId = AnimatorHash("speed");
     EXPECT_TRUE(In("Idle"));
-    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, AnimatorHash("Base Layer.Idle"));
+    EXPECT_EQ(animator->CurrentStateInfo(0).fullPathHash, AnimatorHash("Base Layer.Idle"));
     animator->SetFloat(speedId, 2.0f);
     engine.Tick();
     EXPECT_TRUE(animator->IsInTransition(0));
     EXPECT_TRUE(In("Idle"));  // the source stays current until the blend ends
-    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Walk"));
+    EXPECT_TRUE(animator->NextStateInfo(0).IsName("Walk"));
     engine.RunFrames(6);
     EXPECT_TRUE(In("Walk"));
     EXPECT_FALSE(animator->IsInTransition(0));
     // Walk's speed is scaled by "speed": 2 × the 0.1 s of the blend over a 0.8 s cycle.
-    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 2.0f * 0.1f / 0.8f, 1e-3f);
+    EXPECT_NEAR(animator->CurrentStateInfo(0).normalizedTime, 2.0f * 0.1f / 0.8f, 1e-3f);
     animator->SetFloat("speed", 0.0f);
     engine.RunFrames(7);
     EXPECT_TRUE(In("Idle"));
@@ -128,7 +128,7 @@ TEST_F(Animation, TransitionsFollowParametersByNameOrId) {
     EXPECT_TRUE(In("Dance"));
     engine.RunFrames(20);
     EXPECT_TRUE(In("Dance"));  // any-state transitions do not restart their own target
-    EXPECT_GT(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f);
+    EXPECT_GT(animator->CurrentStateInfo(0).normalizedTime, 0.2f);
 }
 
 TEST_F(Animation, TriggersAreConsumedAndExitTimesWait) {
@@ -145,7 +145,7 @@ TEST_F(Animation, TriggersAreConsumedAndExitTimesWait) {
     EXPECT_TRUE(In("Open"));
     EXPECT_FALSE(animator->GetBool("Open"));
     engine.RunFrames(40);
-    AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    AnimatorStateSnapshot info = animator->CurrentStateInfo(0);
     EXPECT_GE(info.normalizedTime, 1.0f);
     EXPECT_NEAR(skin->FindChild("Body")->FindChild("Lid")->LocalEulerAngles().x, 90.0f, 0.01f);
 }
@@ -171,7 +171,7 @@ TEST_F(Animation, ProceduralWalkSwingsTheLegsInOppositePhase) {
 TEST_F(Animation, IKHookGetsItsLayersAndTheHandReachesItsGoal) {
     SceneObject* hand = bones[static_cast<size_t>(HumanBone::RightHand)];
     const Vec3 rest = hand->Position();
-    auto* hands = skin->AddComponent<HandsOnGun>();
+    auto* hands = skin->AddBehaviour<HandsOnGun>();
     hands->grip = {0.5f, 2.0f, 0.3f};
     engine.Tick();
     EXPECT_EQ(hands->layers, (std::vector<int>{0, 1}));
@@ -191,7 +191,7 @@ TEST_F(Animation, IKHookGetsItsLayersAndTheHandReachesItsGoal) {
     hands->weight = 0.0f;  // the hand goes back to the animated pose
     engine.Tick();
     EXPECT_LT(Vec3::Distance(hand->Position(), rest), 0.05f);  // the idle only breathes
-    EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::RightHand), 0.0f);
+    EXPECT_EQ(animator->LimbGoalPositionWeight(LimbGoal::RightHand), 0.0f);
 }
 
 TEST_F(Animation, SkinnedMeshFollowsItsBonesAndCanBeRebound) {
@@ -200,7 +200,7 @@ TEST_F(Animation, SkinnedMeshFollowsItsBonesAndCanBeRebound) {
     mesh->weights = {BoneWeight{{0, 0, 0, 0}, {1, 0, 0, 0}}, BoneWeight{{0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}}};
     mesh->bindPoses = {Mat4::Translate({0, -1, 0}), Mat4::Translate({-1, -1, 0})};
     SceneObject* garment = SceneObject::Create("garment");
-    auto* renderer = garment->AddComponent<SkinnedMeshRenderer>();
+    auto* renderer = garment->AddBehaviour<SkinnedMeshRenderer>();
     renderer->Mesh = AssetRef<SkinnedMesh>(mesh);
     SceneObject* a = SceneObject::Create("a");
     SceneObject* b = SceneObject::Create("b");

@@ -19,7 +19,7 @@ protected:
     AudioSources() { engine.AddModule(&audio); }
     ~AudioSources() override { engine.RemoveModule(&audio); }
 
-    AudioSource* MakeSource() { return SceneObject::Create("Gun")->AddComponent<AudioSource>(); }
+    AudioSource* MakeSource() { return SceneObject::Create("Gun")->AddBehaviour<AudioSource>(); }
     std::shared_ptr<AudioClip> Shot() {
         std::string error;
         return Synthesize("gunshot", error);
@@ -35,7 +35,7 @@ TEST_F(AudioSources, PitchSeriesOfOneShotsIsRecordedBySilentOutput) {
     src->SetVolume(0.1f);
     for (int i = 0; i < 3; ++i) {
         src->SetPitch(0.9f + 0.03f * float(i));
-        src->PlayOneShot(shot);
+        src->PlayOnce(shot);
     }
     std::vector<PlayRecord> played = audio.Played();
     ASSERT_EQ(played.size(), 3u);
@@ -65,8 +65,8 @@ TEST_F(AudioSources, GlobalPauseHoldsSoundsAndDisabledSourcesStaySilent) {
     src->Play();
     src->SetEnabled(false);  // disabling stops it
     EXPECT_FALSE(src->IsPlaying());
-    src->PlayOneShot(Shot());
-    src->PlayOneShot(Shot());
+    src->PlayOnce(Shot());
+    src->PlayOnce(Shot());
     EXPECT_EQ(audio.PlayCount(), 2u);  // the two plays before it was disabled
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains("'Gun' is disabled"));

@@ -14,12 +14,12 @@ namespace {
 class Cameras : public test::EngineFixture {
 protected:
     CameraModule cameras{engine};
-    CameraBrain* brain = SceneObject::Create("Main Camera")->AddComponent<CameraBrain>();
+    CameraBrain* brain = SceneObject::Create("Main Camera")->AddBehaviour<CameraBrain>();
 
     VirtualCamera* Make(const char* name, int priority, Vec3 at) {
         SceneObject* o = SceneObject::Create(name);
         o->SetPosition(at);
-        auto* c = o->AddComponent<VirtualCamera>();
+        auto* c = o->AddBehaviour<VirtualCamera>();
         c->Priority = priority;
         return c;
     }

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ContentLoad, EveryFieldKindReadsItsAuthoredValue) {
     SceneObject& hub = Root("Hub");
-    auto* w = hub.GetComponent<Widget>();
+    auto* w = hub.GetBehaviour<Widget>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->flag);
     EXPECT_EQ(w->count, -5);
@@ -68,8 +68,8 @@ TEST_F(ContentLoad, EveryFieldKindReadsItsAuthoredValue) {
     EXPECT_EQ(hub.LocalPosition(), Vec3(0, 1, 0));
     EXPECT_LT(Quat::Angle(hub.LocalRotation(), Quat::Euler(0, 90, 0)), 1e-3f);
     EXPECT_EQ(hub.LocalScale(), Vec3(2, 2, 2));
-    EXPECT_FALSE(hub.FindChild("Gear")->ActiveSelf());
-    EXPECT_FALSE(hub.FindChild("Waker")->GetComponent<Waker>()->Enabled());
+    EXPECT_FALSE(hub.FindChild("Gear")->ActiveFlag());
+    EXPECT_FALSE(hub.FindChild("Waker")->GetBehaviour<Waker>()->Enabled());
 }
 
 TEST_F(ContentLoad, PlacementCopiesTheTemplateAndAppliesOverrides) {
@@ -78,16 +78,16 @@ TEST_F(ContentLoad, PlacementCopiesTheTemplateAndAppliesOverrides) {
     EXPECT_EQ(t1.Tag(), "Enemy");  // from the template
     EXPECT_EQ(t1.LocalPosition(), Vec3(5, 0, 0));
 
-    auto* w1 = t1.GetComponent<Widget>();
-    auto* w2 = t2.GetComponent<Widget>();
+    auto* w1 = t1.GetBehaviour<Widget>();
+    auto* w2 = t2.GetBehaviour<Widget>();
     EXPECT_FLOAT_EQ(w1->speed, 9.0f);  // overridden
     EXPECT_FLOAT_EQ(w2->speed, 2.0f);  // the template's
     EXPECT_EQ(w1->label, "turret");    // not overridden: the template's
     EXPECT_EQ(w1->numbers, (std::vector<int32_t>{1, 2}));
 
     std::vector<Part*> muzzle1, muzzle2;
-    t1.FindChild("Muzzle")->GetComponents<Part>(muzzle1);
-    t2.FindChild("Muzzle")->GetComponents<Part>(muzzle2);
+    t1.FindChild("Muzzle")->GetBehaviours<Part>(muzzle1);
+    t2.FindChild("Muzzle")->GetBehaviours<Part>(muzzle2);
     ASSERT_EQ(muzzle1.size(), 2u);
     EXPECT_EQ(muzzle1[0]->hp, 3);   // index 0 untouched
     EXPECT_EQ(muzzle1[1]->hp, 70);  // index 1 overridden (the ArmouredPart)
@@ -96,33 +96,33 @@ TEST_F(ContentLoad, PlacementCopiesTheTemplateAndAppliesOverrides) {
     // The nested placement inside the template: its own override, then the scene's.
     EXPECT_EQ(Find<Part>(t2, "Barrel")->hp, 6);
     EXPECT_EQ(Find<Part>(t1, "Barrel")->hp, 8);
-    EXPECT_FALSE(t1.FindChild("Barrel")->FindChild("Tip")->ActiveSelf());
-    EXPECT_TRUE(t2.FindChild("Barrel")->FindChild("Tip")->ActiveSelf());
+    EXPECT_FALSE(t1.FindChild("Barrel")->FindChild("Tip")->ActiveFlag());
+    EXPECT_TRUE(t2.FindChild("Barrel")->FindChild("Tip")->ActiveFlag());
 
     // The template itself is not changed by the scene's overrides.
     ContentErrors errors;
     auto turret = library.LoadTemplate("templates/Turret.json", errors);
     ASSERT_TRUE(turret) << errors.ToString();
-    EXPECT_FLOAT_EQ(turret->Root().GetComponent<Widget>()->speed, 2.0f);
+    EXPECT_FLOAT_EQ(turret->Root().GetBehaviour<Widget>()->speed, 2.0f);
 }
 
 TEST_F(ContentLoad, ReferencesResolveInsideFilesAcrossTemplatesAndToOtherFiles) {
     SceneObject& hub = Root("Hub");
     SceneObject& t1 = Root("Turret");
     SceneObject& t2 = Root("Second Turret");
-    auto* w = hub.GetComponent<Widget>();
+    auto* w = hub.GetBehaviour<Widget>();
 
     // Scene objects name objects inside a placement by the placement's id and the path inside it.
     EXPECT_EQ(w->target.Get(), t1.FindChild("Barrel")->FindChild("Tip"));
-    EXPECT_EQ(w->part.Get(), t1.FindChild("Muzzle")->GetComponent<ArmouredPart>());
-    EXPECT_EQ(w->parts[0].Get(), hub.FindChild("Gear")->GetComponent<Part>());
+    EXPECT_EQ(w->part.Get(), t1.FindChild("Muzzle")->GetBehaviour<ArmouredPart>());
+    EXPECT_EQ(w->parts[0].Get(), hub.FindChild("Gear")->GetBehaviour<Part>());
     EXPECT_TRUE(w->parts[1].IsEmpty());
-    EXPECT_EQ(w->onUse.calls[2].target.Get(), t1.FindChild("Muzzle")->GetComponent<Part>());
+    EXPECT_EQ(w->onUse.calls[2].target.Get(), t1.FindChild("Muzzle")->GetBehaviour<Part>());
 
     // References inside a template point into each copy, not into the template.
-    EXPECT_EQ(t2.GetComponent<Widget>()->part.Get(), t2.FindChild("Muzzle")->GetComponent<Part>());
-    EXPECT_EQ(t2.GetComponent<Widget>()->target.Get(), t2.FindChild("Barrel")->FindChild("Tip"));
-    EXPECT_EQ(t1.GetComponent<Widget>()->target.Get(), &hub);  // overridden with a scene object
+    EXPECT_EQ(t2.GetBehaviour<Widget>()->part.Get(), t2.FindChild("Muzzle")->GetBehaviour<Part>());
+    EXPECT_EQ(t2.GetBehaviour<Widget>()->target.Get(), t2.FindChild("Barrel")->FindChild("Tip"));
+    EXPECT_EQ(t1.GetBehaviour<Widget>()->target.Get(), &hub);  // overridden with a scene object
 
     // Templates and assets named by path are loaded once and shared; a template may name itself.
     ContentErrors errors;
@@ -130,7 +130,7 @@ TEST_F(ContentLoad, ReferencesResolveInsideFilesAcrossTemplatesAndToOtherFiles) 
     auto barrel = library.LoadTemplate("templates/Barrel.json", errors);
     EXPECT_EQ(w->anyTemplate.Shared(), turret);
     EXPECT_EQ(w->spawn.Shared(), barrel);
-    EXPECT_EQ(turret->Root().GetComponent<Widget>()->anyTemplate.Shared(), turret);
+    EXPECT_EQ(turret->Root().GetBehaviour<Widget>()->anyTemplate.Shared(), turret);
     EXPECT_EQ(w->material.Shared(), library.LoadAsset("resources/Steel.json", errors));
     EXPECT_TRUE(errors.Empty()) << errors.ToString();
 }

@@ -25,26 +25,26 @@ TEST(ContentScenes, LevelLoadsByBuildIndexBesideTheBootScene) {
     Engine engine;
     ContentErrors errors;
     ASSERT_TRUE(InstallBuildList(library, engine.Scenes(), errors)) << errors.ToString();
-    ASSERT_EQ(engine.Scenes().SceneCountInBuildSettings(), 2);
+    ASSERT_EQ(engine.Scenes().BuildListCount(), 2);
     engine.Boot();
     ASSERT_EQ(engine.Scenes().LoadedCount(), 1u);
     Scene* boot = engine.Scenes().LoadedAt(0);
     EXPECT_EQ(boot->Path(), "scenes/Boot.json");
-    EXPECT_EQ(FindObjectOfType<Part>()->hp, 10);
+    EXPECT_EQ(FindFirst<Part>()->hp, 10);
 
-    auto op = engine.Scenes().LoadSceneAsync(1);
+    auto op = engine.Scenes().BeginLoad(1);
     EXPECT_FALSE(op->isDone);
     EXPECT_EQ(Waker::Awakened(), 0);
     engine.Tick();
     ASSERT_TRUE(op->isDone);
     EXPECT_FALSE(op->failed) << op->error;
     ASSERT_EQ(engine.Scenes().LoadedCount(), 2u);
-    Scene* arena = engine.Scenes().GetSceneByBuildIndex(1);
+    Scene* arena = engine.Scenes().SceneAtBuildIndex(1);
     ASSERT_NE(arena, nullptr);
     EXPECT_EQ(engine.Scenes().LoadedAt(0), boot);
 
     // The waker (on an active object, though disabled) woke once, after every reference was set.
-    auto wakers = FindObjectsOfType<Waker>();
+    auto wakers = FindAll<Waker>();
     ASSERT_EQ(wakers.size(), 1u);
     EXPECT_EQ(Waker::Awakened(), 1);
     EXPECT_EQ(wakers[0]->partHpAtAwake, 4);
@@ -52,10 +52,10 @@ TEST(ContentScenes, LevelLoadsByBuildIndexBesideTheBootScene) {
     EXPECT_EQ(library.SettingsOf(*boot)->agentRadius, SceneSettings{}.agentRadius);
 
     // Unloading the level leaves the boot scene; the level's records go with it.
-    engine.Scenes().UnloadSceneAsync(arena);
+    engine.Scenes().BeginUnload(arena);
     engine.Tick();
     EXPECT_EQ(engine.Scenes().LoadedCount(), 1u);
-    EXPECT_EQ(FindObjectsOfType<Widget>().size(), 0u);
+    EXPECT_EQ(FindAll<Widget>().size(), 0u);
 }
 
 TEST(ContentScenes, BrokenContentInstallsNoBuildList) {
@@ -73,7 +73,7 @@ TEST(ContentScenes, BrokenContentInstallsNoBuildList) {
     EXPECT_FALSE(InstallBuildList(library, engine.Scenes(), errors));
     EXPECT_TRUE(errors.Contains("scenes/Boot.json: /objects/0/template: no file \"templates/X.json\""))
         << errors.ToString();
-    EXPECT_EQ(engine.Scenes().SceneCountInBuildSettings(), 0);
+    EXPECT_EQ(engine.Scenes().BuildListCount(), 0);
     std::filesystem::remove_all(dir);
 }
 
@@ -89,7 +89,7 @@ TEST(ContentScenes, WiredEventCallsOperationsAndSkipsTargetsThatAreGone) {
     Scene* arena = engine.Scenes().ActiveScene();
     ASSERT_NE(arena, nullptr);
     Widget* hub = nullptr;
-    for (Widget* w : FindObjectsOfType<Widget>())
+    for (Widget* w : FindAll<Widget>())
         if (w->label == "hub") hub = w;
     ASSERT_NE(hub, nullptr);
     Part* gear =
@@ -103,7 +103,7 @@ TEST(ContentScenes, WiredEventCallsOperationsAndSkipsTargetsThatAreGone) {
     EXPECT_EQ(gear->hp, 1);
     EXPECT_EQ(muzzle->calls, (std::vector<std::string>{"Say hi"}));
 
-    DestroyImmediate(&gear->Obj());
+    DestroyNow(&gear->Obj());
     hub->onUse.Invoke();  // the gear's calls are skipped; the muzzle still hears
     EXPECT_EQ(muzzle->calls, (std::vector<std::string>{"Say hi", "Say hi"}));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);

@@ -65,7 +65,7 @@ public:
     }
     engine::Ref<Part> part;
     int partHpAtAwake = -1;
-    void Awake() override {
+    void OnCreate() override {
         ++Awakened();
         partHpAtAwake = part ? part->hp : -2;
     }
@@ -153,7 +153,7 @@ T* Find(engine::SceneObject& root, const std::string& path) {
         o = o->FindChild(path.substr(start, end - start));
         start = end + 1;
     }
-    return o ? o->GetComponent<T>() : nullptr;
+    return o ? o->GetBehaviour<T>() : nullptr;
 }
 
 }  // namespace content_test

@@ -88,11 +88,11 @@ TEST_F(ContentWriterTest, EditsToALoadedSceneAreWrittenAsValuesAndOverrides) {
         if (scene.Root(i)->Name() == "Hub") hub = scene.Root(i);
     }
     ASSERT_TRUE(second && hub);
-    second->FindChild("Muzzle")->GetComponent<Part>()->hp = 99;
-    second->GetComponent<Widget>()->part = hub->FindChild("Gear")->GetComponent<Part>();
-    hub->GetComponent<Widget>()->label = "edited";
+    second->FindChild("Muzzle")->GetBehaviour<Part>()->hp = 99;
+    second->GetBehaviour<Widget>()->part = hub->FindChild("Gear")->GetBehaviour<Part>();
+    hub->GetBehaviour<Widget>()->label = "edited";
     SceneObject* added = scene.CreateRoot("Added Thing");
-    added->AddComponent<Part>()->hp = 12;
+    added->AddBehaviour<Part>()->hp = 12;
 
     ojson doc = Write(scene);
     const ojson& overrides = (*ObjectById(doc, "turret2"))["overrides"];
@@ -118,7 +118,7 @@ TEST_F(ContentWriterTest, WhatCannotBeWrittenIsAnErrorNotALoss) {
     ASSERT_NE(turret, nullptr);
     turret->FindChild("Muzzle")->CreateChild("Extra");
     ObjectTemplate elsewhere("Elsewhere");
-    turret->GetComponent<Widget>()->target = &elsewhere.Root();
+    turret->GetBehaviour<Widget>()->target = &elsewhere.Root();
 
     ContentErrors errors;
     EXPECT_FALSE(SceneWriter(library).Write(scene, errors));

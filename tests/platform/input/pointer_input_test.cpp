@@ -54,13 +54,13 @@ TEST(PointerInput, TapWithinOneFrameShowsBothEdges) {
 
 TEST(PointerInput, FirstFingerOwnsThePrimaryPointer) {
     PointerInput p;
-    p.InjectTouch(7, TouchPhase::Began, {100, 100});
+    p.InjectTouch(7, FingerPhase::Down, {100, 100});
     p.BeginFrame();
     ExpectFrame(p, {true, true, false}, 0);
     // A second finger neither presses again nor moves the pointer.
-    p.InjectTouch(8, TouchPhase::Began, {500, 500});
-    p.InjectTouch(8, TouchPhase::Moved, {510, 510});
-    p.InjectTouch(7, TouchPhase::Moved, {120, 100});
+    p.InjectTouch(8, FingerPhase::Down, {500, 500});
+    p.InjectTouch(8, FingerPhase::Moved, {510, 510});
+    p.InjectTouch(7, FingerPhase::Moved, {120, 100});
     p.BeginFrame();
     ExpectFrame(p, {true, false, false}, 1);
     EXPECT_EQ(p.PrimaryPosition(), Vec2(120, 100));
@@ -71,15 +71,15 @@ TEST(PointerInput, FirstFingerOwnsThePrimaryPointer) {
     ExpectFrame(p, {true, false, false}, 2);
     EXPECT_EQ(p.PrimaryPosition(), Vec2(120, 100));
     // Lifting the second finger changes nothing; lifting the first releases.
-    p.InjectTouch(8, TouchPhase::Ended, {510, 510});
+    p.InjectTouch(8, FingerPhase::Up, {510, 510});
     p.BeginFrame();
     ExpectFrame(p, {true, false, false}, 3);
-    p.InjectTouch(7, TouchPhase::Canceled, {125, 100});
+    p.InjectTouch(7, FingerPhase::Cancelled, {125, 100});
     p.BeginFrame();
     ExpectFrame(p, {false, false, true}, 4);
     EXPECT_EQ(p.TouchCount(), 0);
     // Events for fingers never seen are ignored.
-    p.InjectTouch(3, TouchPhase::Ended, {0, 0});
+    p.InjectTouch(3, FingerPhase::Up, {0, 0});
     p.BeginFrame();
     ExpectFrame(p, {false, false, false}, 5);
 }
@@ -91,21 +91,21 @@ protected:
     InputModule input;
 };
 
-// Records what a behaviour sees of the pointer during Update.
+// Records what a behaviour sees of the pointer during OnFrame.
 class PointerReader : public Behaviour {
     ARENA_BEHAVIOUR(PointerReader, Behaviour)
 public:
     InputModule* input = nullptr;
     int pressedFrames = 0;
     int heldFrames = 0;
-    void Update() override {
+    void OnFrame() override {
         pressedFrames += input->Pointer().PrimaryPressedThisFrame();
         heldFrames += input->Pointer().PrimaryHeld();
     }
 };
 
 TEST_F(InputModuleTest, LatchesInjectedEventsAtTheInputStep) {
-    auto* reader = SceneObject::Create("reader")->AddComponent<PointerReader>();
+    auto* reader = SceneObject::Create("reader")->AddBehaviour<PointerReader>();
     reader->input = engine.FindModule<InputModule>();
     ASSERT_EQ(reader->input, &input);
     input.Pointer().Press({1, 1});

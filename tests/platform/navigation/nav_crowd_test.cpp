@@ -143,14 +143,14 @@ TEST_F(NavCrowdTest, WarpTeleportsAndSnapsOutOfWalls) {
     ASSERT_GT(crowd->Velocity(a).Length(), 1.0f);
 
     // Knock-back style: a plain teleport keeps the destination and stops the agent's momentum.
-    ASSERT_TRUE(crowd->Warp(a, {-5, 0, -8}));
+    ASSERT_TRUE(crowd->PlaceAt(a, {-5, 0, -8}));
     EXPECT_LT(Flat(crowd->Position(a), {-5, 0, -8}), 0.01f);
     EXPECT_EQ(crowd->Velocity(a), Vec3::Zero());
     EXPECT_TRUE(crowd->HasDestination(a));
     EXPECT_TRUE(RunUntil(6.0f, [&] { return crowd->HasArrived(a); }) < 6.0f);
 
     // Into the wall: lands on the mesh beside it.
-    ASSERT_TRUE(crowd->Warp(a, {3, 0, 0.05f}));
+    ASSERT_TRUE(crowd->PlaceAt(a, {3, 0, 0.05f}));
     Vec3 p = crowd->Position(a);
     EXPECT_TRUE(mesh->IsOnMesh(p));
     EXPECT_FALSE(navtest::InsideFootprint(WallArena::Wall(), p, 0.5f));
@@ -158,7 +158,7 @@ TEST_F(NavCrowdTest, WarpTeleportsAndSnapsOutOfWalls) {
     EXPECT_LT(std::fabs(p.z), 1.1f);
 
     // Far from any mesh: refused, and the agent stays put.
-    EXPECT_FALSE(crowd->Warp(a, {0, 0, 100}));
+    EXPECT_FALSE(crowd->PlaceAt(a, {0, 0, 100}));
     EXPECT_EQ(crowd->Position(a), p);
 }
 
@@ -220,7 +220,7 @@ TEST_F(NavCrowdTest, LeavingAndRejoiningOnRespawn) {
     EXPECT_GT(crowd->Position(walker).x, -2.0f);  // the rest of the crowd goes on
 
     // A warp while out of the crowd (the respawn placement) just moves it.
-    ASSERT_TRUE(crowd->Warp(dead, {5, 0, 8}));
+    ASSERT_TRUE(crowd->PlaceAt(dead, {5, 0, 8}));
     EXPECT_LT(Flat(crowd->Position(dead), {5, 0, 8}), 0.01f);
 
     ASSERT_TRUE(crowd->Rejoin(dead, {-3, 0, -8}));
@@ -279,7 +279,7 @@ TEST_F(NavCrowdTest, CrowdSwappingSidesKeepsApart) {
             for (int j = i + 1; j < kAgents; ++j)
                 closest = std::fmin(closest, Flat(crowd->Position(agents[i]), crowd->Position(agents[j])));
     });
-    // Two radii apart is touching. Collision resolution alone lets them squeeze to about 0.8 of that
+    // Two radii apart is touching. Contact resolution alone lets them squeeze to about 0.8 of that
     // in this jam; steering around each other keeps them to a slight press at most.
     EXPECT_GT(closest, 0.9f * 2.0f * 0.5f);
     int arrived = 0;
@@ -316,7 +316,7 @@ TEST_F(NavCrowdTest, StaleHandlesAreAbsentAndBadInputIsRefused) {
     EXPECT_EQ(b.index, a.index);
     EXPECT_NE(b, a);
     EXPECT_FALSE(crowd->SetDestination(a, {5, 0, -5}));
-    EXPECT_FALSE(crowd->Warp(a, {0, 0, -3}));
+    EXPECT_FALSE(crowd->PlaceAt(a, {0, 0, -3}));
     EXPECT_FALSE(crowd->SetEnabled(a, false));
     EXPECT_EQ(crowd->Position(a), Vec3::Zero());
     EXPECT_TRUE(crowd->IsEnabled(b));
@@ -335,7 +335,7 @@ TEST_F(NavCrowdTest, StaleHandlesAreAbsentAndBadInputIsRefused) {
     EXPECT_FALSE(crowd->IsOnMesh(lost));
     crowd->Update(kDt);
     EXPECT_EQ(crowd->Position(lost), Vec3(0, 0, 100));
-    EXPECT_TRUE(crowd->Warp(lost, {0, 0, 9}));
+    EXPECT_TRUE(crowd->PlaceAt(lost, {0, 0, 9}));
     EXPECT_TRUE(crowd->IsOnMesh(lost));
 }
 

@@ -189,7 +189,7 @@ TEST(NavMeshQuery, PathIntoAWalledPenIsPartial) {
 
 TEST(NavMeshQuery, RaycastStopsAtTheWallEdge) {
     auto mesh = WallArena::Build();
-    NavRaycastHit hit = mesh->Raycast({0, 0, -5}, {0, 0, 5});
+    NavRayHit hit = mesh->CastRay({0, 0, -5}, {0, 0, 5});
     EXPECT_TRUE(hit.hit);
     EXPECT_NEAR(hit.position.x, 0.0f, 0.01f);
     EXPECT_GT(hit.position.z, -1.05f);
@@ -197,11 +197,11 @@ TEST(NavMeshQuery, RaycastStopsAtTheWallEdge) {
     EXPECT_NEAR(hit.distance, hit.position.z + 5.0f, 0.02f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 0.05f);  // back towards the start
 
-    NavRaycastHit clear = mesh->Raycast({-8, 0, -5}, {8, 0, -5});
+    NavRayHit clear = mesh->CastRay({-8, 0, -5}, {8, 0, -5});
     EXPECT_FALSE(clear.hit);
     EXPECT_NEAR(clear.position.x, 8.0f, 1e-3f);
     EXPECT_NEAR(clear.distance, 16.0f, 1e-3f);
     EXPECT_EQ(clear.normal, Vec3::Zero());
 
-    EXPECT_TRUE(mesh->Raycast({0, 0, 60}, {0, 0, 70}).hit);  // no mesh to start from
+    EXPECT_TRUE(mesh->CastRay({0, 0, 60}, {0, 0, 70}).hit);  // no mesh to start from
 }

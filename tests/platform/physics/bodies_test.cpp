@@ -18,11 +18,11 @@ BodyId FreeBody(PhysicsWorld& w, float mass = 2) {
 
 TEST(Bodies, ForceModesChangeVelocityAsTheirUnitsSay) {
     struct Case {
-        ForceMode mode;
+        ForceKind mode;
         float expected;  // after one 0.02 s step, 10 units on 2 kg
     };
-    for (Case c : {Case{ForceMode::Force, 0.1f}, Case{ForceMode::Acceleration, 0.2f},
-                   Case{ForceMode::Impulse, 5.0f}, Case{ForceMode::VelocityChange, 10.0f}}) {
+    for (Case c : {Case{ForceKind::Force, 0.1f}, Case{ForceKind::Acceleration, 0.2f},
+                   Case{ForceKind::Impulse, 5.0f}, Case{ForceKind::VelocityChange, 10.0f}}) {
         PhysicsWorld w;
         BodyId b = FreeBody(w);
         w.AddForce(b, {10, 0, 0}, c.mode);
@@ -80,7 +80,7 @@ TEST(Bodies, FrozenRotationKeepsAnUprightBox) {
     AddFloor(w);
     auto crate = AddCrate(w, {0, 0.6f, 0});
     w.SetConstraints(crate.body, kFreezeRotation);
-    w.AddForceAtPosition(crate.body, {0, 0, 50}, {0, 1.1f, 0}, ForceMode::Impulse);
+    w.AddForceAt(crate.body, {0, 0, 50}, {0, 1.1f, 0}, ForceKind::Impulse);
     for (int i = 0; i < 20; ++i) w.Step();
     Quat q = w.GetPose(crate.body).rotation;
     EXPECT_NEAR(q.w, 1.0f, 1e-4f);
@@ -93,7 +93,7 @@ TEST(Bodies, KinematicBodiesIgnoreForcesAndGravity) {
     d.kinematic = true;
     BodyId b = w.CreateBody(d);
     w.CreateCollider(ColliderDesc::Capsule(0.5f, 2), b);
-    w.AddForce(b, {100, 0, 0}, ForceMode::Impulse);
+    w.AddForce(b, {100, 0, 0}, ForceKind::Impulse);
     w.Step();
     EXPECT_EQ(w.GetPose(b).position, Vec3());
     w.SetKinematic(b, false);
@@ -121,14 +121,14 @@ TEST(Bodies, CollidersAddedDisabledAndRemovedAtRunTime) {
                                                    {0.25f, -0.25f, 0.25f},
                                                    {-0.25f, 0.25f, 0.25f},
                                                    {0.25f, 0.25f, 0.25f}});
-        piece.layer = kIgnoreRaycastLayer;
+        piece.layer = kRaySkippedLayer;
         w.CreateCollider(piece, pieces[k]);
-        w.AddForce(pieces[k], {0, 2, 0}, ForceMode::Impulse);
+        w.AddForce(pieces[k], {0, 2, 0}, ForceKind::Impulse);
     }
     for (int i = 0; i < 60; ++i) w.Step();
     EXPECT_LT(w.GetPose(crate.body).position.y, -1.0f) << "with its collider off the crate fell through";
     for (BodyId p : pieces) EXPECT_NEAR(w.GetPose(p).position.y, 0.25f, 0.03f) << "pieces rest on the floor";
-    EXPECT_FALSE(w.Raycast({-0.5f, 3, 0}, {0, -1, 0}, 5)->body == pieces[0]) << "layer 2 skipped by rays";
+    EXPECT_FALSE(w.CastRay({-0.5f, 3, 0}, {0, -1, 0}, 5)->body == pieces[0]) << "layer 2 skipped by rays";
 
     // A collider added to a moving body later, and a body removed while touching: no stale reports.
     w.CreateCollider(ColliderDesc::Box({1, 1, 1}), crate.body);

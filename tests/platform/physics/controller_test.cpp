@@ -13,8 +13,8 @@ ControllerDesc Character(Vec3 at = {}) {
     d.center = {0, 1, 0};
     d.height = 2;
     d.radius = 0.5f;
-    d.stepOffset = 0.3f;
-    d.skinWidth = 0.08f;
+    d.stepHeight = 0.3f;
+    d.contactGap = 0.08f;
     return d;
 }
 
@@ -202,7 +202,7 @@ TEST(Controller, RemovedControllerLeavesNothingBehind) {
     EXPECT_FALSE(w.Contains(capsule));
     EXPECT_TRUE(w.Contains(rider));
     EXPECT_TRUE(w.ColliderController(rider).IsNone());
-    EXPECT_FALSE(w.Raycast({0, 1, -5}, {0, 0, 1}, 10));
+    EXPECT_FALSE(w.CastRay({0, 1, -5}, {0, 0, 1}, 10));
     EXPECT_THROW(w.Move(c, {1, 0, 0}), PhysicsError);
 }
 

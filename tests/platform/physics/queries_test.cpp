@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         near_ = AddBox(w_, {0, 1, 3}, {2, 2, 0.5f}, 4);
         far_ = AddBox(w_, {0, 1, 8}, {2, 2, 0.5f}, 0);
-        debris_ = AddBox(w_, {0, 1, 1}, {2, 2, 0.2f}, kIgnoreRaycastLayer);
+        debris_ = AddBox(w_, {0, 1, 1}, {2, 2, 0.2f}, kRaySkippedLayer);
         ColliderDesc t = ColliderDesc::Box({2, 2, 0.2f});
         t.pose.position = {0, 1, 2};
         t.trigger = true;
@@ -37,42 +37,42 @@ TEST_F(Queries, RaycastHitsTheNearestColliderInTheMask) {
         {"mask without layer 4", LayerBit(0), QueryTriggers::Ignore, far_, 7.75f},
     };
     for (const Case& c : cases) {
-        auto hit = w_.Raycast({0, 1, 0}, {0, 0, 1}, 100, c.mask, c.triggers);
+        auto hit = w_.CastRay({0, 1, 0}, {0, 0, 1}, 100, c.mask, c.triggers);
         ASSERT_TRUE(hit) << c.name;
         EXPECT_EQ(hit->collider, c.expected) << c.name;
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.name;
         EXPECT_NEAR(hit->point.z, c.distance, 1e-3f) << c.name;
         EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f) << c.name;
     }
-    EXPECT_FALSE(w_.Raycast({0, 1, 0}, {0, 0, 1}, 2.0f)) << "short of the first wall";
-    EXPECT_FALSE(w_.Raycast({0, 1, 0}, {0, 0, -1}, 100)) << "nothing behind";
-    EXPECT_FALSE(w_.Raycast({0, 1, 0}, {0, 0, 0}, 100)) << "no direction";
-    EXPECT_FALSE(w_.Raycast({0, 1, 0}, {0, 0, 1}, 100, LayerBit(9)));
+    EXPECT_FALSE(w_.CastRay({0, 1, 0}, {0, 0, 1}, 2.0f)) << "short of the first wall";
+    EXPECT_FALSE(w_.CastRay({0, 1, 0}, {0, 0, -1}, 100)) << "nothing behind";
+    EXPECT_FALSE(w_.CastRay({0, 1, 0}, {0, 0, 0}, 100)) << "no direction";
+    EXPECT_FALSE(w_.CastRay({0, 1, 0}, {0, 0, 1}, 100, LayerBit(9)));
 }
 
 TEST_F(Queries, RaycastAllAndLinecast) {
-    std::vector<RaycastHit> hits;
-    ASSERT_EQ(w_.RaycastAll({0, 1, 0}, {0, 0, 1}, 100, hits, kAllLayers, QueryTriggers::Collide), 4);
+    std::vector<RayHit> hits;
+    ASSERT_EQ(w_.CastRayAll({0, 1, 0}, {0, 0, 1}, 100, hits, kAllLayers, QueryTriggers::Collide), 4);
     EXPECT_EQ(hits[0].collider, debris_);
     EXPECT_EQ(hits[1].collider, trigger_);
     EXPECT_EQ(hits[2].collider, near_);
     EXPECT_EQ(hits[3].collider, far_);
 
-    auto line = w_.Linecast({0, 1, 5}, {0, 1, 10});
+    auto line = w_.CastSegment({0, 1, 5}, {0, 1, 10});
     ASSERT_TRUE(line);
     EXPECT_EQ(line->collider, far_);
-    EXPECT_FALSE(w_.Linecast({0, 1, 5}, {0, 1, 7}));
+    EXPECT_FALSE(w_.CastSegment({0, 1, 5}, {0, 1, 7}));
 }
 
 TEST_F(Queries, RaycastSeesPosesSetSinceTheLastStep) {
     w_.SetColliderPose(near_, {{0, 1, 6}, {}});
-    auto hit = w_.Raycast({0, 1, 0}, {0, 0, 1}, 100);
+    auto hit = w_.CastRay({0, 1, 0}, {0, 0, 1}, 100);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 5.75f, 1e-3f);
 
     auto crate = AddCrate(w_, {5, 1, 0});
     w_.SetPose(crate.body, {{0, 1, 4}, {}});
-    hit = w_.Raycast({0, 1, 0}, {0, 0, 1}, 100);
+    hit = w_.CastRay({0, 1, 0}, {0, 0, 1}, 100);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, crate.collider);
     EXPECT_EQ(hit->body, crate.body);
@@ -100,7 +100,7 @@ TEST(ColliderGeometry, BoundsAndClosestPoints) {
     Vec3 onBox = w.ClosestPoint(box, {1, 2, 10});
     EXPECT_NEAR(onBox.z, 3 + std::sqrt(2.0f), 1e-3f);
     EXPECT_EQ(w.ClosestPoint(box, {1, 2, 3}), Vec3(1, 2, 3)) << "inside";
-    Vec3 onBounds = w.ClosestPointOnBounds(box, {1, 2, 10});
+    Vec3 onBounds = w.NearestPointOnBounds(box, {1, 2, 10});
     EXPECT_NEAR(onBounds.z, 3 + std::sqrt(2.0f), 1e-3f);
 
     ColliderDesc cap = ColliderDesc::Capsule(0.5f, 3, CapsuleAxis::X);
@@ -150,7 +150,7 @@ TEST(PhysicsErrors, BadInputIsNamed) {
         "static");
     w.RemoveBody(body);
     expectError([&] { w.SetVelocity(body, {1, 0, 0}); }, "SetVelocity: body handle");
-    expectError([&] { w.Raycast({0, NAN, 0}, {0, 0, 1}, 1); }, "origin");
+    expectError([&] { w.CastRay({0, NAN, 0}, {0, 0, 1}, 1); }, "origin");
     expectError([&] { w.Step(0); }, "dt");
 }
 

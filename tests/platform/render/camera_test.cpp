@@ -18,7 +18,7 @@ protected:
         auto* o = SceneObject::Create(name);
         o->SetPosition(at);
         o->SetEulerAngles(euler);
-        return o->AddComponent<Camera>();
+        return o->AddBehaviour<Camera>();
     }
 };
 
@@ -40,21 +40,21 @@ TEST_F(CameraProjection, KnownPointsLandOnKnownPixels) {
         {{10 * t * 540.0f / 960.0f, 0, 10}, {540, 480, 10}},  // right edge (+x is right)
         {{0, 0, -5}, {270, 480, -5}},                         // behind: negative depth
     };
-    for (const Case& c : cases) ExpectNear(cam->WorldToScreenPoint(c.world), c.screen);
+    for (const Case& c : cases) ExpectNear(cam->WorldToScreen(c.world), c.screen);
 }
 
 TEST_F(CameraProjection, ScreenToWorldUndoesWorldToScreenForAMovedAndTurnedCamera) {
     Camera* cam = Make("cam", {3, 12, -7}, {50, 20, 0});
     cam->SetPixelSize(1080, 1920);
     for (Vec3 p : {Vec3{0, 0, 0}, Vec3{4, 1, 2}, Vec3{-6, 0.5f, 9}}) {
-        Vec3 s = cam->WorldToScreenPoint(p);
+        Vec3 s = cam->WorldToScreen(p);
         EXPECT_GT(s.z, 0.0f);
-        ExpectNear(cam->ScreenToWorldPoint(s), p, 2e-3f);
+        ExpectNear(cam->ScreenToWorld(s), p, 2e-3f);
     }
     // A ray through a point's pixel passes through the point.
     Vec3 p{4, 1, 2};
-    Vec3 s = cam->WorldToScreenPoint(p);
-    ScreenRay ray = cam->ScreenPointToRay({s.x, s.y});
+    Vec3 s = cam->WorldToScreen(p);
+    ScreenRay ray = cam->RayThroughScreenPoint({s.x, s.y});
     float along = Vec3::Dot(p - ray.origin, ray.direction);
     ExpectNear(ray.GetPoint(along), p, 2e-3f);
 }
@@ -67,7 +67,7 @@ TEST_F(CameraProjection, MainCameraIsTheTaggedOneElseTheFlaggedOne) {
     (void)plain;
     EXPECT_EQ(Camera::Main(), flagged);
     Camera* tagged = Make("tagged", {});
-    tagged->Obj().SetTag("MainCamera");
+    tagged->Obj().SetTag("MainView");
     EXPECT_EQ(Camera::Main(), tagged);
     tagged->SetEnabled(false);
     EXPECT_EQ(Camera::Main(), flagged);

@@ -23,10 +23,10 @@ bool IsLit(test::Rgba c) {
 TEST_F(EffectsRendering, SpriteInTheTopRightCorner) {
     Camera* cam = AddCamera();
     // The world point under pixel (84, 84) at the sprite's depth.
-    Vec3 at = cam->ScreenToWorldPoint({84, 84, 10});
+    Vec3 at = cam->ScreenToWorld({84, 84, 10});
     auto* o = SceneObject::Create("Sprite");
     o->SetPosition(at);
-    auto* sprite = o->AddComponent<SpriteRenderer>();
+    auto* sprite = o->AddBehaviour<SpriteRenderer>();
     sprite->Tint = Color::Green();
     sprite->Size = {1, 1};
     test::Picture pic = Render();
@@ -45,8 +45,8 @@ TEST_F(EffectsRendering, SpriteInTheTopRightCorner) {
 TEST_F(EffectsRendering, ParticleBurstIsVisibleThenDiesOut) {
     AddCamera();
     auto* o = SceneObject::Create("Burst");
-    auto* ps = o->AddComponent<ParticleSystem>();
-    ps->PlayOnAwake = false;
+    auto* ps = o->AddBehaviour<ParticleSystem>();
+    ps->PlayOnCreate = false;
     ps->EmissionRate = 0;
     ps->Looping = false;
     ps->Duration = 0.1f;
@@ -69,7 +69,7 @@ TEST_F(EffectsRendering, ParticleBurstIsVisibleThenDiesOut) {
 
 TEST_F(EffectsRendering, EmissionSwitchAndSeedMakeEmissionRepeatable) {
     auto run = [&](bool emission) {
-        auto* ps = SceneObject::Create("Fountain")->AddComponent<ParticleSystem>();
+        auto* ps = SceneObject::Create("Fountain")->AddBehaviour<ParticleSystem>();
         ps->EmissionRate = 30;
         ps->EmissionEnabled = emission;
         ps->Simulate(0.5f);
@@ -88,7 +88,7 @@ TEST_F(EffectsRendering, EmissionSwitchAndSeedMakeEmissionRepeatable) {
 TEST_F(EffectsRendering, TextWithColourTagsDrawsInItsColours) {
     AddCamera();
     auto* o = SceneObject::Create("Label");
-    auto* text = o->AddComponent<TextMesh>();
+    auto* text = o->AddBehaviour<TextMesh>();
     text->Text = "<color=#FF0000>BLASTER:\n<color=#00FF00>SMG\n";
     text->CharacterSize = 2.0f;
     test::Picture pic = Render(160, 96);
@@ -111,13 +111,13 @@ TEST_F(EffectsRendering, TextWithColourTagsDrawsInItsColours) {
 
 TEST_F(EffectsRendering, LineAndTrailDrawStrips) {
     Camera* cam = AddCamera();
-    auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+    auto* line = SceneObject::Create("Line")->AddBehaviour<LineRenderer>();
     line->Positions = {{-3, 2, 0}, {3, 2, 0}};
     line->StartWidth = line->EndWidth = 0.4f;
     line->StartColor = line->EndColor = Color::Green();
     auto* bullet = SceneObject::Create("Bullet");
     bullet->SetPosition({-3, -2, 0});
-    auto* trail = bullet->AddComponent<TrailRenderer>();
+    auto* trail = bullet->AddBehaviour<TrailRenderer>();
     trail->Time = 10;
     trail->StartWidth = trail->EndWidth = 0.4f;
     trail->StartColor = trail->EndColor = Color::Red();
@@ -127,7 +127,7 @@ TEST_F(EffectsRendering, LineAndTrailDrawStrips) {
     }
     EXPECT_EQ(trail->PointCount(), 6u);
     test::Picture pic = Render();
-    Vec3 onLine = cam->WorldToScreenPoint({0, 2, 0}), onTrail = cam->WorldToScreenPoint({0, -2, 0});
+    Vec3 onLine = cam->WorldToScreen({0, 2, 0}), onTrail = cam->WorldToScreen({0, -2, 0});
     EXPECT_TRUE(IsGreen(pic.At(int(onLine.x), int(onLine.y))));
     EXPECT_TRUE(test::IsReddish(pic.At(int(onTrail.x), int(onTrail.y))));
     // Old trail points expire.

@@ -15,7 +15,7 @@ protected:
     MeshRenderer* AddCube(Vec3 at, Color color, std::string shader = "Unlit") {
         auto* o = SceneObject::Create("Cube");
         o->SetPosition(at);
-        auto* r = o->AddComponent<MeshRenderer>();
+        auto* r = o->AddBehaviour<MeshRenderer>();
         r->Shape = MeshShape::Cube;
         r->SetSharedMaterial(std::make_shared<Material>(std::move(shader), color));
         return r;
@@ -56,8 +56,8 @@ TEST_F(MeshRendering, OwnMaterialOnFirstWriteLeavesTheSharedOneAlone) {
     EXPECT_EQ(right->SharedMaterial->color(), Color::Red());
     test::Picture pic = Render();
     // x = +2 is on the right of a camera looking down +z.
-    Vec3 l = Camera::Main()->WorldToScreenPoint({2, 0, 0}),
-         r = Camera::Main()->WorldToScreenPoint({-2, 0, 0});
+    Vec3 l = Camera::Main()->WorldToScreen({2, 0, 0}),
+         r = Camera::Main()->WorldToScreen({-2, 0, 0});
     EXPECT_TRUE(test::Near(pic.At(int(l.x), int(l.y)), {0, 255, 0}));
     EXPECT_TRUE(test::Near(pic.At(int(r.x), int(r.y)), {255, 0, 0}));
     EXPECT_GT(l.x, r.x);
@@ -79,7 +79,7 @@ TEST_F(MeshRendering, ManyRenderersOfOneMeshAndMaterialShareOneInstancedDraw) {
         MeshRenderer* r = AddCube({float(i % 5) * 2 - 4, float(i / 5) * 2 - 3, 0}, Color::Blue());
         r->SetSharedMaterial(material);
     }
-    auto* grass = SceneObject::Create("Grass")->AddComponent<InstancedMeshRenderer>();
+    auto* grass = SceneObject::Create("Grass")->AddBehaviour<InstancedMeshRenderer>();
     grass->MeshAsset = AssetRef<Mesh>(MakeCube());
     grass->SetSharedMaterial(material);
     std::vector<Mat4> blades;
@@ -91,7 +91,7 @@ TEST_F(MeshRendering, ManyRenderersOfOneMeshAndMaterialShareOneInstancedDraw) {
     ASSERT_EQ(list.DrawCount(), 2u);  // the primitive cube batch and the grass mesh
     EXPECT_EQ(list.InstanceCount(), 520u);
     test::Picture pic = Render();
-    Vec3 p = cam->WorldToScreenPoint({0, 1, 0});
+    Vec3 p = cam->WorldToScreen({0, 1, 0});
     EXPECT_TRUE(test::Near(pic.At(int(p.x), int(p.y)), {0, 0, 255}));
 }
 
@@ -100,13 +100,13 @@ TEST_F(MeshRendering, SkinnedMeshFollowsItsBonePalette) {
     auto mesh = MakeCube();
     mesh->skin.assign(mesh->vertices.size(), BoneWeights{{0, 0, 0, 0}, {1, 0, 0, 0}});
     mesh->MarkChanged();
-    auto* r = SceneObject::Create("Body")->AddComponent<BonePaletteRenderer>();
+    auto* r = SceneObject::Create("Body")->AddBehaviour<BonePaletteRenderer>();
     r->MeshAsset = AssetRef<Mesh>(mesh);
     r->SetSharedMaterial(std::make_shared<Material>("Unlit", Color::Green()));
     Mat4 moved = Mat4::Translate({3, 0, 0});
     r->SetBonePalette(std::span<const Mat4>(&moved, 1));
     test::Picture pic = Render();
-    Vec3 at = cam->WorldToScreenPoint({3, 0, 0});
+    Vec3 at = cam->WorldToScreen({3, 0, 0});
     EXPECT_TRUE(test::Near(pic.At(int(at.x), int(at.y)), {0, 255, 0}));
     EXPECT_TRUE(test::Near(pic.At(48, 48), {0, 0, 0}));
 }
@@ -119,7 +119,7 @@ TEST_F(MeshRendering, BrokenMeshIsReportedAndSkipped) {
     mesh->indices.push_back(0);
     mesh->indices.push_back(1);
     mesh->MarkChanged();
-    auto* r = SceneObject::Create("Bad")->AddComponent<MeshRenderer>();
+    auto* r = SceneObject::Create("Bad")->AddBehaviour<MeshRenderer>();
     r->MeshAsset = AssetRef<Mesh>(mesh);
     test::Picture pic = Render();
     EXPECT_TRUE(test::Near(pic.At(48, 48), {0, 0, 0}));

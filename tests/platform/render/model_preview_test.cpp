@@ -5,7 +5,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime/ui_render_bridge.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/model_preview.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/platform/render/render_fixture.hpp"
@@ -31,24 +31,24 @@ protected:
 
     static constexpr int kSize = 96;
     InputModule input;
-    EventSystem events{input};
+    PointerRouter events{input};
 };
 
 TEST_F(Preview, ItsModelAppearsInsideItsRectangleOnly) {
     // The main camera looks straight at where the preview's model stands in the world (a screen canvas
     // puts its elements at their pixel places): only the preview may draw it.
     AddCamera({72, 48, -10})->Obj().SetRotation(Quat::Identity());
-    auto* canvas = SceneObject::Create("Canvas")->AddComponent<Canvas>();
+    auto* canvas = SceneObject::Create("Canvas")->AddBehaviour<Canvas>();
     canvas->referenceResolution = {kSize, kSize};
     // The right half of the screen, 48 x 96 px from x = 48.
-    auto* rect = canvas->Obj().CreateChild("Preview")->AddComponent<RectTransform>();
+    auto* rect = canvas->Obj().CreateChild("Preview")->AddBehaviour<RectTransform>();
     rect->anchorMin = {0.5f, 0};
     rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
-    auto* preview = rect->Obj().AddComponent<ModelPreview>();
+    rect->sizeBeyondAnchors = {0, 0};
+    auto* preview = rect->Obj().AddBehaviour<ModelPreview>();
     preview->cameraOffset = {0, 0, -3};
     SceneObject* model = rect->Obj().CreateChild("Model");
-    auto* cube = model->AddComponent<MeshRenderer>();
+    auto* cube = model->AddBehaviour<MeshRenderer>();
     cube->Shape = MeshShape::Cube;
     cube->SetSharedMaterial(std::make_shared<Material>("Unlit", Color::Red()));
     UiRenderBridge bridge(events, module);

@@ -70,10 +70,10 @@ protected:
     // A camera at `position` looking at the origin, black background.
     engine::Camera* AddCamera(engine::Vec3 position = {0, 0, -10}) {
         auto* o = engine::SceneObject::Create("Main Camera");
-        o->SetTag("MainCamera");
+        o->SetTag("MainView");
         o->SetPosition(position);
         o->LookAt({0, 0, 0});
-        auto* cam = o->AddComponent<engine::Camera>();
+        auto* cam = o->AddBehaviour<engine::Camera>();
         cam->BackgroundColor = engine::Color::Black();
         cam->SetPixelSize(96, 96);
         return cam;

@@ -106,17 +106,17 @@ TEST_F(UiRendering, TextIsDrawnInItsRectAndClippedByItsMask) {
 
 TEST_F(UiRendering, PreviewDrawsItsCameraInsideItsRect) {
     // A screen camera sees nothing; a preview camera on its own layer sees a red cube.
-    AddCamera()->CullingMask = LayerMask::Of(0);
+    AddCamera()->DrawnLayers = LayerMask::Of(0);
     auto* po = SceneObject::Create("Preview Camera");
     po->SetPosition({100, 0, -3});
-    auto* preview = po->AddComponent<Camera>();
+    auto* preview = po->AddBehaviour<Camera>();
     preview->DrawsToScreen = false;
-    preview->CullingMask = LayerMask::Of(5);
-    preview->ClearFlags = CameraClear::DepthOnly;
+    preview->DrawnLayers = LayerMask::Of(5);
+    preview->ClearMode = CameraClear::DepthOnly;
     auto* cube = SceneObject::Create("Gun");
     cube->SetPosition({100, 0, 0});
     cube->SetLayer(5);
-    auto* r = cube->AddComponent<MeshRenderer>();
+    auto* r = cube->AddBehaviour<MeshRenderer>();
     r->Shape = MeshShape::Cube;
     r->SetSharedMaterial(std::make_shared<Material>("Unlit", Color::Red()));
 

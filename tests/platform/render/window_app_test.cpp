@@ -30,8 +30,8 @@ class AppHookProbe : public Behaviour {
     ARENA_BEHAVIOUR(AppHookProbe, Behaviour)
 public:
     std::vector<std::string> seen;
-    void OnApplicationFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
-    void OnApplicationQuit() override { seen.push_back("quit"); }
+    void OnFocusChanged(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+    void OnQuit() override { seen.push_back("quit"); }
 };
 
 // SDL's D-Bus connection and the X11 GL driver keep allocations for the life of the process (they are
@@ -106,7 +106,7 @@ protected:
         options.height = 160;
         app_ = WindowApp::Create(engine, options, error);
         if (!app_) GTEST_SKIP() << error;
-        probe_ = SceneObject::Create("Probe")->AddComponent<AppHookProbe>();
+        probe_ = SceneObject::Create("Probe")->AddBehaviour<AppHookProbe>();
     }
     void TearDown() override { app_.reset(); }
 
@@ -141,10 +141,10 @@ TEST_F(Window, MouseBecomesAPointerFromTheBottomLeftAndFramesDraw) {
     app_->PostMouse(PointerEvent::Phase::Up, 12, 20);
 
     auto* cam = SceneObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
+    cam->SetTag("MainView");
     cam->SetPosition({0, 0, -5});
-    cam->AddComponent<Camera>();
-    auto* cube = SceneObject::Create("Cube")->AddComponent<MeshRenderer>();
+    cam->AddBehaviour<Camera>();
+    auto* cube = SceneObject::Create("Cube")->AddBehaviour<MeshRenderer>();
     cube->Shape = MeshShape::Cube;
     app_->Run(3);
     ASSERT_EQ(got.size(), 3u);

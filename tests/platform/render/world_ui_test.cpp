@@ -3,7 +3,7 @@
 #include "platform/input/input_module.hpp"
 #include "platform/runtime/ui_render_bridge.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/platform/render/render_fixture.hpp"
@@ -29,20 +29,20 @@ protected:
     // 200 x 100 canvas units at scale 0.01: 2 x 1 world units centred on `position`.
     Canvas* Bar(Vec3 position, Color color) {
         auto* o = SceneObject::Create("bar");
-        auto* canvas = o->AddComponent<Canvas>();
+        auto* canvas = o->AddBehaviour<Canvas>();
         canvas->renderMode = CanvasRenderMode::WorldSpace;
-        canvas->Rect().sizeDelta = {200, 100};
+        canvas->Rect().sizeBeyondAnchors = {200, 100};
         o->SetPosition(position);
         o->SetLocalScale({0.01f, 0.01f, 0.01f});
-        auto* fill = o->CreateChild("fill")->AddComponent<RectTransform>();
-        fill->sizeDelta = {200, 100};
-        fill->Obj().AddComponent<Image>()->color = color;
+        auto* fill = o->CreateChild("fill")->AddBehaviour<RectTransform>();
+        fill->sizeBeyondAnchors = {200, 100};
+        fill->Obj().AddBehaviour<Image>()->color = color;
         return canvas;
     }
 
     static constexpr int kSize = 96;
     InputModule input;
-    EventSystem events{input};
+    PointerRouter events{input};
 };
 
 TEST_F(WorldUi, CanvasInFrontOfTheCameraDrawsAtItsProjectedPlace) {
@@ -57,7 +57,7 @@ TEST_F(WorldUi, CanvasInFrontOfTheCameraDrawsAtItsProjectedPlace) {
     bridge.Produce(list);
     ASSERT_EQ(list.Items().size(), 1u);
     const UiRect r = list.QuadAt(list.Items()[0].index).quad.rect;
-    const Vec3 lo = camera->WorldToScreenPoint({0, 0.5f, 0}), hi = camera->WorldToScreenPoint({2, 1.5f, 0});
+    const Vec3 lo = camera->WorldToScreen({0, 0.5f, 0}), hi = camera->WorldToScreen({2, 1.5f, 0});
     EXPECT_NEAR(r.x, lo.x, 0.01f);
     EXPECT_NEAR(r.y, lo.y, 0.01f);
     EXPECT_NEAR(r.x + r.width, hi.x, 0.01f);
@@ -84,9 +84,9 @@ TEST_F(WorldUi, TurnedCanvasDrawsItsOwnOutlineNotItsBounds) {
     test::Picture pic = Render(kSize, kSize);
     // The 2 x 1 bar turned 45 degrees: its centre and its long axis are red, the corners of its bounds not.
     const Camera& camera = *Camera::Main();
-    const Vec3 centre = camera.WorldToScreenPoint({0, 0, 0});
-    const Vec3 along = camera.WorldToScreenPoint({0.6f, 0.6f, 0});
-    const Vec3 across = camera.WorldToScreenPoint({0.6f, -0.6f, 0});
+    const Vec3 centre = camera.WorldToScreen({0, 0, 0});
+    const Vec3 along = camera.WorldToScreen({0.6f, 0.6f, 0});
+    const Vec3 across = camera.WorldToScreen({0.6f, -0.6f, 0});
     EXPECT_TRUE(test::IsReddish(pic.At(int(centre.x), int(centre.y))));
     EXPECT_TRUE(test::IsReddish(pic.At(int(along.x), int(along.y))));
     EXPECT_FALSE(test::IsReddish(pic.At(int(across.x), int(across.y))));
@@ -107,7 +107,7 @@ TEST_F(WorldUi, CanvasBehindOrAcrossTheCameraDrawsNothing) {
     }
     // Without a camera there is nothing to see it through.
     bar->Obj().SetPosition({0, 0, 0});
-    DestroyImmediate(&Camera::Main()->Obj());
+    DestroyNow(&Camera::Main()->Obj());
     list.Clear();
     bridge.Produce(list);
     EXPECT_TRUE(list.Empty());

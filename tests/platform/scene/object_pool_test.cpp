@@ -33,7 +33,7 @@ public:
             .Field("charge", &Shell::charge)
             .Field("world", &Shell::world);
     }
-    void Awake() override { awakeSawPower = charge ? charge->power : -2; }
+    void OnCreate() override { awakeSawPower = charge ? charge->power : -2; }
     bool ResetForReuse() override {
         hits = 0;
         awakeSawPower = -1;
@@ -58,34 +58,34 @@ protected:
         root.SetTag("Shot");
         SceneObject* tip = root.CreateChild("Tip");
         tip->SetLocalPosition({0, 0, 1});
-        Charge* charge = tip->AddComponent<Charge>();
+        Charge* charge = tip->AddBehaviour<Charge>();
         charge->power = 7;
-        Shell* shell = root.AddComponent<Shell>();
+        Shell* shell = root.AddBehaviour<Shell>();
         shell->speed = 40.0f;
         shell->label = "fast";
         shell->tip = tip;
         shell->charge = charge;
         shell->world = world;
-        root.AddComponent<Counter>();
+        root.AddBehaviour<Counter>();
     }
 
     // A spawned copy after a life in which everything it holds was changed, destroyed at the frame's end.
     SceneObject* SpawnAndSpoil() {
         SceneObject* o = Spawn(tmpl, Vec3{1, 2, 3}, Quat::Identity());
-        Shell* shell = o->GetComponent<Shell>();
+        Shell* shell = o->GetBehaviour<Shell>();
         shell->speed = -1;
         shell->label = "a much longer label than the template's";
         shell->hits = 9;
         shell->tip = nullptr;
-        o->GetComponent<Counter>()->count = 5;
+        o->GetBehaviour<Counter>()->count = 5;
         o->SetLayer(9);
         o->SetTag("Spent");
         o->SetLocalScale({2, 2, 2});
         o->Child(0)->SetName("Bent");
         o->Child(0)->SetLocalPosition({4, 4, 4});
         o->Child(0)->SetActive(false);
-        o->Child(0)->GetComponent<Charge>()->power = 0;
-        o->GetComponent<Counter>()->SetEnabled(false);
+        o->Child(0)->GetBehaviour<Charge>()->power = 0;
+        o->GetBehaviour<Counter>()->SetEnabled(false);
         engine::Destroy(o);
         engine.Tick();
         return o;
@@ -110,39 +110,39 @@ TEST_F(Pooling, AReusedCopyIsResetToTheTemplateAndPlacedAsAsked) {
     EXPECT_EQ(pool->ReuseCount(), 1u);
     EXPECT_EQ(o->GetScene(), boot);
     EXPECT_EQ(o->Parent(), nullptr);
-    EXPECT_EQ(o->Name(), "Shot(Clone)");
+    EXPECT_EQ(o->Name(), "Shot");
     EXPECT_EQ(o->Tag(), "Shot");
     EXPECT_EQ(o->Layer(), 3);
-    EXPECT_TRUE(o->ActiveInHierarchy());
+    EXPECT_TRUE(o->ActiveInTree());
     EXPECT_EQ(o->Position(), (Vec3{-5, 0, 2}));
     EXPECT_LT(Quat::Angle(o->Rotation(), turn), 0.01f);
     EXPECT_EQ(o->LocalScale(), (Vec3{0.5f, 0.5f, 0.5f}));
 
     SceneObject* tip = o->Child(0);
     EXPECT_EQ(tip->Name(), "Tip");
-    EXPECT_TRUE(tip->ActiveInHierarchy());
+    EXPECT_TRUE(tip->ActiveInTree());
     EXPECT_EQ(tip->LocalPosition(), (Vec3{0, 0, 1}));
-    Shell* shell = o->GetComponent<Shell>();
+    Shell* shell = o->GetBehaviour<Shell>();
     EXPECT_EQ(shell->speed, 40.0f);
     EXPECT_EQ(shell->label, "fast");
     EXPECT_EQ(shell->hits, 0);
-    // Inside references point into this copy again, outside ones are kept; Awake sees them set.
+    // Inside references point into this copy again, outside ones are kept; OnCreate sees them set.
     EXPECT_EQ(shell->tip.Get(), tip);
-    EXPECT_EQ(shell->charge.Get(), tip->GetComponent<Charge>());
+    EXPECT_EQ(shell->charge.Get(), tip->GetBehaviour<Charge>());
     EXPECT_EQ(shell->world.Get(), world);
-    EXPECT_EQ(tip->GetComponent<Charge>()->power, 7);
+    EXPECT_EQ(tip->GetBehaviour<Charge>()->power, 7);
     EXPECT_EQ(shell->awakeSawPower, 7);
     // A behaviour that does not reset itself is a new one, as a fresh copy's would be.
-    Counter* counter = o->GetComponent<Counter>();
+    Counter* counter = o->GetBehaviour<Counter>();
     EXPECT_EQ(counter->count, 0);
-    EXPECT_TRUE(counter->IsActiveAndEnabled());
+    EXPECT_TRUE(counter->IsLive());
     EXPECT_EQ(pool->SpawnCount(), 2u);
 }
 
 TEST_F(Pooling, AReusedCopyLivesTheHooksOfAFreshOne) {
     auto recorded = std::make_shared<ObjectTemplate>("Rec");
-    recorded->Root().AddComponent<test::Recorder>();
-    recorded->Root().CreateChild("Kid")->AddComponent<test::Recorder>();
+    recorded->Root().AddBehaviour<test::Recorder>();
+    recorded->Root().CreateChild("Kid")->AddBehaviour<test::Recorder>();
     auto life = [&] {
         test::Recorder::Trace().clear();
         SceneObject* o = Spawn(recorded, Vec3{}, Quat::Identity());
@@ -153,19 +153,19 @@ TEST_F(Pooling, AReusedCopyLivesTheHooksOfAFreshOne) {
     };
     // Physics steps fall where the 1/60 s frames gather a 1/50 s step, so they are left out.
     auto withoutSteps = [](std::vector<std::string> trace) {
-        std::erase_if(trace, [](const std::string& t) { return t.ends_with("FixedUpdate"); });
+        std::erase_if(trace, [](const std::string& t) { return t.ends_with("OnPhysicsStep"); });
         return trace;
     };
     const std::vector<std::string> fresh = withoutSteps(life());
     const std::vector<std::string> reused = withoutSteps(life());
     EXPECT_EQ(engine.FindPool(*recorded)->ReuseCount(), 1u);
     const std::vector<std::string> expected{
-        "Rec(Clone).Awake",      "Rec(Clone).OnEnable",  "Kid.Awake",
-        "Kid.OnEnable",          "Rec(Clone).Start",     "Kid.Start",
-        "Rec(Clone).Update",     "Kid.Update",           "Rec(Clone).LateUpdate",
-        "Kid.LateUpdate",        "Rec(Clone).Update",    "Kid.Update",
-        "Rec(Clone).LateUpdate", "Kid.LateUpdate",       "Rec(Clone).OnDisable",
-        "Kid.OnDisable",         "Rec(Clone).OnDestroy", "Kid.OnDestroy"};
+        "Rec.OnCreate",      "Rec.OnSwitchedOn",  "Kid.OnCreate",
+        "Kid.OnSwitchedOn",          "Rec.OnFirstFrame",     "Kid.OnFirstFrame",
+        "Rec.OnFrame",     "Kid.OnFrame",           "Rec.OnAfterFrame",
+        "Kid.OnAfterFrame",        "Rec.OnFrame",    "Kid.OnFrame",
+        "Rec.OnAfterFrame", "Kid.OnAfterFrame",       "Rec.OnSwitchedOff",
+        "Kid.OnSwitchedOff",         "Rec.OnDestroyed", "Kid.OnDestroyed"};
     EXPECT_EQ(fresh, expected);
     EXPECT_EQ(reused, expected);
 }
@@ -173,8 +173,8 @@ TEST_F(Pooling, AReusedCopyLivesTheHooksOfAFreshOne) {
 TEST_F(Pooling, ReferencesToAReturnedCopyReadAbsentAndStayAbsentAfterReuse) {
     SceneObject* o = Spawn(tmpl, Vec3{}, Quat::Identity());
     Ref<SceneObject> root(o), tip(o->Child(0));
-    Ref<Shell> shell(o->GetComponent<Shell>());
-    Ref<Charge> charge(o->Child(0)->GetComponent<Charge>());
+    Ref<Shell> shell(o->GetBehaviour<Shell>());
+    Ref<Charge> charge(o->Child(0)->GetBehaviour<Charge>());
     engine::Destroy(o);
     EXPECT_TRUE(root && tip && shell && charge);  // destruction waits for the end of the frame
     engine.Tick();
@@ -188,15 +188,15 @@ TEST_F(Pooling, ReferencesToAReturnedCopyReadAbsentAndStayAbsentAfterReuse) {
     // Nothing parked is found.
     engine::Destroy(again);
     engine.Tick();
-    EXPECT_EQ(engine.FindWithTag("Shot"), nullptr);
-    EXPECT_EQ(FindObjectOfType<Shell>(), nullptr);
+    EXPECT_EQ(engine.FindTagged("Shot"), nullptr);
+    EXPECT_EQ(FindFirst<Shell>(), nullptr);
 }
 
 TEST_F(Pooling, CopiesThatChangedShapeOrDiedWithTheirParentAreFreedNotParked) {
     SceneObject* grown = Spawn(tmpl, Vec3{}, Quat::Identity());
-    grown->AddComponent<Charge>();
+    grown->AddBehaviour<Charge>();
     SceneObject* pruned = Spawn(tmpl, Vec3{}, Quat::Identity());
-    DestroyImmediate(pruned->Child(0));
+    DestroyNow(pruned->Child(0));
     SceneObject* holder = SceneObject::Create("holder");
     SceneObject* carried = Spawn(tmpl, holder);
     ASSERT_EQ(carried->Parent(), holder);
@@ -219,14 +219,14 @@ TEST_F(Pooling, CopiesThatChangedShapeOrDiedWithTheirParentAreFreedNotParked) {
 }
 
 TEST_F(Pooling, ParkedCopiesOutliveTheSceneTheyLivedInAndGoWithTheEngine) {
-    engine.Scenes().LoadSceneAsync(1);
+    engine.Scenes().BeginLoad(1);
     engine.Tick();
-    Scene* level = engine.Scenes().GetSceneByBuildIndex(1);
+    Scene* level = engine.Scenes().SceneAtBuildIndex(1);
     ASSERT_NE(level, nullptr);
     engine.Scenes().SetActiveScene(level);
     SceneObject* o = Spawn(tmpl, Vec3{}, Quat::Identity());
     EXPECT_EQ(o->GetScene(), level);
-    engine.Scenes().UnloadSceneAsync(level);
+    engine.Scenes().BeginUnload(level);
     engine.Tick();
     EXPECT_EQ(engine.FindPool(*tmpl)->ParkedCount(), 1u);
     SceneObject* again = Spawn(tmpl, Vec3{}, Quat::Identity());

@@ -2,7 +2,7 @@
 
 #include "platform/ai/behaviour_tree.hpp"
 #include "platform/ai/behaviour_tree_module.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/navigation/navigation_module.hpp"
 #include "platform/physics/collider.hpp"
 #include "support/engine_fixture.hpp"
@@ -15,7 +15,7 @@ void Box(Scene& s, const char* name, Vec3 at, Vec3 size) {
     SceneObject* o = s.CreateRoot(name);
     o->SetPosition(at);
     o->SetFlags(kObjectNavigationStatic);
-    o->AddComponent<BoxCollider>()->size = size;
+    o->AddBehaviour<BoxCollider>()->size = size;
 }
 
 // A floor with a wall across the middle that has a gap at one end.
@@ -24,7 +24,7 @@ void BuildPen(Scene& s) {
     Box(s, "wall", {-2, 1, 0}, {16, 2, 1});
     SceneObject* bot = s.CreateRoot("bot");
     bot->SetPosition({-4, 0, -5});
-    bot->AddComponent<NavMeshAgent>();
+    bot->AddBehaviour<NavAgent>();
 }
 
 class NavigationBehaviours : public ::testing::Test {
@@ -32,17 +32,17 @@ protected:
     NavigationBehaviours() {
         engine.Scenes().SetBuildList({{"scenes/Boot.json", nullptr}, {"scenes/Pen.json", BuildPen}});
         engine.Boot();
-        engine.Scenes().LoadSceneAsync(1);
+        engine.Scenes().BeginLoad(1);
         engine.Tick();
-        level = engine.Scenes().GetSceneByBuildIndex(1);
-        agent = level->Root(2)->GetComponent<NavMeshAgent>();
+        level = engine.Scenes().SceneAtBuildIndex(1);
+        agent = level->Root(2)->GetBehaviour<NavAgent>();
     }
     LogCapture log;
     Engine engine;
     NavigationModule navigation{engine};
     BehaviourTreeModule trees{engine};
     Scene* level = nullptr;
-    NavMeshAgent* agent = nullptr;
+    NavAgent* agent = nullptr;
 };
 
 }  // namespace
@@ -78,14 +78,14 @@ TEST_F(NavigationBehaviours, DisabledAgentStandsAndDeadAgentRejoinsWhereItReappe
     agent->Obj().SetActive(true);   // respawns elsewhere
     engine.Tick();
     EXPECT_NEAR(agent->Obj().Position().x, -8.0f, 0.3f);
-    EXPECT_TRUE(agent->Warp({-2, 1, 0}));  // into the wall: lands beside it
+    EXPECT_TRUE(agent->PlaceAt({-2, 1, 0}));  // into the wall: lands beside it
     EXPECT_GT(std::abs(agent->Obj().Position().z), 0.4f);
 }
 
 TEST_F(NavigationBehaviours, BehaviourTreeMovementTasksDriveTheAgent) {
     SceneObject* goal = SceneObject::Create("goal");
     goal->SetPosition({-4, 0, 5});
-    auto* tree = agent->Obj().AddComponent<BehaviourTree>();
+    auto* tree = agent->Obj().AddBehaviour<BehaviourTree>();
     tree->SetGraph(BehaviourTreeAsset::Parse(
         R"({"variables": [{"name": "Target", "type": "object"}], "restartWhenComplete": false,
             "root": {"type": "MoveToObject", "target": {"var": "Target"}, "arriveDistance": 0.6}})",

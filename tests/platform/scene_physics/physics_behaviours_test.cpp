@@ -4,7 +4,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics_module.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "support/engine_fixture.hpp"
 
 using namespace engine;
@@ -14,13 +14,13 @@ namespace {
 class ContactLog : public Behaviour {
     ARENA_BEHAVIOUR(ContactLog, Behaviour)
 public:
-    std::vector<Collision> enters;
+    std::vector<Contact> enters;
     std::vector<std::string> triggers;
-    std::vector<ControllerColliderHit> hits;
-    void OnCollisionEnter(const Collision& c) override { enters.push_back(c); }
-    void OnTriggerEnter(Collider& other) override { triggers.push_back("enter " + other.Obj().Name()); }
-    void OnTriggerExit(Collider& other) override { triggers.push_back("exit " + other.Obj().Name()); }
-    void OnControllerColliderHit(const ControllerColliderHit& h) override { hits.push_back(h); }
+    std::vector<WalkerHit> hits;
+    void OnContactBegin(const Contact& c) override { enters.push_back(c); }
+    void OnOverlapBegin(Collider& other) override { triggers.push_back("enter " + other.Obj().Name()); }
+    void OnOverlapEnd(Collider& other) override { triggers.push_back("exit " + other.Obj().Name()); }
+    void OnWalkerHit(const WalkerHit& h) override { hits.push_back(h); }
 };
 
 class PhysicsBehaviours : public test::EngineFixture {
@@ -30,19 +30,19 @@ protected:
     SceneObject* Wall(Vec3 at, Vec3 size, const char* name = "wall") {
         SceneObject* o = SceneObject::Create(name);
         o->SetPosition(at);
-        o->AddComponent<BoxCollider>()->size = size;
-        // Fields set after OnEnable: rebuild so the shape is right.
-        DestroyImmediate(o->GetComponent<BoxCollider>());
-        auto* box = o->AddComponent<BoxCollider>();
+        o->AddBehaviour<BoxCollider>()->size = size;
+        // Fields set after OnSwitchedOn: rebuild so the shape is right.
+        DestroyNow(o->GetBehaviour<BoxCollider>());
+        auto* box = o->AddBehaviour<BoxCollider>();
         (void)box;
         return o;
     }
     template <class C>
     C* Add(SceneObject* o, std::function<void(C&)> setup) {
         // Configure before the component wakes: build on an inactive object, then activate.
-        bool was = o->ActiveSelf();
+        bool was = o->ActiveFlag();
         o->SetActive(false);
-        C* c = o->AddComponent<C>();
+        C* c = o->AddBehaviour<C>();
         setup(*c);
         o->SetActive(was);
         return c;
@@ -58,12 +58,12 @@ TEST_F(PhysicsBehaviours, DynamicBodyFallsOntoFloorAndWritesItsPoseBack) {
     SceneObject* crate = SceneObject::Create("crate");
     crate->SetPosition({0, 3, 0});
     Add<BoxCollider>(crate, [](BoxCollider&) {});
-    Add<Rigidbody>(crate, [](Rigidbody&) {});
-    auto* log = crate->AddComponent<ContactLog>();
+    Add<PhysicsBody>(crate, [](PhysicsBody&) {});
+    auto* log = crate->AddBehaviour<ContactLog>();
     engine.RunFrames(120);
     EXPECT_NEAR(crate->Position().y, 0.5f, 0.05f);
     ASSERT_EQ(log->enters.size(), 1u);
-    EXPECT_EQ(log->enters[0].gameObject, floor);
+    EXPECT_EQ(log->enters[0].other, floor);
     EXPECT_GT(log->enters[0].impulse.y, 0.0f);  // the floor pushed the crate up
 }
 
@@ -74,16 +74,16 @@ TEST_F(PhysicsBehaviours, FastBulletHitsThinWallWithTheContactSignsTheGameExpect
     SceneObject* bullet = SceneObject::Create("bullet");
     bullet->SetPosition({0, 1, 0});
     Add<SphereCollider>(bullet, [](SphereCollider& s) { s.radius = 0.1f; });
-    Rigidbody* body = Add<Rigidbody>(bullet, [](Rigidbody& r) {
+    PhysicsBody* body = Add<PhysicsBody>(bullet, [](PhysicsBody& r) {
         r.useGravity = false;
         r.sweptPath = true;
     });
-    auto* log = bullet->AddComponent<ContactLog>();
+    auto* log = bullet->AddBehaviour<ContactLog>();
     body->SetVelocity({0, 0, 200});
     engine.RunFrames(30);
     ASSERT_EQ(log->enters.size(), 1u);
-    const Collision& c = log->enters[0];
-    EXPECT_EQ(c.gameObject, wall);
+    const Contact& c = log->enters[0];
+    EXPECT_EQ(c.other, wall);
     EXPECT_LT(c.relativeVelocity.z, -100.0f);  // points back against the bullet's travel
     EXPECT_LT(c.impulse.z, 0.0f);              // so -impulse pushes along the travel
     EXPECT_LT(bullet->Position().z, 10.0f);
@@ -97,7 +97,7 @@ TEST_F(PhysicsBehaviours, CollectorOnControllerMeetsAPickupMovedByItsTransform) 
         s.radius = 1.0f;
         s.isTrigger = true;
     });
-    auto* log = collector->AddComponent<ContactLog>();
+    auto* log = collector->AddBehaviour<ContactLog>();
     SceneObject* coin = SceneObject::Create("coin");
     coin->SetPosition({5, 1, 0});
     Add<SphereCollider>(coin, [](SphereCollider& s) {
@@ -122,7 +122,7 @@ TEST_F(PhysicsBehaviours, ControllerSlidesAlongWallAndReportsTheHit) {
     Add<BoxCollider>(wall, [](BoxCollider& b) { b.size = {20, 2, 0.5f}; });
     SceneObject* hero = SceneObject::Create("hero");
     CharacterController* cc = Add<CharacterController>(hero, [](CharacterController&) {});
-    auto* log = hero->AddComponent<ContactLog>();
+    auto* log = hero->AddBehaviour<ContactLog>();
     engine.Tick();
     Vec3 diagonal = Vec3(1, 0, 1).Normalized() * 0.1f + Vec3(0, -0.05f, 0);
     for (int i = 0; i < 60; ++i) cc->Move(diagonal);
@@ -130,7 +130,7 @@ TEST_F(PhysicsBehaviours, ControllerSlidesAlongWallAndReportsTheHit) {
     EXPECT_GT(hero->Position().x, 3.0f);                  // but slid along it
     bool sawWall = false;
     for (auto& h : log->hits)
-        if (h.gameObject == wall && h.moveDirection.z > 0.0f) sawWall = true;
+        if (h.other == wall && h.moveDirection.z > 0.0f) sawWall = true;
     EXPECT_TRUE(sawWall);
 }
 
@@ -142,11 +142,11 @@ TEST_F(PhysicsBehaviours, QueriesSeeTransformsMovedByGameCodeAndHonourMasks) {
     Add<BoxCollider>(far, [](BoxCollider&) {});
     near->SetPosition({0, 0, 5});
     far->SetPosition({0, 0, 10});
-    auto hit = Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100.0f);
+    auto hit = Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->collider->Obj(), near);
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
-    auto masked = Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100.0f, ~LayerMask::Of(8).value);
+    auto masked = Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f, ~LayerMask::Of(8).value);
     ASSERT_TRUE(masked);
     EXPECT_EQ(&masked->collider->Obj(), far);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 10}, 1.0f).size(), 1u);
@@ -156,10 +156,10 @@ TEST_F(PhysicsBehaviours, QueriesSeeTransformsMovedByGameCodeAndHonourMasks) {
 TEST_F(PhysicsBehaviours, DestroyedBodyLeavesTheWorld) {
     SceneObject* crate = SceneObject::Create("crate");
     Add<BoxCollider>(crate, [](BoxCollider&) {});
-    Add<Rigidbody>(crate, [](Rigidbody&) {});
+    Add<PhysicsBody>(crate, [](PhysicsBody&) {});
     crate->SetPosition({0, 0, 5});
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100.0f));
-    DestroyImmediate(crate);
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec3::Forward(), 100.0f));
+    ASSERT_TRUE(Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f));
+    DestroyNow(crate);
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f));
     engine.RunFrames(3);
 }

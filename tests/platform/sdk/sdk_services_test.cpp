@@ -23,11 +23,11 @@ class AdViewer : public Behaviour {
 public:
     int updates = 0;
     std::vector<int> eventsAtUpdate;  // how many updates had run when each event came
-    void Awake() override {
+    void OnCreate() override {
         SdkServices::Current()->Ads().RewardedVideoClosed().Subscribe(
             [this] { eventsAtUpdate.push_back(updates); });
     }
-    void Update() override {
+    void OnFrame() override {
         if (updates++ == 0) SdkServices::Current()->Ads().ShowRewardedVideo();
     }
 };
@@ -64,9 +64,9 @@ TEST_F(SdkServicesTest, AdsEventsArriveAtTheStartOfALaterFrameBeforeBehavioursRu
     SdkServices services(engine, settings);
     EXPECT_EQ(SdkServices::Current(), &services);
     engine.Scenes().SetBuildList(
-        {{"scenes/Boot.json", [](Scene& s) { s.CreateRoot("Viewer")->AddComponent<AdViewer>(); }}});
+        {{"scenes/Boot.json", [](Scene& s) { s.CreateRoot("Viewer")->AddBehaviour<AdViewer>(); }}});
     engine.Boot();
-    auto* viewer = engine.FindObjectOfType<AdViewer>();
+    auto* viewer = engine.FindFirst<AdViewer>();
     engine.RunFrames(3);
     EXPECT_EQ(viewer->eventsAtUpdate, std::vector<int>{1});  // shown in update 1, closed before update 2
 }
@@ -97,12 +97,12 @@ TEST_F(SdkServicesTest, AnalyticsEventsReachTheirLogOnlyOffTheFrame) {
     services->Analytics().DesignEvent("one");
     engine.RunFrames(10);
     EXPECT_EQ(LogLines(), 0u);
-    engine.SendApplicationFocus(true);
+    engine.SendFocusChanged(true);
     EXPECT_EQ(LogLines(), 0u);
-    engine.SendApplicationFocus(false);
+    engine.SendFocusChanged(false);
     EXPECT_EQ(LogLines(), 2u);  // the initialisation and the event
     services->Analytics().DesignEvent("two");
-    engine.SendApplicationQuit();
+    engine.SendQuit();
     EXPECT_EQ(LogLines(), 3u);
     services->Analytics().DesignEvent("three");
     services.reset();
@@ -120,7 +120,7 @@ TEST_F(SdkServicesTest, LosingFocusAndQuittingWaitForTheSavesAndErrorsAreLoggedO
     std::vector<std::uint8_t> bytes{1, 2, 3};
     services.SubmitSave(path, bytes);
     EXPECT_TRUE(bytes.empty());
-    engine.SendApplicationFocus(false);
+    engine.SendFocusChanged(false);
     EXPECT_EQ(files::ReadWholeFile(path).bytes, (std::vector<std::uint8_t>{1, 2, 3}));
 
     faulty.FailAll(files::FaultyFileOps::Op::Write, ENOSPC);
@@ -135,6 +135,6 @@ TEST_F(SdkServicesTest, LosingFocusAndQuittingWaitForTheSavesAndErrorsAreLoggedO
     faulty.Reset();
     bytes = {6};
     services.SubmitSave(path, bytes);
-    engine.SendApplicationQuit();
+    engine.SendQuit();
     EXPECT_EQ(files::ReadWholeFile(path).bytes, std::vector<std::uint8_t>{6});
 }

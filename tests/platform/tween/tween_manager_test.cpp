@@ -241,7 +241,7 @@ TEST_F(Tweens, DestroyedTargetEndsSilently) {
     tweens.TweenFloat(plain, "_Glow", 1.0f, 1.0f).SetLink(*linked).OnComplete([&] { ++calls; });
     engine.Tick();
     EXPECT_EQ(calls, 1);
-    DestroyImmediate(obj);
+    DestroyNow(obj);
     Destroy(linked);
     engine.RunFrames(2);
     EXPECT_EQ(calls, 1);
@@ -285,7 +285,7 @@ TEST_F(Tweens, FreeFloatAndDelayedCall) {
     float seen = -1.0f;
     std::vector<float> calledAt;
     tweens.Value(2.0f, 4.0f, 0.4f, [&](float v) { seen = v; }).SetEase(Ease::Linear);
-    tweens.DelayedCall(0.25f, [&] { calledAt.push_back(Time::time()); });
+    tweens.DelayedCall(0.25f, [&] { calledAt.push_back(Time::GameTime()); });
     RunSeconds(0.2f);
     EXPECT_NEAR(seen, 3.0f, 1e-4f);
     EXPECT_TRUE(calledAt.empty());
@@ -350,7 +350,7 @@ TEST(TweenManagerLookup, GetWithoutAManagerIsAClearError) {
 namespace {
 
 TEST_F(Tweens, AuthoredAnimationPlaysItsListAndRestartsOnPlay) {
-    auto* anim = obj->AddComponent<TweenAnimation>();
+    auto* anim = obj->AddBehaviour<TweenAnimation>();
     SceneObject* child = obj->CreateChild("icon");
     anim->Tweens.push_back(
         {.Kind = AuthoredTweenKind::Scale, .Value = {2, 2, 2}, .Duration = 0.5f, .EaseType = Ease::Linear});

@@ -16,18 +16,18 @@ protected:
     JoystickTest() {
         Canvas* canvas = MakeCanvas();
         auto* area = Element(canvas->Obj(), "Joystick", {0, 0}, {1, 0.4f}, {}, {});
-        area->Obj().AddComponent<Image>()->SetAlpha(0.0f);
-        joystick = area->Obj().AddComponent<FixedJoystick>();
+        area->Obj().AddBehaviour<Image>()->SetAlpha(0.0f);
+        joystick = area->Obj().AddBehaviour<FixedJoystick>();
         background = Element(area->Obj(), "Background", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 300});
-        background->Obj().AddComponent<Image>();
+        background->Obj().AddBehaviour<Image>();
         handle = Element(background->Obj(), "Handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100});
-        handle->Obj().AddComponent<Image>();
+        handle->Obj().AddBehaviour<Image>();
         joystick->background = background;
         joystick->handle = handle;
         joystick->deadZone = 0.1f;
         engine.Tick();
     }
-    bool BackgroundShown() const { return background->Obj().ActiveSelf(); }
+    bool BackgroundShown() const { return background->Obj().ActiveFlag(); }
 
     const Vec2 centre{540, 384};
     Joystick* joystick = nullptr;
@@ -100,12 +100,12 @@ TEST_F(JoystickTest, SetEnabledHidesTheBackgroundThenSwitchesTheJoystick) {
     Press(centre + Vec2{75, 0});
     ASSERT_TRUE(BackgroundShown());
     joystick->SetEnabled(false);
-    EXPECT_FALSE(joystick->Obj().ActiveSelf());
+    EXPECT_FALSE(joystick->Obj().ActiveFlag());
     EXPECT_FALSE(BackgroundShown());
     EXPECT_EQ(joystick->Direction(), Vec2(0, 0));  // switched off mid-press
     Release(centre);
     joystick->SetEnabled(true);
-    EXPECT_TRUE(joystick->Obj().ActiveSelf());
+    EXPECT_TRUE(joystick->Obj().ActiveFlag());
     EXPECT_FALSE(BackgroundShown());  // until the next press
     Press(centre + Vec2{75, 0});
     EXPECT_TRUE(BackgroundShown());

@@ -56,7 +56,7 @@ TEST_F(Layout, AnchorsAndScalingAcrossResolutions) {
         ExpectRect(PixelRect(*badge), c.badge, what + " badge");
         ExpectRect(PixelRect(*bar), c.bar, what + " bar");
         ExpectRect(PixelRect(*panel), c.panel, what + " panel");
-        engine::DestroyImmediate(&root);
+        engine::DestroyNow(&root);
     }
 }
 
@@ -100,14 +100,14 @@ TEST_F(Layout, ScaleNestsAboutThePivotAndSceneObjectsFollow) {
 TEST_F(Layout, WorldCanvasPlacesElementsInTheWorld) {
     Canvas* canvas = MakeCanvas("HealthBarCanvas");
     canvas->renderMode = CanvasRenderMode::WorldSpace;
-    canvas->Rect().sizeDelta = {200, 20};
+    canvas->Rect().sizeBeyondAnchors = {200, 20};
     canvas->Obj().SetPosition({10, 2, 5});
     canvas->Obj().SetLocalScale({0.01f, 0.01f, 0.01f});
     // A fill bar spanning the left half of the canvas.
     auto* fill = Element(canvas->Obj(), "fill", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0});
     engine.Tick();
     Vec3 c[4];
-    fill->GetWorldCorners(c);
+    fill->WorldCorners(c);
     EXPECT_NEAR(c[0].x, 9.0f, 1e-5f);
     EXPECT_NEAR(c[0].y, 1.9f, 1e-5f);
     EXPECT_NEAR(c[2].x, 10.0f, 1e-5f);
@@ -121,17 +121,17 @@ TEST_F(Layout, WorldCanvasPlacesElementsInTheWorld) {
 TEST_F(Layout, CanvasGroupsCombineDownTheTree) {
     Canvas* canvas = MakeCanvas();
     auto* outer = Element(canvas->Obj(), "outer", {0, 0}, {1, 1}, {}, {});
-    auto* g1 = outer->Obj().AddComponent<CanvasGroup>();
+    auto* g1 = outer->Obj().AddBehaviour<CanvasGroup>();
     g1->alpha = 0.5f;
     g1->interactable = false;
     auto* inner = Element(outer->Obj(), "inner", {0, 0}, {1, 1}, {}, {});
-    auto* g2 = inner->Obj().AddComponent<CanvasGroup>();
+    auto* g2 = inner->Obj().AddBehaviour<CanvasGroup>();
     g2->alpha = 0.5f;
     auto* leaf = Element(inner->Obj(), "leaf", {0, 0}, {1, 1}, {}, {});
     CanvasGroupState s = CanvasGroup::Effective(leaf->Obj());
     EXPECT_FLOAT_EQ(s.alpha, 0.25f);
     EXPECT_FALSE(s.interactable);
-    EXPECT_TRUE(s.blocksRaycasts);
+    EXPECT_TRUE(s.blocksPresses);
     g2->ignoreParentGroups = true;
     s = CanvasGroup::Effective(leaf->Obj());
     EXPECT_FLOAT_EQ(s.alpha, 0.5f);

@@ -16,15 +16,15 @@ protected:
         input.GetScreen().SetSize(screenWidth, screenHeight);
         Canvas* canvas = MakeCanvas();
         viewRect = Element(canvas->Obj(), "Shop", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 800});
-        viewRect->Obj().AddComponent<RectMask>();
-        viewRect->Obj().AddComponent<Image>();
+        viewRect->Obj().AddBehaviour<RectMask>();
+        viewRect->Obj().AddBehaviour<Image>();
         auto* content = Element(viewRect->Obj(), "Content", {0, 0}, {1, 1}, {}, {});
         for (int i = 0; i < 4; ++i) {
             auto* card = Element(content->Obj(), "Card" + std::to_string(i), {0, 0}, {0, 0}, {}, {600, 800});
-            card->Obj().AddComponent<Image>();
+            card->Obj().AddBehaviour<Image>();
             cards.push_back(card);
         }
-        view = viewRect->Obj().AddComponent<SnapScrollView>();
+        view = viewRect->Obj().AddBehaviour<SnapScrollView>();
         view->content = content;
         view->SetStartingPanel(startingPanel);
         view->OnPanelChanged.Subscribe(nullptr, [this](int i) { changes.push_back(i); });
@@ -114,7 +114,7 @@ TEST_F(SnapScrollViewTest, MissingContentIsReported) {
     input.GetScreen().SetSize(1080, 1920);
     Canvas* canvas = MakeCanvas();
     auto* rt = Element(canvas->Obj(), "Empty", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 800});
-    auto* v = rt->Obj().AddComponent<SnapScrollView>();
+    auto* v = rt->Obj().AddBehaviour<SnapScrollView>();
     engine.Tick();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "SnapScrollView on 'Empty' has no content"));
     EXPECT_EQ(v->PanelCount(), 0);

@@ -7,7 +7,7 @@
 #include "platform/input/input_module.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "support/engine_fixture.hpp"
@@ -30,7 +30,7 @@ protected:
     engine::Canvas* MakeCanvas(std::string name = "Canvas", engine::Vec2 reference = {1080, 1920},
                                float match = 0.0f) {
         engine::SceneObject* o = engine::SceneObject::Create(std::move(name));
-        auto* c = o->AddComponent<engine::Canvas>();
+        auto* c = o->AddBehaviour<engine::Canvas>();
         c->referenceResolution = reference;
         c->matchWidthOrHeight = match;
         return c;
@@ -41,11 +41,11 @@ protected:
                                           engine::Vec2 anchorMin, engine::Vec2 anchorMax,
                                           engine::Vec2 position, engine::Vec2 size,
                                           engine::Vec2 pivot = {0.5f, 0.5f}) {
-        auto* rt = parent.CreateChild(std::move(name))->AddComponent<engine::RectTransform>();
+        auto* rt = parent.CreateChild(std::move(name))->AddBehaviour<engine::RectTransform>();
         rt->anchorMin = anchorMin;
         rt->anchorMax = anchorMax;
         rt->anchoredPosition = position;
-        rt->sizeDelta = size;
+        rt->sizeBeyondAnchors = size;
         rt->pivot = pivot;
         return rt;
     }
@@ -53,13 +53,13 @@ protected:
     static engine::Image* Box(engine::SceneObject& parent, std::string name, engine::Vec2 position,
                               engine::Vec2 size) {
         auto* rt = Element(parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-        return rt->Obj().AddComponent<engine::Image>();
+        return rt->Obj().AddBehaviour<engine::Image>();
     }
 
     // Screen pixels of an element's rect (on a screen canvas).
     static engine::Rect PixelRect(const engine::RectTransform& rt) {
         engine::Vec3 c[4];
-        rt.GetWorldCorners(c);
+        rt.WorldCorners(c);
         return engine::Rect::MinMax({c[0].x, c[0].y}, {c[2].x, c[2].y});
     }
 
@@ -78,7 +78,7 @@ protected:
     }
 
     engine::InputModule input;
-    engine::EventSystem events{input};
+    engine::PointerRouter events{input};
 };
 
 }  // namespace test

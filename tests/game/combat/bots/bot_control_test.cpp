@@ -27,13 +27,13 @@ protected:
     engine::ObjectList Published(const char* name) { return runtime.Trees().Globals().GetObjectList(name); }
 
     AiVariablesHelper* Helper() {
-        return SceneObject::Create("AI Variables")->AddComponent<AiVariablesHelper>();
+        return SceneObject::Create("AI Variables")->AddBehaviour<AiVariablesHelper>();
     }
 
     // A tree on `on` whose whole graph is the task `task`, with "Target" and "Threshold" to bind to: the
     // bot's own tree (from its template, switched by its controller) or one more of its own.
     BehaviourTree* Tree(Player* on, const std::string& task, bool own = false) {
-        auto* tree = own ? on->Obj().GetComponent<BehaviourTree>() : on->Obj().AddComponent<BehaviourTree>();
+        auto* tree = own ? on->Obj().GetBehaviour<BehaviourTree>() : on->Obj().AddBehaviour<BehaviourTree>();
         tree->SetGraph(engine::BehaviourTreeAsset::Parse(
             R"({"variables": [{"name": "Target", "type": "object"}, {"name": "Threshold", "type": "float"}],
                 "restartWhenComplete": false, "root": )" +
@@ -135,7 +135,7 @@ TEST_F(Bots, LowHealthAndWantedPickupsFollowTheThreshold) {
 }
 
 TEST_F(Bots, BotsStandAndThinkNothingUntilTheMatchBeginsThenHuntAtTheirSpeed) {
-    auto* mode = SceneObject::Create("mode")->AddComponent<BaseGameMode>();
+    auto* mode = SceneObject::Create("mode")->AddBehaviour<BaseGameMode>();
     User({0, 0, 12});
     Player* bot = Bot();
     BehaviourTree* tree = Tree(bot, R"({"type": "Sequence", "children": [
@@ -156,7 +156,7 @@ TEST_F(Bots, BotsStandAndThinkNothingUntilTheMatchBeginsThenHuntAtTheirSpeed) {
     mode->OnGameBegin.Raise();
     EXPECT_TRUE(tree->Enabled());
     Engine().RunFrames(60);
-    auto* agent = bot->Obj().GetComponent<engine::NavMeshAgent>();
+    auto* agent = bot->Obj().GetBehaviour<engine::NavAgent>();
     EXPECT_FLOAT_EQ(agent->Speed(),
                     bot->Speed * bot->GunSpeedMul * GameController::Instance().EnemyPlayerSpeedMul);
     EXPECT_GT(bot->Obj().Position().z, 0.5f);
@@ -169,11 +169,11 @@ TEST_F(Bots, BotsStandAndThinkNothingUntilTheMatchBeginsThenHuntAtTheirSpeed) {
 }
 
 TEST_F(Bots, TheHunterTreeWalksTheBotIntoRangeOfTheNearestOpponentAndStaysThere) {
-    auto* mode = SceneObject::Create("mode")->AddComponent<BaseGameMode>();
+    auto* mode = SceneObject::Create("mode")->AddBehaviour<BaseGameMode>();
     Player* user = User({0, 0, 18});
     Player* bot = Bot();
     // The template's tree runs the hunter graph.
-    auto* tree = bot->Obj().GetComponent<BehaviourTree>();
+    auto* tree = bot->Obj().GetBehaviour<BehaviourTree>();
     ASSERT_TRUE(tree);
     ASSERT_TRUE(tree->Graph);
     EXPECT_EQ(tree->Graph->Path(), "bots/Hunter.json");

@@ -8,7 +8,7 @@
 #include "combat/bullets/bullet.hpp"
 #include "core/game_controller.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
 using engine::Vec3;
@@ -20,7 +20,7 @@ protected:
     // A bullet from `shooter`'s gun at `from`, flying along +x, at the gun's nominal speed.
     Bullet* Fire(Player* shooter, Vec3 from, float damage = 25.0f) {
         Gun* gun = shooter->ActiveGun.Get();
-        Bullet* b = engine::Instantiate(gun->BulletPrefab, from, engine::Quat::LookRotation({1, 0, 0}));
+        Bullet* b = engine::MakeCopy(gun->BulletPrefab, from, engine::Quat::FacingRotation({1, 0, 0}));
         b->UpdateDamage(damage);
         b->OwnerGun = gun;
         b->Fly(gun->BulletSpeed);
@@ -29,7 +29,7 @@ protected:
     engine::SceneObject* Wall(Vec3 at) {
         engine::SceneObject* w = engine::SceneObject::Create("Wall");
         w->SetPosition(at);
-        w->AddComponent<engine::BoxCollider>()->size = {0.5f, 4, 4};
+        w->AddBehaviour<engine::BoxCollider>()->size = {0.5f, 4, 4};
         return w;
     }
 };
@@ -46,7 +46,7 @@ TEST_F(BulletTest, SpeedStartsAtThirteenTenthsAndSettlesAtSevenTenthsOfNominal) 
     for (const Case& c : cases) {
         c.shooter->ActiveGun.Get()->BulletSpeed = 100;
         Bullet* b = Fire(c.shooter, {0, 30, 0});
-        engine::Rigidbody* body = b->GetComponent<engine::Rigidbody>();
+        engine::PhysicsBody* body = b->GetBehaviour<engine::PhysicsBody>();
         // Step frame by frame until the first physics step has driven it.
         while (b->SpeedFactor() == Bullet::kStartSpeedFactor) Engine().Tick();
         EXPECT_NEAR(body->Velocity().Length(), c.first, 1e-3f);
@@ -90,7 +90,7 @@ TEST_F(BulletTest, NonLethalHitOnAChildColliderDamagesTheCharacterAndPulsesLight
     Player* bot = Bot({6, 0, 0});
     engine::SceneObject* arm = bot->Obj().CreateChild("Arm");
     arm->SetLocalPosition({-0.6f, 1, 0});
-    arm->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+    arm->AddBehaviour<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
     Engine().Tick();
     Fire(user, {1, 1, 0}, 10.0f);
     RunUntil([&] { return bot->CurrentHealth < bot->Health; }, 60);
@@ -109,7 +109,7 @@ TEST_F(BulletTest, WallSpendsTheBulletWhichHidesItsTrailAndGoesAfterItsLifetime)
     ASSERT_NE(trail, nullptr);
     int frames = RunUntil([&] { return b->Damage <= 0.0f; }, 60);
     EXPECT_LT(frames, 60);
-    EXPECT_FALSE(trail->ActiveSelf());
+    EXPECT_FALSE(trail->ActiveFlag());
     EXPECT_EQ(b->Obj().Layer(), Bullet::kSpentLayer);
     EXPECT_EQ(trail->Layer(), Bullet::kSpentLayer);
     // Destroyed 2 s (120 frames) after its first frame, whatever its state.
@@ -125,7 +125,7 @@ TEST_F(BulletTest, ASpentBulletSlowsAndComesToRestWithinItsLifetime) {
     Wall({5, 1, 0});
     Bullet* b = Fire(user, {0, 1, 0});
     engine::Ref<Bullet> ref(b);
-    engine::Rigidbody* body = b->GetComponent<engine::Rigidbody>();
+    engine::PhysicsBody* body = b->GetBehaviour<engine::PhysicsBody>();
     RunUntil([&] { return b->Damage <= 0.0f; }, 60);
     ASSERT_LE(b->Damage, 0.0f);
     EXPECT_NEAR(b->Obj().Position().y, 1.0f, 1e-3f);  // not a hair of drop while it flew
@@ -151,11 +151,11 @@ TEST_F(BulletTest, ASpentBulletComesBackFromThePoolAsFreshAsANewOne) {
         int framesToSpend;
     };
     auto live = [&] {
-        Bullet* b = engine::Spawn(gun->BulletPrefab, Vec3{0, 1, 0}, engine::Quat::LookRotation({1, 0, 0}));
+        Bullet* b = engine::Spawn(gun->BulletPrefab, Vec3{0, 1, 0}, engine::Quat::FacingRotation({1, 0, 0}));
         b->UpdateDamage(25.0f);
         b->OwnerGun = gun;
         b->Fly(gun->BulletSpeed);
-        Life life{b, b->Obj().Layer(), b->Trail->Layer(), b->Trail->ActiveSelf(), 0.0f, 0};
+        Life life{b, b->Obj().Layer(), b->Trail->Layer(), b->Trail->ActiveFlag(), 0.0f, 0};
         while (b->SpeedFactor() == Bullet::kStartSpeedFactor) Engine().Tick();
         life.firstStepFactor = b->SpeedFactor();
         life.framesToSpend = RunUntil([&] { return b->Damage <= 0.0f; }, 60);
@@ -183,13 +183,13 @@ TEST_F(BulletTest, LooseBodyOnItsLayerIsShovedAlongTheBulletsTravel) {
     engine::SceneObject* crate = engine::SceneObject::Create("Crate");
     crate->SetLayer(Bullet::kPushLayer);
     crate->SetPosition({5, 1, 0});
-    crate->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
-    engine::Rigidbody* body = crate->AddComponent<engine::Rigidbody>();
+    crate->AddBehaviour<engine::BoxCollider>()->size = {1, 1, 1};
+    engine::PhysicsBody* body = crate->AddBehaviour<engine::PhysicsBody>();
     body->SetUseGravity(false);
     Bullet* b = Fire(user, {0, 1, 0});
     b->UpdateDamage(0.0f);  // spent bullets push too
     EXPECT_EQ(b->Obj().Layer(), Bullet::kSpentLayer);
-    b->GetComponent<engine::Rigidbody>()->SetVelocity({60, 0, 0});
+    b->GetBehaviour<engine::PhysicsBody>()->SetVelocity({60, 0, 0});
     RunUntil([&] { return body->Velocity().x > 1.0f; }, 30);
     EXPECT_GT(body->Velocity().x, 1.0f);
 }

@@ -25,7 +25,7 @@ protected:
         Engine().Tick();
         return user->ActiveGun.Get();
     }
-    std::vector<Bullet*> Bullets() { return engine::FindObjectsOfType<Bullet>(); }
+    std::vector<Bullet*> Bullets() { return engine::FindAll<Bullet>(); }
     void ClearBullets() {
         for (Bullet* b : Bullets()) engine::Destroy(&b->Obj());
         Engine().Tick();
@@ -37,7 +37,7 @@ TEST_F(GunTest, FiresOnlyStrictlyAfterTheIntervalScaledByTheGlobalFactor) {
     GameController::Instance().FireRateMul = 2.0f;
     gun->FireRate = 0.2f;
     gun->nextFire = 0.0f;
-    const float start = engine::Time::time();
+    const float start = engine::Time::GameTime();
     ASSERT_TRUE(gun->Shoot({0, 1, 10}));
     EXPECT_FLOAT_EQ(gun->nextFire, start + 0.4f);
     EXPECT_FALSE(gun->Shoot({0, 1, 10}));  // same moment
@@ -52,7 +52,7 @@ TEST_F(GunTest, FiresOnlyStrictlyAfterTheIntervalScaledByTheGlobalFactor) {
     }
     engine::Time::SetTimeScale(1.0f);
     // 0.4 s of game time at half speed is 0.8 s of frames: the first frame past it, about 48 of 1/60 s.
-    const float now = engine::Time::time();
+    const float now = engine::Time::GameTime();
     EXPECT_GT(now, start + 0.4f);
     EXPECT_LE(now - 0.5f / 60.0f, start + 0.4f + 1e-5f);
     EXPECT_NEAR(frames, 48, 1);

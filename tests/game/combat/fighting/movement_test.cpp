@@ -7,10 +7,10 @@
 #include "combat/bullets/bullet.hpp"
 #include "combat/control/user_player_controller.hpp"
 #include "core/game_controller.hpp"
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/collision.hpp"
-#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/contact.hpp"
+#include "platform/physics/physics_body.hpp"
 #include "platform/scene/time.hpp"
 #include "tests/game/combat/combat_fixture.hpp"
 
@@ -25,14 +25,14 @@ protected:
         engine::SceneObject* w = engine::SceneObject::Create("Wall");
         w->SetLayer(10);  // Obstacles
         w->SetPosition(at);
-        w->AddComponent<engine::BoxCollider>()->size = {0.5f, 4, 4};
+        w->AddBehaviour<engine::BoxCollider>()->size = {0.5f, 4, 4};
     }
 };
 
 TEST_F(MovementTest, FacingClosesAFifthOfTheAnglePerFrameAndFullTiltWalksAtTheScaledSpeed) {
     Player* user = User({0, 0, 0});
     // Walk as the controller would with the stick held; the controller itself needs a finger down.
-    user->GetComponent<UserPlayerController>()->SetEnabled(false);
+    user->GetBehaviour<UserPlayerController>()->SetEnabled(false);
     Engine().Tick();
     user->Activate();
     user->Speed = 1;
@@ -114,7 +114,7 @@ TEST_F(MovementTest, HeldTargetAtExactlyTheRangeIsKeptAndTheGunFiresAtItsLiftedP
     EXPECT_NEAR(Vec3::Dot(b->Obj().Forward(), toLifted), 1.0f, 1e-4f);
 
     // Moved to exactly the range from the character: kept, even behind a wall.
-    bot->GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
+    bot->GetBehaviour<engine::NavAgent>()->SetEnabled(false);
     bot->Obj().SetPosition(user->Obj().Position() + Vec3{0, 0, gun->ShootDistance});
     Obstacle({0, 1, 3});
     Engine().Tick();
@@ -153,15 +153,15 @@ TEST_F(MovementTest, WalkingIntoALooseBodyPushesItFlatButNotCharactersKinematicO
     for (const Case& c : cases) {
         engine::SceneObject* crate = engine::SceneObject::Create("Crate");
         crate->SetTag(c.tag);
-        crate->AddComponent<engine::BoxCollider>();
-        engine::Rigidbody* body = crate->AddComponent<engine::Rigidbody>();
+        crate->AddBehaviour<engine::BoxCollider>();
+        engine::PhysicsBody* body = crate->AddBehaviour<engine::PhysicsBody>();
         body->SetUseGravity(false);
         body->SetKinematic(c.kinematic);
-        engine::ControllerColliderHit hit;
-        hit.rigidbody = body;
-        hit.gameObject = crate;
+        engine::WalkerHit hit;
+        hit.body = body;
+        hit.other = crate;
         hit.moveDirection = {1, c.moveY, 0.5f};
-        user->OnControllerColliderHit(hit);
+        user->OnWalkerHit(hit);
         const Vec3 v = body->Velocity();
         EXPECT_NEAR(v.x, c.velocity.x, 1e-5f) << c.tag << " " << c.moveY;
         EXPECT_NEAR(v.y, c.velocity.y, 1e-5f);

@@ -10,11 +10,11 @@
 namespace {
 
 // Records each drag it receives, with the pointer position, into a shared trace.
-class DragRecorder : public engine::Behaviour, public engine::IDragHandler {
+class DragRecorder : public engine::Behaviour, public engine::DragListener {
     ARENA_BEHAVIOUR(DragRecorder, engine::Behaviour)
 public:
     std::vector<std::string>* trace = nullptr;
-    void OnDrag(engine::PointerEventData& data) override {
+    void OnDrag(engine::PointerInfo& data) override {
         trace->push_back(Obj().Name() + "@" + std::to_string(static_cast<int>(data.position.x)));
     }
 };
@@ -24,13 +24,13 @@ class PassOnPointerEventTest : public test::EngineFixture {};
 TEST_F(PassOnPointerEventTest, DragReachesEveryTargetInOrderAndNoTargetsDoNothing) {
     std::vector<std::string> trace;
     engine::SceneObject* area = engine::SceneObject::Create("Area");
-    auto* pass = area->AddComponent<PassOnPointerEvent>();
+    auto* pass = area->AddBehaviour<PassOnPointerEvent>();
     for (const char* name : {"a", "b", "c"}) {
         engine::SceneObject* o = engine::SceneObject::Create(name);
-        o->AddComponent<DragRecorder>()->trace = &trace;
+        o->AddBehaviour<DragRecorder>()->trace = &trace;
         pass->targets.emplace_back(o);
     }
-    engine::PointerEventData data;
+    engine::PointerInfo data;
     data.position = {42, 7};
     EXPECT_TRUE(engine::PointerEvents::Execute(*area, engine::PointerEventKind::Drag, data));
     EXPECT_EQ(trace, (std::vector<std::string>{"a@42", "b@42", "c@42"}));

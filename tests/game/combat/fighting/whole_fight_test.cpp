@@ -29,16 +29,16 @@ protected:
             SceneObject* point = SceneObject::Create("Spawn");
             point->SetActive(false);
             point->SetPosition(corners[i]);
-            auto* spawn = point->AddComponent<::Spawn>();
+            auto* spawn = point->AddBehaviour<::Spawn>();
             spawn->SpawnHealth = i % 2 == 0;
             spawn->HealthCollectible = Template("templates/pickups/Health.json");
             point->SetActive(true);
         }
-        SceneObject::Create("AI Variables")->AddComponent<AiVariablesHelper>();
+        SceneObject::Create("AI Variables")->AddBehaviour<AiVariablesHelper>();
 
         SceneObject* object = SceneObject::Create("Game Mode");
         object->SetActive(false);
-        auto* mode = object->AddComponent<StageGameMode>();
+        auto* mode = object->AddBehaviour<StageGameMode>();
         mode->EnemyPrefab = Template("templates/combat/Bot.json");
         mode->UserPlayerPrefab =
             engine::AssetRef<engine::ObjectTemplate>(Template("templates/combat/User.json"));
@@ -90,8 +90,8 @@ TEST_F(WholeFight, BotsWaitForTheBeginThenEveryoneFightsUntilTheMatchEnds) {
         EXPECT_LT((p->Obj().Position() - placed[i]).Length(), 1e-3f) << p->Obj().Name();
         EXPECT_EQ(tally[i].shots, 0) << p->Obj().Name();
         if (p == mode->UserPlayer.Get()) continue;
-        EXPECT_FALSE(p->GetComponent<engine::BehaviourTree>()->Enabled());
-        EXPECT_FALSE(p->GetComponent<engine::NavMeshAgent>()->Enabled());
+        EXPECT_FALSE(p->GetBehaviour<engine::BehaviourTree>()->Enabled());
+        EXPECT_FALSE(p->GetBehaviour<engine::NavAgent>()->Enabled());
     }
 
     mode->BeginGame();
@@ -106,8 +106,8 @@ TEST_F(WholeFight, BotsWaitForTheBeginThenEveryoneFightsUntilTheMatchEnds) {
         [&] {
             // Counted during play only: the winner's sweep of what is left on the ground comes after.
             if (over) return true;
-            for (MoneyCollectible* m : engine::FindObjectsOfType<MoneyCollectible>()) dropped.insert(m);
-            for (Collectible* c : engine::FindObjectsOfType<Collectible>())
+            for (MoneyCollectible* m : engine::FindAll<MoneyCollectible>()) dropped.insert(m);
+            for (Collectible* c : engine::FindAll<Collectible>())
                 if (c->Used) taken.insert(c);
             return false;
         },

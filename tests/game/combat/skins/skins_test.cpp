@@ -21,7 +21,7 @@ engine::SceneObject* Child(const char* name, engine::SceneObject* parent) {
     return o;
 }
 
-using engine::AvatarIKGoal;
+using engine::LimbGoal;
 using engine::SceneObject;
 using engine::Vec3;
 
@@ -86,48 +86,48 @@ TEST_F(SkinTest, HandsHoldTheGunAnchorsUntilTheDanceAndNotWhileIkIsOff) {
     skin->UpdateHandsPosition(gun);
     EXPECT_EQ(ik->leftHandPos, gun->LeftHandAnchor->Position());
     EXPECT_EQ(ik->rightHandPos, gun->RightHandAnchor->Position());
-    ik->OnAnimatorIK(0);
-    for (AvatarIKGoal goal : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
-        EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(goal), 0.4f);
-        EXPECT_FLOAT_EQ(animator->GetIKRotationWeight(goal), 0.4f);
+    ik->OnIkPass(0);
+    for (LimbGoal goal : {LimbGoal::LeftHand, LimbGoal::RightHand}) {
+        EXPECT_FLOAT_EQ(animator->LimbGoalPositionWeight(goal), 0.4f);
+        EXPECT_FLOAT_EQ(animator->LimbGoalRotationWeight(goal), 0.4f);
     }
-    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), gun->RightHandAnchor->Position());
+    EXPECT_EQ(animator->LimbGoalPosition(LimbGoal::RightHand), gun->RightHandAnchor->Position());
 
     ik->IKActive = false;
     const Vec3 held = ik->leftHandPos;
     gun->LeftHandAnchor->SetPosition(held + Vec3{0, 1, 0});
     skin->UpdateHandsPosition(gun);
     EXPECT_EQ(ik->leftHandPos, held);
-    ik->OnAnimatorIK(0);
-    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.0f);
-    EXPECT_FLOAT_EQ(animator->GetIKRotationWeight(AvatarIKGoal::RightHand), 0.0f);
+    ik->OnIkPass(0);
+    EXPECT_FLOAT_EQ(animator->LimbGoalPositionWeight(LimbGoal::LeftHand), 0.0f);
+    EXPECT_FLOAT_EQ(animator->LimbGoalRotationWeight(LimbGoal::RightHand), 0.0f);
 
     ik->IKActive = true;
     skin->PlayDance();
     EXPECT_TRUE(animator->GetBool("Dance"));
     EXPECT_FALSE(ik->Enabled());
     Engine().RunFrames(3);  // goal weights fall back to zero and nobody raises them again
-    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.0f);
+    EXPECT_FLOAT_EQ(animator->LimbGoalPositionWeight(LimbGoal::LeftHand), 0.0f);
 }
 
 TEST_F(SkinTest, AGarmentBindsToTheBodyByBoneNameAndNamesTheOneItCannotFind) {
     SceneObject* body = SceneObject::Create("Body");
     SceneObject* hips = Child("Hips", body);
     SceneObject* spine = Child("Spine", hips);
-    body->AddComponent<engine::SkinnedMeshRenderer>()->SetBones({hips, spine});
+    body->AddBehaviour<engine::SkinnedMeshRenderer>()->SetBones({hips, spine});
 
     SceneObject* garment = SceneObject::Create("Jersey");
     SceneObject* ownHips = Child("Hips", garment);
     SceneObject* tail = Child("Tail", garment);
     SceneObject* ownSpine = Child("Spine", garment);
     garment->SetActive(false);
-    garment->AddComponent<engine::SkinnedMeshRenderer>()->SetBones({ownHips, tail, ownSpine});
-    garment->AddComponent<JerseyBoneBreaker>()->target = body;
+    garment->AddBehaviour<engine::SkinnedMeshRenderer>()->SetBones({ownHips, tail, ownSpine});
+    garment->AddBehaviour<JerseyBoneBreaker>()->target = body;
     garment->SetActive(true);
     Engine().Tick();
 
     const std::vector<engine::Ref<SceneObject>>& bones =
-        garment->GetComponent<engine::SkinnedMeshRenderer>()->Bones;
+        garment->GetBehaviour<engine::SkinnedMeshRenderer>()->Bones;
     ASSERT_EQ(bones.size(), 3u);
     EXPECT_EQ(bones[0].Get(), hips);
     EXPECT_EQ(bones[1].Get(), nullptr);

@@ -19,8 +19,8 @@ using engine::Vec3;
 
 class WorldPopups : public test::EngineFixture {
 protected:
-    engine::Camera* MainCamera() {
-        auto* cam = SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    engine::Camera* MainView() {
+        auto* cam = SceneObject::Create("Main Camera")->AddBehaviour<engine::Camera>();
         cam->IsMain = true;
         cam->SetPixelSize(800, 600);
         return cam;
@@ -31,7 +31,7 @@ protected:
 TEST_F(WorldPopups, AnEffectSinksToItsHeightWhileGrowingFromNothing) {
     SceneObject* fx = SceneObject::Create("fx");
     fx->SetPosition({2, 5, 3});
-    fx->AddComponent<PopupFx>();  // Duration 0.5, OffsetY 1, Scale 0.5
+    fx->AddBehaviour<PopupFx>();  // Duration 0.5, OffsetY 1, Scale 0.5
     engine.Tick();
     EXPECT_LT(fx->LocalScale().x, 0.5f);
     EXPECT_GT(fx->Position().y, 1.0f);
@@ -40,13 +40,13 @@ TEST_F(WorldPopups, AnEffectSinksToItsHeightWhileGrowingFromNothing) {
     EXPECT_EQ(fx->Position().x, 2.0f);
     EXPECT_NEAR(fx->LocalScale().x, 0.5f, 1e-4f);
     EXPECT_NEAR(fx->LocalScale().z, 0.5f, 1e-4f);
-    EXPECT_TRUE(fx->ActiveSelf());  // it stays until its owner removes it
+    EXPECT_TRUE(fx->ActiveFlag());  // it stays until its owner removes it
 }
 
 TEST_F(WorldPopups, AScoreIsWrittenWithALeadingPlus) {
     SceneObject* o = SceneObject::Create("score");
-    auto* popup = o->AddComponent<ScorePopup>();
-    popup->textfield = o->AddComponent<engine::TextMesh>();
+    auto* popup = o->AddBehaviour<ScorePopup>();
+    popup->textfield = o->AddBehaviour<engine::TextMesh>();
     popup->SetScore(40);
     EXPECT_EQ(popup->textfield->Text, "+40");
     popup->textfield = nullptr;
@@ -55,10 +55,10 @@ TEST_F(WorldPopups, AScoreIsWrittenWithALeadingPlus) {
 }
 
 TEST_F(WorldPopups, ABumpTwiceInQuickSuccessionNeverGrowsPastAQuarter) {
-    MainCamera();
+    MainView();
     SceneObject* element = SceneObject::Create("coin counter");
     element->SetLocalScale({2, 2, 2});
-    auto* target = SceneObject::Create("flyer")->AddComponent<WorldToUi>();
+    auto* target = SceneObject::Create("flyer")->AddBehaviour<WorldToUi>();
     target->uiElement = element;
     engine.Tick();
     target->Bump();
@@ -75,10 +75,10 @@ TEST_F(WorldPopups, ABumpTwiceInQuickSuccessionNeverGrowsPastAQuarter) {
 }
 
 TEST_F(WorldPopups, AnObjectFliesUnderTheElementAsTheCamerasChildAndTheElementBumps) {
-    engine::Camera* cam = MainCamera();
+    engine::Camera* cam = MainView();
     SceneObject* element = SceneObject::Create("counter");
     element->SetPosition({400, 300, 0});  // the middle of the screen, in pixels
-    auto* flyer = SceneObject::Create("flyer")->AddComponent<WorldToUi>();
+    auto* flyer = SceneObject::Create("flyer")->AddBehaviour<WorldToUi>();
     flyer->uiElement = element;
     flyer->forwardOffset = 10;
     SceneObject* coin = SceneObject::Create("coin");
@@ -89,14 +89,14 @@ TEST_F(WorldPopups, AnObjectFliesUnderTheElementAsTheCamerasChildAndTheElementBu
     EXPECT_EQ(coin->Parent(), &cam->Obj());
     engine.RunFrames(32);
     EXPECT_EQ(arrived, coin);
-    const Vec3 expected = cam->ScreenToWorldPoint({400, 300, 10});
+    const Vec3 expected = cam->ScreenToWorld({400, 300, 10});
     EXPECT_NEAR((coin->Position() - expected).Length(), 0.0f, 1e-3f);
     EXPECT_GT(element->LocalScale().x, 1.0f);  // mid-bump
 }
 
 TEST_F(WorldPopups, AnElementFollowsItsTargetOnScreenAndStaysWhenItIsGone) {
-    engine::Camera* cam = MainCamera();
-    auto* follow = SceneObject::Create("label")->AddComponent<UiWorldFollow>();
+    engine::Camera* cam = MainView();
+    auto* follow = SceneObject::Create("label")->AddBehaviour<UiWorldFollow>();
     follow->Obj().SetPosition({7, 7, 7});
     follow->UpdateView();  // no target: nothing
     EXPECT_EQ(follow->Obj().Position(), (Vec3{7, 7, 7}));
@@ -104,7 +104,7 @@ TEST_F(WorldPopups, AnElementFollowsItsTargetOnScreenAndStaysWhenItIsGone) {
     SceneObject* target = SceneObject::Create("bot");
     target->SetPosition({1, 0, 10});
     follow->Init(target, {0, 2, 0});
-    const Vec3 screen = cam->WorldToScreenPoint({1, 2, 10});
+    const Vec3 screen = cam->WorldToScreen({1, 2, 10});
     EXPECT_EQ(follow->Obj().Position(), (Vec3{screen.x, screen.y, 0}));
     engine::Destroy(target);
     engine.Tick();

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-class Rigidbody final : public Behaviour {
-    ARENA_BEHAVIOUR(Rigidbody, Behaviour)
+class PhysicsBody final : public Behaviour {
+    ARENA_BEHAVIOUR(PhysicsBody, Behaviour)
 public:
     float mass = 1.0f;
     float drag = 0.0f;
@@ -22,15 +22,15 @@ public:
     bool gravityAfterHit = false;
     int32_t constraints = kFreezeNone;
 
-    static void Reflect(TypeBuilder<Rigidbody>& t);
+    static void Reflect(TypeBuilder<PhysicsBody>& t);
 
     Vec3 Velocity() const;
     void SetVelocity(Vec3 v);
     Vec3 AngularVelocity() const;
     void SetAngularVelocity(Vec3 v);
-    void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode = ForceMode::Force);
-    void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    void AddForce(Vec3 force, ForceKind mode = ForceKind::Force);
+    void AddForceAt(Vec3 force, Vec3 point, ForceKind mode = ForceKind::Force);
+    void AddTorque(Vec3 torque, ForceKind mode = ForceKind::Force);
     void SetConstantForce(Vec3 force);
     void SetMass(float m);
     void SetDrag(float d);
@@ -43,8 +43,8 @@ public:
     void SetPosition(Vec3 p);
     BodyId Handle() const { return id_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
     bool ResetForReuse() override;
 
 private:

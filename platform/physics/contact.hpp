@@ -9,29 +9,29 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class PhysicsBody;
 class SceneObject;
 class CharacterController;
 
 // A contact as seen from one side. relativeVelocity is the other side's velocity minus this side's, and
 // impulse is what the contact applied to this side: a bullet hitting a wall sees its own velocity reversed
 // and an impulse pointing back against its travel.
-struct Collision {
+struct Contact {
     Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // its body, if any
-    SceneObject* gameObject = nullptr;  // the other body's object, else the other collider's
+    PhysicsBody* body = nullptr;  // its body, if any
+    SceneObject* other = nullptr;  // the other body's object, else the other collider's
     Vec3 relativeVelocity;
     Vec3 impulse;
     Vec3 normal;  // points from the other side towards this one
-    std::vector<ContactPoint> contacts;
+    std::vector<ContactSpot> points;
 };
 
 // One collider met by a character controller's Move.
-struct ControllerColliderHit {
+struct WalkerHit {
     CharacterController* controller = nullptr;
     Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;
-    SceneObject* gameObject = nullptr;
+    PhysicsBody* body = nullptr;
+    SceneObject* other = nullptr;
     Vec3 point;
     Vec3 normal;
     Vec3 moveDirection;
@@ -40,7 +40,7 @@ struct ControllerColliderHit {
 
 struct PhysicsHit {
     Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;
+    PhysicsBody* body = nullptr;
     Vec3 point;
     Vec3 normal;
     float distance = 0.0f;

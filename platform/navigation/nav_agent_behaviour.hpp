@@ -9,8 +9,8 @@
 
 namespace engine {
 
-class NavMeshAgent final : public Behaviour, public NavAgentControl {
-    ARENA_BEHAVIOUR(NavMeshAgent, Behaviour)
+class NavAgent final : public Behaviour, public NavAgentControl {
+    ARENA_BEHAVIOUR(NavAgent, Behaviour)
 public:
     float speed = 3.5f;
     float angularSpeed = 120.0f;
@@ -20,7 +20,7 @@ public:
     float height = 2.0f;
     bool updateRotation = true;
 
-    static void Reflect(TypeBuilder<NavMeshAgent>& t);
+    static void Reflect(TypeBuilder<NavAgent>& t);
 
     Vec3 Position() const override;
     bool SetDestination(Vec3 destination) override;
@@ -35,7 +35,7 @@ public:
     float Speed() const override { return speed; }
     void SetSpeed(float s) override;
     // Teleports onto the mesh point nearest `position`; false when the mesh is out of reach.
-    bool Warp(Vec3 position) override;
+    bool PlaceAt(Vec3 position) override;
     bool IsOnMesh() const override;
 
     Vec3 Destination() const;
@@ -46,9 +46,9 @@ public:
     void SetStoppingDistance(float d);
     NavAgentHandle Handle() const { return handle_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
+    void OnDestroyed() override;
 
 private:
     friend class NavigationModule;

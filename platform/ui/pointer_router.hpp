@@ -28,9 +28,9 @@ namespace engine {
 class Canvas;
 class ScreenProjector;
 
-class EventSystem final : public EngineModule {
+class PointerRouter final : public EngineModule {
 public:
-    explicit EventSystem(InputModule& input);
+    explicit PointerRouter(InputModule& input);
 
     // Raised after any button of this engine's interface has been pressed (by a click or in code), so the
     // game can answer every tap alike (a sound) without wiring each button.
@@ -55,16 +55,16 @@ public:
     // allocation once its capacity suffices).
     void BuildDrawList(std::vector<UiDrawItem>& out);
     // The topmost hit at a screen pixel.
-    bool Raycast(Vec2 pixel, UiHit& hit);
+    bool CastRay(Vec2 pixel, UiHit& hit);
     // Every hit at a screen pixel, topmost first (appended to `out`).
-    void RaycastAll(Vec2 pixel, std::vector<UiHit>& out);
+    void CastRayAll(Vec2 pixel, std::vector<UiHit>& out);
 
     // The state of the current (or last) press.
-    const PointerEventData& CurrentPointer() const { return data_; }
+    const PointerInfo& CurrentPointer() const { return data_; }
 
 private:
-    // Layout and Draw both write element places into scene objects; Raycast only reads.
-    enum class Pass { Layout, Draw, Raycast };
+    // Layout and Draw both write element places into scene objects; CastRay only reads.
+    enum class Pass { Layout, Draw, CastRay };
     struct Node {
         Rect rect;         // own units, relative to the pivot
         Affine2 toCanvas;  // own units to canvas units
@@ -99,7 +99,7 @@ private:
     std::vector<Canvas*> ordered_;       // draw order, rebuilt each pass
     std::vector<UiHit> hits_;
 
-    PointerEventData data_;
+    PointerInfo data_;
     bool pressActive_ = false;
     Ref<SceneObject> clickTarget_;
 };

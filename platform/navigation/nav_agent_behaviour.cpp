@@ -1,4 +1,4 @@
-#include "platform/navigation/nav_mesh_agent.hpp"
+#include "platform/navigation/nav_agent_behaviour.hpp"
 
 #include <limits>
 
@@ -9,23 +9,23 @@
 namespace engine {
 
 namespace {
-NavCrowd* CrowdOf(const NavMeshAgent& a) {
+NavCrowd* CrowdOf(const NavAgent& a) {
     NavigationModule* m = NavigationModule::Current();
     return m && !a.Handle().IsNone() ? m->Crowd() : nullptr;
 }
 }  // namespace
 
-void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
-    t.Field("speed", &NavMeshAgent::speed)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
-        .Field("updateRotation", &NavMeshAgent::updateRotation);
+void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
+    t.Field("speed", &NavAgent::speed)
+        .Field("angularSpeed", &NavAgent::angularSpeed)
+        .Field("acceleration", &NavAgent::acceleration)
+        .Field("stoppingDistance", &NavAgent::stoppingDistance)
+        .Field("radius", &NavAgent::radius)
+        .Field("height", &NavAgent::height)
+        .Field("updateRotation", &NavAgent::updateRotation);
 }
 
-NavAgentParams NavMeshAgent::Params() const {
+NavAgentParams NavAgent::Params() const {
     NavAgentParams p;
     p.radius = radius;
     p.height = height;
@@ -37,7 +37,7 @@ NavAgentParams NavMeshAgent::Params() const {
     return p;
 }
 
-void NavMeshAgent::Join() {
+void NavAgent::Join() {
     NavigationModule* m = NavigationModule::Current();
     if (!m || !m->Crowd()) return;
     NavCrowd& crowd = *m->Crowd();
@@ -51,32 +51,32 @@ void NavMeshAgent::Join() {
     }
     auto added = crowd.AddAgent(Obj().Position(), Params());
     if (!added) {
-        Log::Error("NavMeshAgent on '" + Obj().Name() + "': " + added.error);
+        Log::Error("NavAgent on '" + Obj().Name() + "': " + added.error);
         return;
     }
     handle_ = added.value;
     crowd.SetYaw(handle_, Obj().EulerAngles().y);
 }
 
-void NavMeshAgent::OnEnable() {
+void NavAgent::OnSwitchedOn() {
     if (NavigationModule* m = NavigationModule::Current()) {
         m->Register(*this);
         Join();
     }
 }
 
-void NavMeshAgent::OnDisable() {
+void NavAgent::OnSwitchedOff() {
     NavCrowd* crowd = CrowdOf(*this);
     if (!crowd) return;
     // A deactivated object (a dead character) leaves the crowd; a disabled agent stands where it is.
-    if (!Obj().ActiveInHierarchy()) {
+    if (!Obj().ActiveInTree()) {
         crowd->Leave(handle_);
     } else {
         crowd->SetEnabled(handle_, false);
     }
 }
 
-void NavMeshAgent::OnDestroy() {
+void NavAgent::OnDestroyed() {
     if (NavigationModule* m = NavigationModule::Current()) {
         if (NavCrowd* crowd = CrowdOf(*this)) crowd->RemoveAgent(handle_);
         m->Unregister(*this);
@@ -84,65 +84,65 @@ void NavMeshAgent::OnDestroy() {
     handle_ = {};
 }
 
-Vec3 NavMeshAgent::Position() const { return Obj().Position(); }
+Vec3 NavAgent::Position() const { return Obj().Position(); }
 
-bool NavMeshAgent::SetDestination(Vec3 destination) {
+bool NavAgent::SetDestination(Vec3 destination) {
     NavCrowd* c = CrowdOf(*this);
     return c && c->SetDestination(handle_, destination);
 }
-void NavMeshAgent::ResetPath() {
+void NavAgent::ResetPath() {
     if (NavCrowd* c = CrowdOf(*this)) c->ResetPath(handle_);
 }
-Vec3 NavMeshAgent::Destination() const {
+Vec3 NavAgent::Destination() const {
     NavCrowd* c = CrowdOf(*this);
     return c ? c->Destination(handle_) : Obj().Position();
 }
-Vec3 NavMeshAgent::Velocity() const {
+Vec3 NavAgent::Velocity() const {
     NavCrowd* c = CrowdOf(*this);
-    return c && IsActiveAndEnabled() ? c->Velocity(handle_) : Vec3{};
+    return c && IsLive() ? c->Velocity(handle_) : Vec3{};
 }
-Vec3 NavMeshAgent::DesiredVelocity() const {
+Vec3 NavAgent::DesiredVelocity() const {
     NavCrowd* c = CrowdOf(*this);
     return c ? c->DesiredVelocity(handle_) : Vec3{};
 }
-float NavMeshAgent::RemainingDistance() const {
+float NavAgent::RemainingDistance() const {
     NavCrowd* c = CrowdOf(*this);
     return c ? c->RemainingDistance(handle_) : std::numeric_limits<float>::infinity();
 }
-bool NavMeshAgent::PathPending() const {
+bool NavAgent::PathPending() const {
     NavCrowd* c = CrowdOf(*this);
     return c && c->PathPending(handle_);
 }
-bool NavMeshAgent::HasPath() const {
+bool NavAgent::HasPath() const {
     NavCrowd* c = CrowdOf(*this);
     return c && c->HasPath(handle_);
 }
-bool NavMeshAgent::IsStopped() const {
+bool NavAgent::IsStopped() const {
     NavCrowd* c = CrowdOf(*this);
     return c && c->IsStopped(handle_);
 }
-void NavMeshAgent::SetStopped(bool stopped) {
+void NavAgent::SetStopped(bool stopped) {
     if (NavCrowd* c = CrowdOf(*this)) c->SetStopped(handle_, stopped);
 }
-bool NavMeshAgent::IsOnMesh() const {
+bool NavAgent::IsOnMesh() const {
     NavCrowd* c = CrowdOf(*this);
     return c && c->IsOnMesh(handle_);
 }
-bool NavMeshAgent::Warp(Vec3 position) {
+bool NavAgent::PlaceAt(Vec3 position) {
     NavCrowd* c = CrowdOf(*this);
-    if (!c || !c->Warp(handle_, position)) return false;
+    if (!c || !c->PlaceAt(handle_, position)) return false;
     Obj().SetPosition(c->Position(handle_));
     return true;
 }
-void NavMeshAgent::SetSpeed(float s) {
+void NavAgent::SetSpeed(float s) {
     speed = s;
     if (NavCrowd* c = CrowdOf(*this)) c->SetSpeed(handle_, s);
 }
-void NavMeshAgent::SetAcceleration(float a) {
+void NavAgent::SetAcceleration(float a) {
     acceleration = a;
     if (NavCrowd* c = CrowdOf(*this)) c->SetAcceleration(handle_, a);
 }
-void NavMeshAgent::SetStoppingDistance(float d) {
+void NavAgent::SetStoppingDistance(float d) {
     stoppingDistance = d;
     if (NavCrowd* c = CrowdOf(*this)) c->SetStoppingDistance(handle_, d);
 }

@@ -37,7 +37,7 @@ public:
     Wrapper wrapper;                // record with a reference inside
     int notReflected = 0;
     int awakeSawHp = -1;
-    void Awake() override { awakeSawHp = part ? part->hp : -2; }
+    void OnCreate() override { awakeSawHp = part ? part->hp : -2; }
     static void Reflect(TypeBuilder<Rig>& t) {
         t.Field("speed", &Rig::speed)
             .Field("label", &Rig::label)
@@ -71,9 +71,9 @@ TEST_F(Instantiating, CopiesFieldsAndRemapsInsideReferences) {
     SceneObject& root = tmpl.Root();
     SceneObject* muzzle = root.CreateChild("Muzzle");
     muzzle->SetLocalPosition({0, 1, 2});
-    Part* part = muzzle->AddComponent<Part>();
+    Part* part = muzzle->AddBehaviour<Part>();
     part->hp = 42;
-    Rig* rig = root.AddComponent<Rig>();
+    Rig* rig = root.AddBehaviour<Rig>();
     rig->speed = 3.5f;
     rig->label = "copied";
     rig->mode = Mode::Angry;
@@ -88,21 +88,21 @@ TEST_F(Instantiating, CopiesFieldsAndRemapsInsideReferences) {
     rig->notReflected = 99;
     EXPECT_EQ(rig->awakeSawHp, -1);  // prototypes run no hooks
 
-    SceneObject* copy = Instantiate(tmpl, Vec3{10, 0, 0}, Quat::Identity());
-    Rig* c = copy->GetComponent<Rig>();
+    SceneObject* copy = MakeCopy(tmpl, Vec3{10, 0, 0}, Quat::Identity());
+    Rig* c = copy->GetBehaviour<Rig>();
     ASSERT_NE(c, nullptr);
     SceneObject* copyMuzzle = copy->FindChild("Muzzle");
     ASSERT_NE(copyMuzzle, nullptr);
-    EXPECT_EQ(copy->Name(), "Rig(Clone)");
+    EXPECT_EQ(copy->Name(), "Rig");
     EXPECT_FLOAT_EQ(c->speed, 3.5f);
     EXPECT_EQ(c->label, "copied");
     EXPECT_EQ(c->mode, Mode::Angry);
     EXPECT_EQ(c->offset, (Vec3{1, 2, 3}));
     EXPECT_FLOAT_EQ(c->curve.Evaluate(0.5f), 1.0f);
     EXPECT_EQ(c->muzzle.Get(), copyMuzzle);
-    EXPECT_EQ(c->part.Get(), copyMuzzle->GetComponent<Part>());
+    EXPECT_EQ(c->part.Get(), copyMuzzle->GetBehaviour<Part>());
     EXPECT_EQ(c->world.Get(), worldObject);
-    EXPECT_EQ(c->parts[1].Get(), copyMuzzle->GetComponent<Part>());
+    EXPECT_EQ(c->parts[1].Get(), copyMuzzle->GetBehaviour<Part>());
     EXPECT_EQ(c->wrapper.marker.Get(), copyMuzzle);
     EXPECT_EQ(c->wrapper.index, 7);
     EXPECT_EQ(c->notReflected, 0);
@@ -123,11 +123,11 @@ TEST_F(Instantiating, DerivedTypesInheritFieldsAndCreationHooksMayInstantiate) {
 TEST_F(Instantiating, InactiveTemplateRootStaysAsleepUntilActivated) {
     ObjectTemplate tmpl("Sleeper");
     tmpl.Root().SetActive(false);
-    tmpl.Root().AddComponent<test::Recorder>();
+    tmpl.Root().AddBehaviour<test::Recorder>();
     test::Recorder::Trace().clear();
-    SceneObject* copy = Instantiate(tmpl);
+    SceneObject* copy = MakeCopy(tmpl);
     EXPECT_TRUE(test::Recorder::Trace().empty());
     copy->SetActive(true);
     EXPECT_EQ(test::Recorder::Trace(),
-              (std::vector<std::string>{"Sleeper(Clone).Awake", "Sleeper(Clone).OnEnable"}));
+              (std::vector<std::string>{"Sleeper.OnCreate", "Sleeper.OnSwitchedOn"}));
 }

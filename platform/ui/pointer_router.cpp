@@ -1,4 +1,4 @@
-#include "platform/ui/event_system.hpp"
+#include "platform/ui/pointer_router.hpp"
 
 #include <algorithm>
 
@@ -9,37 +9,37 @@
 
 namespace engine {
 
-EventSystem::EventSystem(InputModule& input) : input_(input) {
+PointerRouter::PointerRouter(InputModule& input) : input_(input) {
     canvases_.reserve(16);
     ordered_.reserve(16);
     hits_.reserve(32);
     data_.eventSystem = this;
 }
 
-void EventSystem::Register(Canvas& canvas) {
+void PointerRouter::Register(Canvas& canvas) {
     for (const Ref<Canvas>& c : canvases_)
         if (c == &canvas) return;
     canvases_.emplace_back(&canvas);
     canvas.SetScreenSize(GetScreen().Size());
 }
 
-void EventSystem::Unregister(Canvas& canvas) {
+void PointerRouter::Unregister(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c.Id() == canvas.Id(); });
 }
 
-size_t EventSystem::CanvasCount() const {
+size_t PointerRouter::CanvasCount() const {
     return static_cast<size_t>(
         std::count_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return bool(c); }));
 }
 
-void EventSystem::RefreshCanvases() {
+void PointerRouter::RefreshCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     ordered_.clear();
     const Vec2 screen = GetScreen().Size();
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.Get();
         c->SetScreenSize(screen);
-        if (c->IsActiveAndEnabled() && c->GetComponent<RectTransform>() && c->Rect().IsCanvasRoot())
+        if (c->IsLive() && c->GetBehaviour<RectTransform>() && c->Rect().IsCanvasRoot())
             ordered_.push_back(c);
     }
     // World canvases draw with the world, before every screen canvas; then by sort order, ties kept in
@@ -74,17 +74,17 @@ RectTransform* FindRect(const SceneObject& o) {
 
 }  // namespace
 
-Vec3 EventSystem::WalkState::ToWorld(Vec2 p) const {
+Vec3 PointerRouter::WalkState::ToWorld(Vec2 p) const {
     if (canvas->IsWorldSpace()) return canvas->CanvasToWorld(p);
     return {p.x * scale + half.x, p.y * scale + half.y, 0.0f};
 }
 
-void EventSystem::WalkCanvas(Canvas& canvas, WalkState& state) {
+void PointerRouter::WalkCanvas(Canvas& canvas, WalkState& state) {
     SceneObject& root = canvas.Obj();
     state.canvas = &canvas;
     state.scale = canvas.ScaleFactor();
     state.half = canvas.ScreenSize() * 0.5f;
-    if (state.pass != Pass::Raycast && !canvas.IsWorldSpace()) {
+    if (state.pass != Pass::CastRay && !canvas.IsWorldSpace()) {
         // A screen canvas's object sits at the screen centre scaled to pixels, so scene-graph positions of
         // its elements read in pixels.
         const float k = state.scale;
@@ -99,7 +99,7 @@ void EventSystem::WalkCanvas(Canvas& canvas, WalkState& state) {
     Visit(root, node, state);
 }
 
-void EventSystem::Visit(SceneObject& object, const Node& node, WalkState& state) {
+void PointerRouter::Visit(SceneObject& object, const Node& node, WalkState& state) {
     const Rect canvasRect = node.toCanvas.ApplyRect(node.rect);
     bool masks = false;
     for (size_t i = 0; i < object.BehaviourCount(); ++i) {
@@ -109,7 +109,7 @@ void EventSystem::Visit(SceneObject& object, const Node& node, WalkState& state)
             continue;
         }
         auto* g = As<Graphic>(b);
-        if (!g || !g->IsActiveAndEnabled()) continue;
+        if (!g || !g->IsLive()) continue;
         if (state.pass == Pass::Draw) {
             const float alpha = g->color.a * node.group.alpha;
             if (alpha <= 0.0f) continue;
@@ -128,8 +128,8 @@ void EventSystem::Visit(SceneObject& object, const Node& node, WalkState& state)
             item.clipRect = node.clip;
             item.color = g->color.WithAlpha(alpha);
             state.draw->push_back(item);
-        } else if (state.pass == Pass::Raycast) {
-            if (!g->raycastTarget || !node.group.blocksRaycasts) continue;
+        } else if (state.pass == Pass::CastRay) {
+            if (!g->pressTarget || !node.group.blocksPresses) continue;
             if (!canvasRect.Contains(state.point)) continue;
             if (node.clipped && !node.clip.Contains(state.point)) continue;
             state.hits->push_back({&object, g, state.canvas});
@@ -141,12 +141,12 @@ void EventSystem::Visit(SceneObject& object, const Node& node, WalkState& state)
     child.clip = masks ? (node.clipped ? Rect::Intersect(node.clip, canvasRect) : canvasRect) : node.clip;
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject* c = object.Child(i);
-        if (!c->ActiveSelf()) continue;
+        if (!c->ActiveFlag()) continue;
         RectTransform* rt = FindRect(*c);
         if (!rt) continue;  // 3D content under an element (a preview's models) is not laid out
         const RectTransform::Placement p = rt->PlaceIn(node.rect);
         const Vec3 s = c->LocalScale();
-        if (state.pass != Pass::Raycast) {
+        if (state.pass != Pass::CastRay) {
             const Vec3 lp = c->LocalPosition();
             if (lp.x != p.localPosition.x || lp.y != p.localPosition.y)
                 c->SetLocalPosition({p.localPosition.x, p.localPosition.y, lp.z});
@@ -158,24 +158,24 @@ void EventSystem::Visit(SceneObject& object, const Node& node, WalkState& state)
     }
 }
 
-void EventSystem::UpdateLayout() {
+void PointerRouter::UpdateLayout() {
     RefreshCanvases();
     WalkState state{Pass::Layout, nullptr, nullptr, nullptr, {}};
     for (Canvas* c : ordered_) WalkCanvas(*c, state);
 }
 
-void EventSystem::BuildDrawList(std::vector<UiDrawItem>& out) {
+void PointerRouter::BuildDrawList(std::vector<UiDrawItem>& out) {
     out.clear();
     RefreshCanvases();
     WalkState state{Pass::Draw, nullptr, &out, nullptr, {}};
     for (Canvas* c : ordered_) WalkCanvas(*c, state);
 }
 
-void EventSystem::RaycastAll(Vec2 pixel, std::vector<UiHit>& out) {
+void PointerRouter::CastRayAll(Vec2 pixel, std::vector<UiHit>& out) {
     RefreshCanvases();
     for (size_t i = ordered_.size(); i-- > 0;) {
         Canvas* c = ordered_[i];
-        WalkState state{Pass::Raycast, nullptr, nullptr, &out, {}};
+        WalkState state{Pass::CastRay, nullptr, nullptr, &out, {}};
         if (!c->ScreenToCanvas(pixel, projector_, state.point)) continue;
         const size_t first = out.size();
         WalkCanvas(*c, state);
@@ -183,9 +183,9 @@ void EventSystem::RaycastAll(Vec2 pixel, std::vector<UiHit>& out) {
     }
 }
 
-bool EventSystem::Raycast(Vec2 pixel, UiHit& hit) {
+bool PointerRouter::CastRay(Vec2 pixel, UiHit& hit) {
     hits_.clear();
-    RaycastAll(pixel, hits_);
+    CastRayAll(pixel, hits_);
     if (hits_.empty()) return false;
     hit = hits_.front();
     return true;
@@ -194,7 +194,7 @@ bool EventSystem::Raycast(Vec2 pixel, UiHit& hit) {
 // ---------------------------------------------------------------------------------------------------
 // Pointer events.
 
-void EventSystem::OnInterfaceEvents() {
+void PointerRouter::OnInterfaceEvents() {
     UpdateLayout();
     const PointerInput& pointer = input_.Pointer();
     if (pointer.PrimaryPressedThisFrame()) {
@@ -209,7 +209,7 @@ void EventSystem::OnInterfaceEvents() {
     }
 }
 
-void EventSystem::ResetPress() {
+void PointerRouter::ResetPress() {
     pressActive_ = false;
     data_.dragging = false;
     data_.eligibleForClick = false;
@@ -218,7 +218,7 @@ void EventSystem::ResetPress() {
     clickTarget_ = nullptr;
 }
 
-void EventSystem::ProcessPress(Vec2 position) {
+void PointerRouter::ProcessPress(Vec2 position) {
     ResetPress();
     pressActive_ = true;
     data_.position = position;
@@ -227,7 +227,7 @@ void EventSystem::ProcessPress(Vec2 position) {
     data_.eligibleForClick = true;
     data_.pointerEnter = nullptr;
     UiHit hit;
-    if (!Raycast(position, hit)) return;
+    if (!CastRay(position, hit)) return;
     SceneObject& target = *hit.object;
     data_.pointerEnter = &target;
     clickTarget_ = PointerEvents::FindHandler(target, PointerEventKind::Click);
@@ -238,7 +238,7 @@ void EventSystem::ProcessPress(Vec2 position) {
     if (pressed) PointerEvents::Execute(*pressed, PointerEventKind::Down, data_);
 }
 
-void EventSystem::ProcessMove(Vec2 position) {
+void PointerRouter::ProcessMove(Vec2 position) {
     data_.delta = position - data_.position;
     data_.position = position;
     SceneObject* drag = data_.pointerDrag.Get();
@@ -259,14 +259,14 @@ void EventSystem::ProcessMove(Vec2 position) {
         if ((drag = data_.pointerDrag.Get())) PointerEvents::Execute(*drag, PointerEventKind::Drag, data_);
 }
 
-void EventSystem::ProcessRelease(Vec2 position) {
+void PointerRouter::ProcessRelease(Vec2 position) {
     data_.position = position;
     if (SceneObject* pressed = data_.pointerPress.Get())
         PointerEvents::Execute(*pressed, PointerEventKind::Up, data_);
     if (data_.eligibleForClick) {
         if (SceneObject* click = clickTarget_.Get()) {
             UiHit hit;
-            if (Raycast(position, hit) &&
+            if (CastRay(position, hit) &&
                 PointerEvents::FindHandler(*hit.object, PointerEventKind::Click) == click)
                 PointerEvents::Execute(*click, PointerEventKind::Click, data_);
         }

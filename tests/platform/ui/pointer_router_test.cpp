@@ -15,30 +15,30 @@ using Trace = std::vector<std::string>;
 
 // Press, release and click handlers, like a shop card.
 class TapLog : public Behaviour,
-               public IPointerDownHandler,
-               public IPointerUpHandler,
-               public IPointerClickHandler {
+               public PressDownListener,
+               public PressUpListener,
+               public TapListener {
     ARENA_BEHAVIOUR(TapLog, Behaviour)
 public:
     Trace* trace = nullptr;
-    void OnPointerDown(PointerEventData&) override { trace->push_back(Obj().Name() + ".down"); }
-    void OnPointerUp(PointerEventData&) override { trace->push_back(Obj().Name() + ".up"); }
-    void OnPointerClick(PointerEventData&) override { trace->push_back(Obj().Name() + ".click"); }
+    void OnPointerDown(PointerInfo&) override { trace->push_back(Obj().Name() + ".down"); }
+    void OnPointerUp(PointerInfo&) override { trace->push_back(Obj().Name() + ".up"); }
+    void OnTap(PointerInfo&) override { trace->push_back(Obj().Name() + ".click"); }
 };
 
 // Drag handlers only, like a scroll view.
-class DragLog : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class DragLog : public Behaviour, public DragBeginListener, public DragListener, public DragEndListener {
     ARENA_BEHAVIOUR(DragLog, Behaviour)
 public:
     Trace* trace = nullptr;
     float moved = 0.0f;
-    void OnBeginDrag(PointerEventData&) override { trace->push_back(Obj().Name() + ".begin"); }
-    void OnDrag(PointerEventData& d) override {
+    void OnBeginDrag(PointerInfo&) override { trace->push_back(Obj().Name() + ".begin"); }
+    void OnDrag(PointerInfo& d) override {
         if (trace->empty() || trace->back() != Obj().Name() + ".drag")
             trace->push_back(Obj().Name() + ".drag");
         moved += d.delta.x;
     }
-    void OnEndDrag(PointerEventData&) override { trace->push_back(Obj().Name() + ".end"); }
+    void OnEndDrag(PointerInfo&) override { trace->push_back(Obj().Name() + ".end"); }
 };
 
 class UiEvents : public test::UiFixture {
@@ -49,7 +49,7 @@ protected:
     }
     template <class T>
     T* Log(SceneObject& o) {
-        auto* l = o.AddComponent<T>();
+        auto* l = o.AddBehaviour<T>();
         l->trace = &trace;
         return l;
     }
@@ -75,17 +75,17 @@ TEST_F(UiEvents, TopmostOfOverlappingWidgetsTakesThePress) {
     EXPECT_EQ(trace, (Trace{"front.down", "front.up", "front.click", "back.down", "back.up", "back.click"}));
 
     std::vector<UiHit> hits;
-    events.RaycastAll(Px({150, 0}), hits);
+    events.CastRayAll(Px({150, 0}), hits);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].object, &front->Obj());
     EXPECT_EQ(hits[1].object, &back->Obj());
     // An inactive or disabled graphic, or one that is no raycast target, is not hit.
-    front->raycastTarget = false;
+    front->pressTarget = false;
     UiHit hit;
-    ASSERT_TRUE(events.Raycast(Px({150, 0}), hit));
+    ASSERT_TRUE(events.CastRay(Px({150, 0}), hit));
     EXPECT_EQ(hit.object, &back->Obj());
     back->SetEnabled(false);
-    EXPECT_FALSE(events.Raycast(Px({150, 0}), hit));
+    EXPECT_FALSE(events.CastRay(Px({150, 0}), hit));
 }
 
 TEST_F(UiEvents, NonBlockingCanvasGroupLetsThePointerThrough) {
@@ -93,7 +93,7 @@ TEST_F(UiEvents, NonBlockingCanvasGroupLetsThePointerThrough) {
     Log<TapLog>(below->Obj());
     // An overlay covering it, whose group does not block.
     auto* overlay = Element(*root, "overlay", {0, 0}, {1, 1}, {}, {});
-    overlay->Obj().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    overlay->Obj().AddBehaviour<CanvasGroup>()->blocksPresses = false;
     Image* glass = Box(overlay->Obj(), "glass", {0, 0}, {400, 400});
     Log<TapLog>(glass->Obj());
     Tap({0, 0});
@@ -101,7 +101,7 @@ TEST_F(UiEvents, NonBlockingCanvasGroupLetsThePointerThrough) {
 
     // A group below that ignores its parents blocks again.
     trace.clear();
-    glass->Obj().AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    glass->Obj().AddBehaviour<CanvasGroup>()->ignoreParentGroups = true;
     Tap({0, 0});
     EXPECT_EQ(trace, (Trace{"glass.down", "glass.up", "glass.click"}));
 }
@@ -147,7 +147,7 @@ TEST_F(UiEvents, ClickVersusDrag) {
 }
 
 TEST_F(UiEvents, ButtonsClickOnlyWhileInteractable) {
-    auto* button = Box(*root, "button", {0, 0}, {200, 100})->Obj().AddComponent<Button>();
+    auto* button = Box(*root, "button", {0, 0}, {200, 100})->Obj().AddBehaviour<Button>();
     int clicks = 0;
     button->OnClick.Subscribe(nullptr, [&] { ++clicks; });
     Tap({0, 0});
@@ -157,7 +157,7 @@ TEST_F(UiEvents, ButtonsClickOnlyWhileInteractable) {
     button->Press();
     EXPECT_EQ(clicks, 1);
     button->SetInteractable(true);
-    auto* group = root->AddComponent<CanvasGroup>();
+    auto* group = root->AddBehaviour<CanvasGroup>();
     group->SetInteractable(false);
     Tap({0, 0});
     EXPECT_EQ(clicks, 1);
@@ -168,12 +168,12 @@ TEST_F(UiEvents, ButtonsClickOnlyWhileInteractable) {
 
 TEST_F(UiEvents, RectMaskClipsHitsAndDrawing) {
     auto* view = Element(*root, "view", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
-    view->Obj().AddComponent<RectMask>();
+    view->Obj().AddBehaviour<RectMask>();
     Image* wide = Box(view->Obj(), "wide", {0, 0}, {600, 100});
     Image* gone = Box(view->Obj(), "gone", {500, 0}, {100, 100});  // wholly outside the mask
     UiHit hit;
-    EXPECT_TRUE(events.Raycast(Px({90, 0}), hit));
-    EXPECT_FALSE(events.Raycast(Px({150, 0}), hit));
+    EXPECT_TRUE(events.CastRay(Px({90, 0}), hit));
+    EXPECT_FALSE(events.CastRay(Px({150, 0}), hit));
 
     std::vector<UiDrawItem> items;
     events.BuildDrawList(items);
@@ -193,13 +193,13 @@ TEST_F(UiEvents, DrawListIsInHierarchyOrderWithGroupAlpha) {
     Box(over->Obj(), "popup", {0, 0}, {100, 100});
 
     auto* panel = Element(*root, "panel", {0, 0}, {1, 1}, {}, {});
-    panel->Obj().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    panel->Obj().AddBehaviour<CanvasGroup>()->SetAlpha(0.5f);
     Image* a = Box(panel->Obj(), "a", {0, 0}, {100, 100});
     a->SetColor({1, 0, 0, 0.8f});
     Box(panel->Obj(), "hidden", {0, 0}, {100, 100})->SetAlpha(0.0f);
     auto* label = Element(panel->Obj(), "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 60})
                       ->Obj()
-                      .AddComponent<Text>();
+                      .AddBehaviour<Text>();
     label->SetText("LEVEL 3");
     Box(panel->Obj(), "off", {0, 0}, {10, 10})->Obj().SetActive(false);
 
@@ -215,34 +215,34 @@ TEST_F(UiEvents, DrawListIsInHierarchyOrderWithGroupAlpha) {
     EXPECT_EQ(items[1].corners[2], Vec3(590, 1010, 0));
     // The higher sort order is on top for the pointer too.
     UiHit hit;
-    ASSERT_TRUE(events.Raycast(Px({0, 0}), hit));
+    ASSERT_TRUE(events.CastRay(Px({0, 0}), hit));
     EXPECT_EQ(hit.canvas, over);
 }
 
 TEST_F(UiEvents, WorldCanvasesAreHitThroughTheCamera) {
-    DestroyImmediate(root);  // only the world canvas
+    DestroyNow(root);  // only the world canvas
     Canvas* world = MakeCanvas("bar");
     world->renderMode = CanvasRenderMode::WorldSpace;
-    world->Rect().sizeDelta = {200, 100};
+    world->Rect().sizeBeyondAnchors = {200, 100};
     world->Obj().SetLocalScale({0.01f, 0.01f, 0.01f});  // 2 x 1 world units at the origin
     Image* bar = Box(world->Obj(), "fill", {0, 0}, {200, 100});
     UiHit hit;
-    EXPECT_FALSE(events.Raycast({540, 960}, hit));  // no camera yet
+    EXPECT_FALSE(events.CastRay({540, 960}, hit));  // no camera yet
 
     const Mat4 viewProjection =
         Mat4::Perspective(60, 1080.0f / 1920.0f, 0.1f, 100) * Mat4::View({0, 0, -10}, Quat{});
     MatrixScreenProjector camera(viewProjection, {1080, 1920});
     events.SetProjector(&camera);
-    ASSERT_TRUE(events.Raycast({540, 960}, hit));
+    ASSERT_TRUE(events.CastRay({540, 960}, hit));
     EXPECT_EQ(hit.graphic, bar);
     // Just inside and just outside the projected top-right corner.
-    const Vec3 corner = camera.WorldToScreenPoint({1, 0.5f, 0});
+    const Vec3 corner = camera.WorldToScreen({1, 0.5f, 0});
     EXPECT_GT(corner.z, 0.0f);
-    EXPECT_TRUE(events.Raycast({corner.x - 2, corner.y - 2}, hit));
-    EXPECT_FALSE(events.Raycast({corner.x + 2, corner.y + 2}, hit));
+    EXPECT_TRUE(events.CastRay({corner.x - 2, corner.y - 2}, hit));
+    EXPECT_FALSE(events.CastRay({corner.x + 2, corner.y + 2}, hit));
     // Behind the camera it is not hit.
     world->Obj().SetPosition({0, 0, -20});
-    EXPECT_FALSE(events.Raycast({540, 960}, hit));
+    EXPECT_FALSE(events.CastRay({540, 960}, hit));
 }
 
 // What PassOnPointerEvent relies on: run the handlers of a kind on a chosen object.
@@ -253,7 +253,7 @@ TEST_F(UiEvents, ExecuteRunsEveryEnabledHandlerOfAKindOnAnObject) {
     DragLog* disabled = Log<DragLog>(*target);
     disabled->SetEnabled(false);
     Log<TapLog>(*target);
-    PointerEventData data;
+    PointerInfo data;
     data.delta = {5, 0};
     EXPECT_TRUE(PointerEvents::Execute(*target, PointerEventKind::Drag, data));
     EXPECT_FLOAT_EQ(first->moved, 5.0f);
