@@ -65,6 +65,7 @@ AutoplayRun PlayAutoplay(const GameOptions& options, MatchLedger& ledger, const 
     engine.SendFocusChanged(true);
     Autopilot::Settings settings;
     settings.seed = options.seed;
+    settings.human = options.humanPilot;
     Autopilot pilot(engine, settings);
 
     AutoplayLimits limits;

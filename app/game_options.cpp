@@ -83,6 +83,18 @@ std::optional<GameOptions> ParseGameOptions(const Args& args, std::string& error
             o.recordPath = *v;
         } else if (a == "--no-replay") {
             o.noReplay = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--pilot") {
+            const std::string* v = value("--pilot");
+            if (!v) return std::nullopt;
+            if (*v != "human" && *v != "all-seeing") {
+                error = "--pilot takes human or all-seeing, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.humanPilot = *v == "human";
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--levels") {

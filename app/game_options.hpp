@@ -24,6 +24,9 @@ struct GameOptions {
     bool noReplay = false;   // --no-replay: not even the replay a failed run keeps
     // Headless autoplay: keep a replay when a match stays undecided or the run dies.
     bool replayOnFailure = false;
+    bool mute = false;        // silent for this run; the sound preference is left as it is
+    bool verbose = false;     // debug lines are printed too
+    bool humanPilot = false;  // --pilot human: the autopilot sees only what the screen shows
 };
 
 // The options, or nullopt with `error` saying which argument is wrong and why.

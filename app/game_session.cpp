@@ -113,16 +113,16 @@ void GameSession::WriteEventsLine(std::string_view line) {
     std::fflush(eventsOut_);
 }
 
-bool GameSession::SpawnPersistent(std::string_view templatePath) {
+engine::SceneObject* GameSession::SpawnPersistent(std::string_view templatePath) {
     engine::ContentErrors errors;
     auto tmpl = library_->LoadTemplate(templatePath, errors);
     if (!tmpl) {
         std::fputs(errors.ToString().c_str(), stderr);
-        return false;
+        return nullptr;
     }
     engine::SceneObject* copy = engine::MakeCopy(*tmpl);
     engine::MakePersistent(*copy);
-    return true;
+    return copy;
 }
 
 }  // namespace app

@@ -38,8 +38,9 @@ public:
     const std::filesystem::path& ContentRoot() const { return library_->Root(); }
     // Runs the start-up hooks and loads the boot scene.
     void Boot();
-    // Copies a template into the persistent place (it survives level changes); false after printing why.
-    bool SpawnPersistent(std::string_view templatePath);
+    // Copies a template into the persistent place (it survives level changes): the copy's root, or null
+    // after printing why.
+    engine::SceneObject* SpawnPersistent(std::string_view templatePath);
     // Writes one line where --events writes (nothing without --events), after the record's own lines.
     void WriteEventsLine(std::string_view line);
     bool EventsToStdout() const { return eventsOut_ == stdout; }

@@ -16,17 +16,19 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "sim") return app::RunSimTool(app::Args(args.begin() + 1, args.end()));
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf(
-            "usage: arena [--headless] [--frames N] [--seed S] [--data-dir D] [--events FILE|-]\n"
-            "       arena --headless --autoplay [--levels N] [--seed S] [--data-dir D] [--events FILE|-]\n"
+            "usage: arena [--headless] [--frames N] [--seed S] [--data-dir D] [--events FILE|-] [--mute]\n"
+            "       arena --headless --autoplay [--pilot human] [--levels N] [--seed S] [--data-dir D] "
+            "[--events FILE|-]\n"
             "       arena --headless --autoplay ... --record FILE | --no-replay\n"
             "       arena replay FILE [--events FILE|-] [--content DIR] [--force] [--window]\n"
             "       arena --screenshot FILE [--size WxH] [--autoplay] [--frames N]\n"
-            "       arena sim --levels A-B --seeds C-D [--content DIR] [--jobs N|all] [--shard K/N]\n"
-            "                 [--out FILE.jsonl] [--report DIR]\n"
+            "       arena sim --levels A-B --seeds C-D [--pilot human] [--content DIR] [--jobs N|all]\n"
+            "                 [--shard K/N] [--out FILE.jsonl] [--report DIR]\n"
             "       arena sim merge FILE.jsonl... [--out FILE.jsonl] [--report DIR]\n"
             "       arena content check [--content DIR]\n"
             "       arena content dump SCENE [--content DIR]\n"
-            "       arena save show [--data-dir D] | show --file F | set FIELD=VALUE... | reset\n");
+            "       arena save show [--data-dir D] | show --file F | set FIELD=VALUE... | reset\n"
+            "every run: --verbose prints debug lines too\n");
         return 0;
     }
     return app::RunGame(args);

@@ -14,6 +14,7 @@
 #include "app/build_identity.hpp"
 #include "app/content_lookup.hpp"
 #include "app/game_session.hpp"
+#include "app/pause_setup.hpp"
 #include "app/replay_clocks.hpp"
 #include "app/replay_file.hpp"
 #include "app/replay_session.hpp"
@@ -196,6 +197,9 @@ int RunReplayTool(const Args& args) {
     }
     // A window run had the desktop's ad panel.
     if (replay->header.window && !session->SpawnPersistent("templates/ui/SimulatedAdScreen.json")) return 1;
+    // ...and the pause button and panel, with the settings the recorded data folder holds; a replay never
+    // writes them back.
+    if (replay->header.window && !SetUpPause(*session, options, false, [] {})) return 1;
     size_t nextInput = 0, nextFocus = 0, nextSize = 0;
     // Focus changes and resizes stamped with a frame came after it, before the next.
     auto between = [&](uint64_t after) {

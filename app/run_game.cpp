@@ -56,6 +56,7 @@ int RunGame(const Args& args) {
         std::fprintf(stderr, "arena: %s\n", error.c_str());
         return 2;
     }
+    if (options->verbose) engine::Log::SetPrintLevel(engine::LogLevel::Debug);
     if (!options->screenshot.empty()) return RunScreenshot(*options);
     if (!options->headless) return RunWindow(*options);
     if (options->autoplay) {

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/game_session.hpp"
+#include "app/pause_setup.hpp"
 #include "app/tools.hpp"
 #include "core/autopilot/autopilot.hpp"
 #include "platform/render/screenshot.hpp"
@@ -17,12 +18,15 @@ int RunScreenshot(const GameOptions& options) {
     runtime.Render()->SetScreenSize(options.width, options.height);
     engine::UiRenderBridge ui(runtime.Events(), *runtime.Render());
     session->Boot();
+    // The picture shows what the window shows; a screenshot run never writes the player's settings.
+    if (!SetUpPause(*session, options, false, {})) return 1;
     engine.SendFocusChanged(true);
     // With --autoplay the picture is of a fight the autopilot is playing.
     std::unique_ptr<Autopilot> pilot;
     if (options.autoplay) {
         Autopilot::Settings settings;
         settings.seed = options.seed;
+        settings.human = options.humanPilot;
         pilot = std::make_unique<Autopilot>(engine, settings);
     }
     int frames = options.frames < 0 ? 1 : options.frames;

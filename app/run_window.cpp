@@ -5,8 +5,10 @@
 #include "app/replay_clocks.hpp"
 #include "app/replay_recorder.hpp"
 #include "app/replay_session.hpp"
+#include "app/pause_setup.hpp"
 #include "app/tools.hpp"
 #include "core/autopilot/autopilot.hpp"
+#include "core/pause/match_pause.hpp"
 #include "platform/app/window_app.hpp"
 #include "platform/runtime/ui_render_bridge.hpp"
 
@@ -37,7 +39,7 @@ int RunWindow(const GameOptions& options) {
     std::string error;
     engine::RuntimeOptions runtimeOptions;
     runtimeOptions.renderModule = false;  // the window brings its own
-    runtimeOptions.audioDevice = true;
+    runtimeOptions.audioDevice = !options.mute;  // muted: the silent mixer, and the preference untouched
     // --record: the recorder outlives the session, whose clock notes each time step in it.
     ReplayRecorder recorder;
     const auto clockStart = ClockStartNow();
@@ -75,12 +77,20 @@ int RunWindow(const GameOptions& options) {
     session->Boot();
     // There is no ad network on a desktop: a panel with a countdown stands in for the ads.
     if (!session->SpawnPersistent("templates/ui/SimulatedAdScreen.json")) return 1;
+    engine::WindowApp* shell = window.get();
+    MatchPause* pause = SetUpPause(*session, options, true, [shell] { shell->RequestQuit(); });
+    if (!pause) return 1;
+    engine::Ref<MatchPause> pauseRef = pause;
+    window->SetBackHandler([pauseRef] {
+        if (MatchPause* p = pauseRef.Get()) p->Toggle();
+    });
     // --autoplay: the autopilot plays in the window (the mouse still works, but the two fight over the
     // pointer).
     std::unique_ptr<Autopilot> pilot;
     if (options.autoplay) {
         Autopilot::Settings settings;
         settings.seed = options.seed;
+        settings.human = options.humanPilot;
         pilot = std::make_unique<Autopilot>(engine, settings);
     }
     int frames = 0;

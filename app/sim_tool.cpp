@@ -39,7 +39,7 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: arena sim --levels A-B --seeds C-D [--content DIR] [--jobs N|all] [--shard K/N] "
+    "usage: arena sim --levels A-B --seeds C-D [--pilot human] [--content DIR] [--jobs N|all] [--shard K/N] "
     "[--out FILE.jsonl] [--report DIR] | arena sim merge FILE.jsonl... [--out FILE.jsonl] [--report DIR]";
 
 // One line: what is wrong, and how it is used.
@@ -95,7 +95,7 @@ double FourDecimals(double seconds) {
 
 // Plays one match from a fresh save holding only its level; runs inside the match's own process.
 std::optional<SimMatch> PlayOne(const SimPlanEntry& entry, const std::filesystem::path& base,
-                                const std::string& contentDir) {
+                                const std::string& contentDir, bool humanPilot) {
     const std::filesystem::path data =
         base / (std::to_string(entry.level) + "_" + std::to_string(entry.seed));
     std::filesystem::remove_all(data);
@@ -115,12 +115,14 @@ std::optional<SimMatch> PlayOne(const SimPlanEntry& entry, const std::filesystem
     options.dataDir = data.string();
     options.contentDir = contentDir;
     options.replayOnFailure = true;
+    options.humanPilot = humanPilot;
     MatchLedger ledger;
     SimKillBook kills;
     AutoplayRun run;
     SimMatch match;
     match.level = entry.level;
     match.seed = entry.seed;
+    match.pilot = humanPilot ? "human" : "autopilot";
     {
         engine::LogCapture log;
         run = PlayAutoplay(options, ledger, {}, {}, [&kills](std::string_view line) { kills.Feed(line); });
@@ -261,10 +263,11 @@ int RunSimTool(const Args& args) {
     int levelFrom = 0, levelTo = -1, seedFrom = 0, seedTo = -1;
     int jobs = AvailableCores(), shard = 1, shards = 1;
     SimOutputs outputs;
+    bool humanPilot = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--levels" && a != "--seeds" && a != "--content" && a != "--jobs" && a != "--shard" &&
-            a != "--out" && a != "--report")
+            a != "--out" && a != "--report" && a != "--pilot")
             return Usage("unknown argument '" + a + "'");
         if (i + 1 >= args.size()) return Usage(a + " needs a value");
         const std::string& v = args[++i];
@@ -283,6 +286,9 @@ int RunSimTool(const Args& args) {
                 return Usage("--shard takes K/N with 1 <= K <= N, not '" + v + "'");
         }
         OutputFlag(a, v, outputs);
+        if (a == "--pilot" && v != "human" && v != "all-seeing")
+            return Usage("--pilot takes human or all-seeing, not '" + v + "'");
+        if (a == "--pilot") humanPilot = v == "human";
     }
     if (levelTo < 0) return Usage("--levels is required");
     if (seedTo < 0) return Usage("--seeds is required");
@@ -302,7 +308,7 @@ int RunSimTool(const Args& args) {
     SimProgress progress(static_cast<int>(plan.size()), stderr);
     SimJobs run;
     run.jobs = jobs;
-    run.play = [&](const SimPlanEntry& e) { return PlayOne(e, base, outputs.contentDir); };
+    run.play = [&](const SimPlanEntry& e) { return PlayOne(e, base, outputs.contentDir, humanPilot); };
     run.inOrder = [&](const SimMatch& m) {
         if (!m.errors.empty()) {
             progress.Interrupt();

@@ -25,8 +25,12 @@ uint64_t MixObject(uint64_t hash, const engine::SceneObject& o) {
     const engine::Vec3 p = o.LocalPosition();
     const engine::Quat q = o.LocalRotation();
     for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) hash = Mix(hash, f);
-    hash = Mix(hash, o.ChildCount());
-    for (size_t i = 0; i < o.ChildCount(); ++i) hash = MixObject(hash, *o.Child(i));
+    size_t children = 0;
+    for (size_t i = 0; i < o.ChildCount(); ++i) children += !o.Child(i)->HasFlag(engine::kObjectHideInDump);
+    hash = Mix(hash, children);
+    // Helpers the renderer adds in a window only (model-preview cameras) are not the game's state.
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        if (!o.Child(i)->HasFlag(engine::kObjectHideInDump)) hash = MixObject(hash, *o.Child(i));
     return hash;
 }
 

@@ -3,6 +3,7 @@
 #include "combat/ai/ai_variables_helper.hpp"
 #include "combat/bullets/bullet.hpp"
 #include "combat/control/pass_on_pointer_event.hpp"
+#include "combat/control/user_hit_feedback.hpp"
 #include "combat/control/user_player_controller.hpp"
 #include "combat/enemy_controller.hpp"
 #include "combat/guns/gun.hpp"
@@ -30,11 +31,14 @@
 #include "core/gun_game_game_mode.hpp"
 #include "core/kill_confirmed_game_mode.hpp"
 #include "core/level_loader.hpp"
+#include "core/pause/match_pause.hpp"
 #include "core/ranked_game_mode.hpp"
 #include "core/slow_motion_controller.hpp"
+#include "core/sound/game_sounds.hpp"
 #include "core/stage_game_mode.hpp"
 #include "platform/reflect/type_info.hpp"
 #include "progress/save/save_manager.hpp"
+#include "progress/shop/gun_card_details.hpp"
 #include "progress/shop/gun_shop.hpp"
 #include "progress/shop/gun_shop_item.hpp"
 #include "services/analytics/analytics.hpp"
@@ -42,8 +46,10 @@
 #include "ui/ads/simulated_ad_screen.hpp"
 #include "ui/announcer.hpp"
 #include "ui/hud/crosshair.hpp"
+#include "ui/hud/edge_markers.hpp"
 #include "ui/hud/health_bar.hpp"
 #include "ui/hud/in_game_ui.hpp"
+#include "ui/hud/match_tally.hpp"
 #include "ui/hud/reload_bar.hpp"
 #include "ui/hud/staged_progress.hpp"
 #include "ui/kit/demo_helper.hpp"
@@ -56,6 +62,7 @@
 #include "ui/popups/ui_world_follow.hpp"
 #include "ui/popups/world_to_ui.hpp"
 #include "ui/screens/screen_manager.hpp"
+#include "world/see_through_fade.hpp"
 #include "world/spawn.hpp"
 #include "world/spawn_area.hpp"
 #include "world/world_types.hpp"
@@ -138,4 +145,11 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<InGameUI>());
     TypeRegistry::Add(TypeOf<SimulatedAdScreen>());
     RegisterWorldTypes();
+    TypeRegistry::Add(TypeOf<MatchPause>());
+    TypeRegistry::Add(TypeOf<MatchTally>());
+    TypeRegistry::Add(TypeOf<UserHitFeedback>());
+    TypeRegistry::Add(TypeOf<GameSounds>());
+    TypeRegistry::Add(TypeOf<SeeThroughFade>());
+    TypeRegistry::Add(TypeOf<EdgeMarkers>());
+    TypeRegistry::Add(TypeOf<GunCardDetails>());
 }

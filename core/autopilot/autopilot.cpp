@@ -229,14 +229,19 @@ bool Autopilot::Steer(GameController& game, BaseGameMode* mode) {
         return false;
 
     const int frame = static_cast<int>(engine_.TimeData().frameCount);
+    if (settings_.human) eyes_.Look(*mode, *user, engine_.TimeData().gameTime);
     if (frame >= nextPlanFrame_) {
         nextPlanFrame_ = frame + kPlanEveryFrames;
         opponents_.clear();
-        for (const auto& p : mode->Players())
-            if (p && p != mode->UserPlayer && !p->IsDead && p->Obj().ActiveInTree()) {
-                const Gun* theirs = p->ActiveGun.Get();
-                opponents_.push_back({p->Obj().Position(), theirs ? theirs->ShootDistance : 0.0f});
-            }
+        if (settings_.human) {
+            eyes_.Known(engine_.TimeData().gameTime, opponents_);
+        } else {
+            for (const auto& p : mode->Players())
+                if (p && p != mode->UserPlayer && !p->IsDead && p->Obj().ActiveInTree()) {
+                    const Gun* theirs = p->ActiveGun.Get();
+                    opponents_.push_back({p->Obj().Position(), theirs ? theirs->ShootDistance : 0.0f});
+                }
+        }
         healthPacks_.clear();
         for (HealthCollectible* pack : engine_.FindAll<HealthCollectible>())
             if (!pack->Used) healthPacks_.push_back(pack->Obj().Position());

@@ -8,6 +8,7 @@
 //   - the completed screen: a tap on "next" (or, now and then, on the five-fold claim);
 //   - the failed screen: a tap on "restart" (or, now and then and at most once a match, on "revive");
 //   - the unlock screen over a start screen: a tap on its "next" once it shows.
+// By default it knows where every opponent is; the human setting limits it to what the screen shows.
 // It never writes a character's fields; its taps reach the buttons through the interface's own pointer
 // events, and a button hidden under something else is not pressed. Every choice comes from its seed.
 //
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/autopilot/fight_steering.hpp"
+#include "core/autopilot/pilot_eyes.hpp"
 #include "platform/core/object.hpp"
 #include "platform/math/vec2.hpp"
 #include "platform/scene/engine_module.hpp"
@@ -38,6 +40,8 @@ public:
         float claimChance = 0.25f;
         float reviveChance = 0.35f;
         int maxRevivesPerMatch = 1;
+        // Sees only what the screen shows, a quarter second late (PilotEyes), instead of every opponent.
+        bool human = false;
     };
     // The buttons of the flow, told apart by the call they are wired to.
     enum class Button { Begin, Next, Claim, Revive, Restart, UnlockNext };
@@ -75,6 +79,7 @@ private:
     engine::InputModule& input_;
     Settings settings_;
     FightSteering steering_;
+    PilotEyes eyes_;
     std::vector<Known> buttons_;
     std::vector<FightSteering::Opponent> opponents_;
     std::vector<engine::Vec3> healthPacks_;

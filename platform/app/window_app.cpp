@@ -1,5 +1,7 @@
 #include "platform/app/window_app.hpp"
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include <thread>
@@ -79,7 +81,21 @@ uint32_t WindowApp::WindowId() const {
 }
 
 void WindowApp::UpdateDrawableSize() {
-    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &targetWidth_, &targetHeight_);
+    targetWidth_ = std::max(1, targetWidth_);
+    targetHeight_ = std::max(1, targetHeight_);
+    // The game is laid out for a 9:16 portrait phone: any other shape shows that shape, as large as
+    // fits, centred between black bars.
+    constexpr double aspect = 9.0 / 16.0;
+    width_ = targetWidth_;
+    height_ = targetHeight_;
+    if (double(targetWidth_) / double(targetHeight_) > aspect + 1e-3)
+        width_ = std::max(1, int(std::lround(targetHeight_ * aspect)));
+    else if (double(targetWidth_) / double(targetHeight_) < aspect - 1e-3)
+        height_ = std::max(1, int(std::lround(targetWidth_ / aspect)));
+    originX_ = (targetWidth_ - width_) / 2;
+    originY_ = (targetHeight_ - height_) / 2;
+    if (gpu_) gpu_->SetOrigin(originX_, originY_);
     if (render_) render_->SetScreenSize(width_, height_);
 }
 
@@ -88,10 +104,11 @@ void WindowApp::PumpEvents() {
     int windowW = 1, windowH = 1;
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &windowW, &windowH);
     // Mouse positions come in window points from the top; pointers want drawable pixels from the bottom.
+    // ... and inside the letterbox, relative to the game screen's corner.
     auto toPixels = [&](float x, float y) {
-        float sx = float(width_) / float(std::max(1, windowW)),
-              sy = float(height_) / float(std::max(1, windowH));
-        return Vec2{x * sx, float(height_) - y * sy};
+        float sx = float(targetWidth_) / float(std::max(1, windowW)),
+              sy = float(targetHeight_) / float(std::max(1, windowH));
+        return Vec2{x * sx - float(originX_), float(targetHeight_) - y * sy - float(originY_)};
     };
     auto send = [&](PointerEvent::Phase phase, int id, Vec2 at) {
         if (pointer_) pointer_({phase, id, at});
@@ -108,6 +125,12 @@ void WindowApp::PumpEvents() {
                     engine_.SendFocusChanged(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateDrawableSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+                break;
+            case SDL_KEYDOWN:
+                // Escape on a desktop, the back button on a phone: the one key the game listens to.
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+                    back_)
+                    back_();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -131,7 +154,8 @@ void WindowApp::PumpEvents() {
                                                       : PointerEvent::Phase::Move;
                 // Fingers are numbered from 1 so they never share an id with the mouse.
                 send(phase, int(e.tfinger.fingerId % 1000) + 1,
-                     {e.tfinger.x * float(width_), (1.0f - e.tfinger.y) * float(height_)});
+                     {e.tfinger.x * float(targetWidth_) - float(originX_),
+                      (1.0f - e.tfinger.y) * float(targetHeight_) - float(originY_)});
                 break;
             }
             default:
@@ -185,6 +209,7 @@ bool WindowApp::Frame() {
         return false;
     }
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+    gpu_->ClearTarget(targetWidth_, targetHeight_);  // the bars
     engine_.Tick();
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
     if (!options_.fixedStep && options_.targetFrameRate > 0) {

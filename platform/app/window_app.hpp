@@ -1,8 +1,9 @@
 #pragma once
 // The desktop shell: an SDL2 window with an OpenGL ES 3 context, the renderer drawing the engine's frames
 // into it, window events fed to the engine (focus into the focus hook; closing the window, Ctrl+C or
-// SIGTERM into the quit hook), mouse and touch handed to a pointer callback, and frame pacing at a target
-// frame rate. In fixed-step mode (replays, tests) frames are not paced: the engine's own clock decides.
+// SIGTERM into the quit hook), mouse and touch handed to a pointer callback, Escape to a back callback,
+// and frame pacing at a target frame rate. In fixed-step mode (replays, tests) frames are not paced: the
+// engine's own clock decides.
 //
 //     auto app = WindowApp::Create(engine, {}, error);   // nullptr: print error, suggest --headless
 //     app->SetPointerHandler([&](const PointerEvent& e) { input.Feed(e); });
@@ -47,6 +48,8 @@ public:
     void SetPointerHandler(std::function<void(const PointerEvent&)> handler) {
         pointer_ = std::move(handler);
     }
+    // Heard when Escape (or a phone's back button) goes down.
+    void SetBackHandler(std::function<void()> handler) { back_ = std::move(handler); }
     void SetTargetFrameRate(int fps) { options_.targetFrameRate = fps; }
 
     // Handles pending window events without running a frame.
@@ -67,8 +70,11 @@ public:
 
     RenderModule& Render() { return *render_; }
     GlRenderer& Gpu() { return *gpu_; }
+    // The game screen inside the window: the drawable, or its letterboxed portrait part.
     int DrawableWidth() const { return width_; }
     int DrawableHeight() const { return height_; }
+    int LetterboxX() const { return originX_; }
+    int LetterboxY() const { return originY_; }
     uint32_t WindowId() const;
 
 private:
@@ -88,7 +94,10 @@ private:
     std::unique_ptr<GlRenderer> gpu_;
     std::unique_ptr<RenderModule> render_;
     std::function<void(const PointerEvent&)> pointer_;
-    int width_ = 0, height_ = 0;
+    std::function<void()> back_;
+    int width_ = 0, height_ = 0;              // the game screen
+    int targetWidth_ = 0, targetHeight_ = 0;  // the whole drawable
+    int originX_ = 0, originY_ = 0;           // the game screen's corner in it
     bool mouseDown_ = false;
     bool quitRequested_ = false;
     bool quitSent_ = false;

@@ -107,6 +107,14 @@ bool AudioSystem::Paused() const {
     std::lock_guard lock(mutex_);
     return mixer_.Paused();
 }
+void AudioSystem::SetMuted(bool muted) {
+    std::lock_guard lock(mutex_);
+    mixer_.SetMuted(muted);
+}
+bool AudioSystem::Muted() const {
+    std::lock_guard lock(mutex_);
+    return mixer_.Muted();
+}
 
 std::vector<PlayRecord> AudioSystem::Played() const {
     std::lock_guard lock(mutex_);

@@ -54,6 +54,9 @@ public:
     // The global pause: everything holds where it is and nothing is heard.
     void SetPaused(bool paused);
     bool Paused() const;
+    // The player's sound switch: sounds play on, unheard.
+    void SetMuted(bool muted);
+    bool Muted() const;
 
     // Recent plays, oldest first (the last kRecordLimit), and how many there were in all.
     std::vector<PlayRecord> Played() const;

@@ -96,6 +96,10 @@ void Mixer::Mix(float* out, size_t frames) {
     if (paused_) return;
     for (Voice& v : voices_)
         if (v.clip && !Step(v, frames, out)) v.clip.reset();
+    if (muted_) {
+        std::fill(out, out + frames * kChannels, 0.0f);
+        return;
+    }
     for (size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

@@ -3,7 +3,8 @@
 // (linear interpolation: pitch 1.5 plays a clip in two thirds of its length, a fifth higher), scaled by
 // its volume, summed and clipped to [-1, 1] as interleaved stereo floats. Voices belong to an owner (an
 // audio source) so the owner can stop or re-pitch all of its sounds. When every voice is busy the oldest
-// is replaced. Paused, the mixer outputs silence and its voices hold their place.
+// is replaced. Paused, the mixer outputs silence and its voices hold their place; muted (the player's
+// sound switch), it outputs silence while its voices play on unheard.
 //
 // Not thread-safe by itself: AudioSystem guards it for the device's thread.
 #include <array>
@@ -38,6 +39,8 @@ public:
 
     void SetPaused(bool paused) { paused_ = paused; }
     bool Paused() const { return paused_; }
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool Muted() const { return muted_; }
 
     // Writes `frames` stereo frames (2 × frames floats) and moves every voice on.
     void Mix(float* out, size_t frames);
@@ -63,6 +66,7 @@ private:
     uint32_t nextId_ = 1;
     uint64_t serial_ = 0;
     bool paused_ = false;
+    bool muted_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Short game sounds made from a one-line descriptor, so content can name a sound without a file:
-//   "gunshot", "hit", "pickup", "coin", optionally followed by key=value pairs:
+//   "gunshot", "hit", "pickup", "coin", "click" (a button tap), "kill", "win", "loss" (short jingles) or
+//   "music" (an eight-second phrase that loops seamlessly), optionally followed by key=value pairs:
 //   duration=<seconds> pitch=<multiplier> volume=<0..1> seed=<integer>
 // e.g. "gunshot duration=0.25 pitch=0.8". The same descriptor always gives the same samples.
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-enum class SynthKind { Gunshot, Hit, Pickup, Coin };
+enum class SynthKind { Gunshot, Hit, Pickup, Coin, Click, Kill, Win, Loss, Music };
 
 struct SynthDescriptor {
     SynthKind kind = SynthKind::Gunshot;

@@ -1,6 +1,10 @@
 #include "platform/camera/camera_brain.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera/camera_module.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/scene/engine.hpp"
 
 namespace engine {
@@ -15,6 +19,15 @@ float EaseInOut(float t) {
 
 void CameraBrain::Reflect(TypeBuilder<CameraBrain>& t) {
     t.Field("BlendTime", &CameraBrain::BlendTime).Field("IgnoreTimeScale", &CameraBrain::IgnoreTimeScale);
+}
+
+void CameraBrain::Shake(float amplitude, float seconds) {
+    if (!(seconds > 0.0f) || !(amplitude > 0.0f)) return;
+    const float now = shakeLeft_ > 0.0f ? shakeAmplitude_ * shakeLeft_ / shakeLength_ : 0.0f;
+    if (amplitude < now) return;
+    shakeAmplitude_ = amplitude;
+    shakeLength_ = seconds;
+    shakeLeft_ = seconds;
 }
 
 void CameraBrain::OnAfterFrame() {
@@ -43,6 +56,18 @@ void CameraBrain::OnAfterFrame() {
         self.SetPositionAndRotation(to.position, to.rotation);
         fieldOfView_ = to.fieldOfView;
     }
+    if (shakeLeft_ > 0.0f) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - Time::FrameStep());
+        const float fade = shakeLeft_ / shakeLength_;
+        // Two incommensurate wobbles per axis: irregular enough to read as a jolt, and repeatable.
+        const float t = shakeLeft_ * 60.0f;
+        const Vec3 wobble{std::sin(t * 1.7f) * 0.7f + std::sin(t * 3.1f) * 0.3f,
+                          std::sin(t * 2.3f + 1.0f) * 0.7f + std::sin(t * 4.3f) * 0.3f, 0.0f};
+        self.SetPosition(self.Position() + self.Rotation() * (wobble * (shakeAmplitude_ * fade)));
+    }
+    // The lens belongs to the shot: a rig authors its field of view with its offset, so the real camera
+    // must take it too or the framing the rig was tuned for is lost.
+    if (auto* lens = self.GetBehaviour<Camera>()) lens->FieldOfView = fieldOfView_;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Sits on the real camera: every OnAfterFrame it takes the placement of the live virtual camera (the
 // enabled one of highest priority). When that changes it blends from wherever the camera stands, even
-// mid-blend, to the new one over BlendTime seconds with an ease in and out.
+// mid-blend, to the new one over BlendTime seconds with an ease in and out. A camera on the same object takes
+// the blended field of view.
 #include "platform/camera/virtual_camera.hpp"
 
 namespace engine {
@@ -19,6 +20,9 @@ public:
     bool IsBlending() const { return blending_; }
     float FieldOfView() const { return fieldOfView_; }
 
+    void Shake(float amplitude, float seconds);
+    bool IsShaking() const { return shakeLeft_ > 0.0f; }
+
     void OnAfterFrame() override;
 
 private:
@@ -27,6 +31,9 @@ private:
     float elapsed_ = 0.0f;
     bool blending_ = false;
     float fieldOfView_ = 60.0f;
+    float shakeAmplitude_ = 0.0f;
+    float shakeLength_ = 0.0f;
+    float shakeLeft_ = 0.0f;
 };
 
 }  // namespace engine

@@ -2,18 +2,24 @@
 
 #include <cstdio>
 
+#include "platform/core/log_markup.hpp"
+
 namespace engine {
 
 namespace {
 // The log is one of the engine's documented process-wide singletons: main thread only.
 LogCapture* g_capture = nullptr;
-LogLevel g_printLevel = LogLevel::Debug;
+// Debug chatter is for developers; a run asks for it with --verbose.
+LogLevel g_printLevel = LogLevel::Warning;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Debug:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
@@ -25,13 +31,21 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     if (level < g_printLevel) return;
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    const std::string shown =
+        RenderLogMarkup(text, StderrWantsColours() ? MarkupOutput::TerminalColours : MarkupOutput::Plain);
+    std::fprintf(stderr, "%s%s\n", Prefix(level), shown.c_str());
 }
 
-void Log::SetPrintLevel(LogLevel level) { g_printLevel = level; }
+void Log::SetPrintLevel(LogLevel level) {
+    g_printLevel = level;
+}
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = previous_; }
+LogCapture::LogCapture() : previous_(g_capture) {
+    g_capture = this;
+}
+LogCapture::~LogCapture() {
+    g_capture = previous_;
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const auto& l : lines_)

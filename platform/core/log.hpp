@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: debug, warning and error lines. Lines go to stderr unless a capture is open; tests open
-// a LogCapture to read them back. Text is kept verbatim (rich-text tags included).
+// a LogCapture to read them back. Text is kept verbatim (rich-text tags included); printing renders the
+// tags as terminal colours, or strips them when stderr is not a terminal. Debug lines are not printed
+// unless the print level is lowered to them.
 #include <string>
 #include <string_view>
 #include <vector>

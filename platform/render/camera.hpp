@@ -12,6 +12,7 @@
 #include "platform/reflect/enum_traits.hpp"
 #include "platform/reflect/layer_mask.hpp"
 #include "platform/scene/behaviour.hpp"
+#include "platform/scene/scene_object.hpp"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ public:
     int32_t Depth = 0;  // cameras draw in increasing depth
     bool IsMain = false;
     bool DrawsToScreen = true;  // false for cameras drawn only inside interface previews
+    // Set on an interface preview's camera: it draws only the renderers under this object.
+    Ref<SceneObject> DrawOnlyUnder;
 
     static Camera* Main();
     static Camera* Main(const Engine& engine);

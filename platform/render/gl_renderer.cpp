@@ -116,6 +116,7 @@ struct GlRenderer::Impl {
     GLint uiScreen = -1, uiTexture = -1;
     uint64_t frameStamp = 0;
     int viewport[4] = {0, 0, 1, 1};
+    int origin[2] = {0, 0};  // the game screen's corner inside the target
     std::set<const Mesh*> reportedMeshes;
 
     ProgramEntry& ProgramFor(std::string_view shader, bool skinned) {
@@ -314,11 +315,25 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::SetViewport(int x, int y, int width, int height) {
+    x += impl_->origin[0];
+    y += impl_->origin[1];
     impl_->viewport[0] = x;
     impl_->viewport[1] = y;
     impl_->viewport[2] = width;
     impl_->viewport[3] = height;
     glViewport(x, y, width, height);
+}
+
+void GlRenderer::SetOrigin(int x, int y) {
+    impl_->origin[0] = x;
+    impl_->origin[1] = y;
+}
+
+void GlRenderer::ClearTarget(int width, int height) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::Clear(CameraClear flags, Color color) {
@@ -442,8 +457,9 @@ void GlRenderer::DrawUi(const UiMesher& ui, int width, int height,
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.Indices().size() * sizeof(uint32_t)),
                      ui.Indices().data(), GL_STREAM_DRAW);
     };
+    const int ox = s.origin[0], oy = s.origin[1];
     auto begin = [&]() {
-        glViewport(0, 0, width, height);
+        glViewport(ox, oy, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
@@ -463,7 +479,7 @@ void GlRenderer::DrawUi(const UiMesher& ui, int width, int height,
             int x = int(r.x), y = int(r.y), w = int(r.width), h = int(r.height);
             SetViewport(x, y, w, h);
             glEnable(GL_SCISSOR_TEST);
-            glScissor(x, y, w, h);
+            glScissor(x + ox, y + oy, w, h);
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
             glDisable(GL_SCISSOR_TEST);
@@ -473,7 +489,8 @@ void GlRenderer::DrawUi(const UiMesher& ui, int width, int height,
         }
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(int(b.clip.x), int(b.clip.y), int(b.clip.width + 0.5f), int(b.clip.height + 0.5f));
+            glScissor(int(b.clip.x) + ox, int(b.clip.y) + oy, int(b.clip.width + 0.5f),
+                      int(b.clip.height + 0.5f));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

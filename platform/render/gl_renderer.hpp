@@ -37,6 +37,11 @@ public:
 
     // Pixels of the whole target, and the part of it the next draws go to.
     void SetViewport(int x, int y, int width, int height);
+    // Where the game's screen starts inside the target (a letterboxed window): every viewport and clip
+    // rectangle is shifted by it. 0, 0 unless set.
+    void SetOrigin(int x, int y);
+    // Clears the whole target to black, bars included, whatever the origin.
+    void ClearTarget(int width, int height);
     void Clear(CameraClear flags, Color color);
     void Draw(const DrawList& list, const Mat4& viewProjection, Vec3 eye, const LightSetup& light,
               const ShaderGlobals& globals);

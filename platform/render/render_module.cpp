@@ -95,9 +95,27 @@ void RenderModule::CollectFor(const Camera& camera) {
     view.SetVolume(camera.ViewProjection());
     list_.Clear();
     list_.SetEye(view.position, view.forward);
-    for (Renderer* r : renderers_)
-        if (view.cullingMask.Contains(r->Obj().Layer())) r->Collect(list_, view);
+    const SceneObject* only = camera.DrawOnlyUnder.Get();
+    for (Renderer* r : renderers_) {
+        if (!view.cullingMask.Contains(r->Obj().Layer())) continue;
+        const SceneObject& o = r->Obj();
+        if (only) {
+            if (&o != only && !o.IsChildOf(*only)) continue;
+        } else if (!previewRoots_.empty() && UnderPreview(o)) {
+            continue;
+        }
+        r->Collect(list_, view);
+    }
     list_.Finish();
+}
+
+bool RenderModule::UnderPreview(const SceneObject& o) {
+    previewRoots_.erase(std::remove_if(previewRoots_.begin(), previewRoots_.end(),
+                                       [](const Ref<SceneObject>& r) { return !r; }),
+                        previewRoots_.end());
+    for (const Ref<SceneObject>& root : previewRoots_)
+        if (&o == root.Get() || o.IsChildOf(*root)) return true;
+    return false;
 }
 
 LightSetup RenderModule::CurrentLight() const {

@@ -53,6 +53,9 @@ public:
     // Called every frame after the OnImmediateUi hooks to add the widget tree to the interface pass.
     void SetUiProducer(std::function<void(UiDrawList&)> producer) { uiProducer_ = std::move(producer); }
 
+    // The objects an interface preview shows: screen cameras leave what is under them to the preview.
+    void AddPreviewRoot(SceneObject& root) { previewRoots_.emplace_back(&root); }
+
     // Builds (on the CPU only) what `camera` sees; valid until the next call.
     const DrawList& BuildDrawList(const Camera& camera);
     // Draws the 3D views of every screen camera, then the interface pass, into `gpu`'s bound target.
@@ -67,6 +70,7 @@ public:
 private:
     void Gather();
     void CollectFor(const Camera& camera);
+    bool UnderPreview(const SceneObject& o);
     void DrawCamera(GlRenderer& gpu, Camera& camera, int x, int y, int width, int height);
     LightSetup CurrentLight() const;
 
@@ -83,6 +87,7 @@ private:
     std::function<void(UiDrawList&)> uiProducer_;
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
+    std::vector<Ref<SceneObject>> previewRoots_;
     std::vector<Ref<Behaviour>> guiHooks_;
     const DirectionalLight* light_ = nullptr;
 };

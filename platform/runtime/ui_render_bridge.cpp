@@ -7,6 +7,7 @@
 #include "platform/render/ui_draw_list.hpp"
 #include "platform/ui/pointer_router.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/model_preview.hpp"
 #include "platform/ui/text.hpp"
 
 namespace engine {
@@ -94,6 +95,9 @@ void UiRenderBridge::Produce(UiDrawList& out) {
             t.richText = text->richText;
             t.clip = clip;
             out.AddText(t);
+        } else if (item.kind == GraphicKind::ModelPreview) {
+            if (Camera* eye = PreviewCamera(*static_cast<const ModelPreview*>(item.graphic)))
+                out.AddPreview(rect, *eye);
         } else if (item.kind == GraphicKind::Image) {
             const auto* image = static_cast<const Image*>(item.graphic);
             UiQuad q;
@@ -109,6 +113,27 @@ void UiRenderBridge::Produce(UiDrawList& out) {
             out.AddQuad(q);
         }
     }
+}
+
+Camera* UiRenderBridge::PreviewCamera(const ModelPreview& preview) {
+    Ref<Camera>& slot = previewCameras_[&preview];
+    if (!slot) {
+        SceneObject* eye = preview.Obj().CreateChild("Preview Camera");
+        // The renderer's own helper: not part of the game's state, its dumps or its checksums.
+        eye->SetFlags(eye->Flags() | kObjectHideInDump);
+        auto* camera = eye->AddBehaviour<Camera>();
+        camera->DrawsToScreen = false;
+        camera->ClearMode = CameraClear::DepthOnly;
+        camera->DrawOnlyUnder = &preview.Obj();
+        render_.AddPreviewRoot(preview.Obj());
+        slot = camera;
+    }
+    Camera* camera = slot.Get();
+    camera->FieldOfView = preview.fieldOfView;
+    camera->NearClip = preview.nearClip;
+    camera->FarClip = preview.farClip;
+    camera->Obj().SetLocalPosition(preview.cameraOffset);
+    return camera;
 }
 
 }  // namespace engine

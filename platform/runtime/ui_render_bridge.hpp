@@ -3,6 +3,7 @@
 // (hierarchy order, group alpha folded in) becomes quads and text runs in screen pixels. World-space
 // canvases are projected through the main camera, which also becomes the event system's projector for
 // hit-testing them.
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/ui_draw_list.hpp"
@@ -11,7 +12,9 @@
 
 namespace engine {
 
+class Camera;
 class PointerRouter;
+class ModelPreview;
 class RenderModule;
 
 class UiRenderBridge {
@@ -25,10 +28,14 @@ public:
     void Produce(UiDrawList& out);
 
 private:
+    Camera* PreviewCamera(const ModelPreview& preview);
+
     PointerRouter& events_;
     RenderModule& render_;
     std::vector<UiDrawItem> items_;
     std::vector<UiRect> clips_;
+    // Each model preview's own camera, made the first time the preview is drawn.
+    std::unordered_map<const ModelPreview*, Ref<Camera>> previewCameras_;
     MatrixScreenProjector projector_{Mat4::Identity(), {1, 1}};
 };
 

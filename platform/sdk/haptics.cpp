@@ -53,6 +53,7 @@ void Haptics::RefreshController() {
 bool Haptics::Pulse(HapticKind kind) {
     int index = static_cast<int>(kind);
     if (index < 0 || index >= kHapticKindCount) return false;
+    if (!enabled_) return true;
     ++counts_[static_cast<std::size_t>(index)];
     if (controller_) {
         const Rumble& r = kRumbles[index];

@@ -36,7 +36,10 @@ public:
     void RefreshController();
 
     // Counts the pulse and rumbles the controller if there is one. False for a number outside the kinds.
+    // Switched off (the player's preference), a pulse is neither felt nor counted.
     bool Pulse(HapticKind kind);
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool Enabled() const { return enabled_; }
 
     int PulseCount(HapticKind kind) const;
     int TotalPulses() const;
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<_SDL_GameController, ControllerCloser> controller_;
     std::array<int, kHapticKindCount> counts_{};
     bool initialised_ = false;
+    bool enabled_ = true;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "platform/ui/button.hpp"
 
+#include "platform/scene/engine.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/pointer_router.hpp"
 
 namespace engine {
 
@@ -10,7 +12,10 @@ bool Button::IsInteractable() const {
 }
 
 void Button::Press() {
-    if (IsInteractable()) OnClick.Raise();
+    if (!IsInteractable()) return;
+    OnClick.Raise();
+    if (Engine::HasCurrent())
+        if (auto* events = Engine::Current().FindModule<PointerRouter>()) events->OnButtonPressed.Raise();
 }
 
 void Button::OnTap(PointerInfo& /*data*/) {

@@ -13,12 +13,19 @@ void Joystick::Reflect(TypeBuilder<Joystick>& t) {
         .Field("handle", &Joystick::handle)
         .Field("handleRange", &Joystick::handleRange)
         .Field("deadZone", &Joystick::deadZone)
-        .Field("axisOptions", &Joystick::axisOptions);
+        .Field("axisOptions", &Joystick::axisOptions)
+        .Field("placement", &Joystick::placement)
+        .Field("showAtRest", &Joystick::showAtRest);
 }
 
 void Joystick::SetEnabled(bool enabled) {
     if (background) background->Obj().SetActive(false);
     Obj().SetActive(enabled);
+}
+
+void Joystick::OnCreate() {
+    // Taken before any press can move a floating background.
+    if (background) restPosition_ = background->AnchoredPosition();
 }
 
 void Joystick::OnFirstFrame() {
@@ -28,8 +35,22 @@ void Joystick::OnFirstFrame() {
                      "; using 1");
         handleRange = 1.0f;
     }
-    if (background) background->Obj().SetActive(false);
+    if (background && !held_) restPosition_ = background->AnchoredPosition();  // fields set after creation
+    ShowBackground(false);
     Recentre();
+}
+
+void Joystick::SetPlacement(JoystickPlacement p) {
+    placement = p;
+    if (p == JoystickPlacement::Fixed && background && !held_) background->SetAnchoredPosition(restPosition_);
+}
+
+void Joystick::OnFrame() {
+    if (showAtRest && !held_ && background && !background->Obj().ActiveFlag()) ShowBackground(true);
+}
+
+void Joystick::ShowBackground(bool shown) {
+    if (background) background->Obj().SetActive(shown);
 }
 
 void Joystick::OnSwitchedOff() {
@@ -47,7 +68,11 @@ void Joystick::Recentre() {
 
 void Joystick::OnPointerDown(PointerInfo& data) {
     held_ = true;
-    if (background) background->Obj().SetActive(true);
+    if (background) {
+        if (placement == JoystickPlacement::Floating)
+            background->SetPosition({data.position.x, data.position.y, 0});
+        ShowBackground(true);
+    }
     Track(data.position);
 }
 
@@ -58,7 +83,8 @@ void Joystick::OnDrag(PointerInfo& data) {
 void Joystick::OnPointerUp(PointerInfo& /*data*/) {
     held_ = false;
     Recentre();
-    if (background) background->Obj().SetActive(false);
+    ShowBackground(showAtRest);
+    if (background && placement == JoystickPlacement::Fixed) background->SetAnchoredPosition(restPosition_);
 }
 
 void Joystick::Track(Vec2 pixel) {
@@ -76,12 +102,10 @@ void Joystick::Track(Vec2 pixel) {
     if (axisOptions == JoystickAxes::Horizontal) v.y = 0.0f;
     if (axisOptions == JoystickAxes::Vertical) v.x = 0.0f;
     const float magnitude = v.Length();
-    if (magnitude <= deadZone) {
-        v = {};
-    } else if (magnitude > 1.0f) {
-        v = v / magnitude;
-    }
-    input_ = v;
+    if (magnitude > 1.0f) v = v / magnitude;
+    // The axes ignore the dead zone's wiggle, but the handle still sits under the finger so the player
+    // sees the stick answer.
+    input_ = magnitude <= deadZone ? Vec2{} : v;
     if (handle) {
         // The handle's offset is in the background's local units.
         const Rect r = background->GetRect();

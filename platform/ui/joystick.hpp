@@ -6,7 +6,14 @@
 // length, and inside the dead zone (a fraction of that range) both axes are 0. Releasing hides the
 // background, recentres the handle and zeroes the axes.
 //
-// FixedJoystick is the variant the game uses; the background never moves.
+// Placement: a fixed stick keeps its background where it was authored, so a press away from it steers at
+// once towards the press; a floating stick moves its background under the press, so the press itself
+// reads as the centre and only the drag steers. The placement may change at any time (a preference);
+// switching back to fixed puts the background back at its authored place. With showAtRest the
+// background stays drawn while nobody holds the stick (a fixed stick has to be seen to be found); it
+// shows again at the first frame after SetEnabled hides it.
+//
+// FixedJoystick is the variant the game uses.
 #include "platform/math/math.hpp"
 #include "platform/reflect/enum_traits.hpp"
 #include "platform/scene/behaviour.hpp"
@@ -17,6 +24,7 @@ namespace engine {
 class RectTransform;
 
 enum class JoystickAxes { Both = 0, Horizontal = 1, Vertical = 2 };
+enum class JoystickPlacement { Fixed = 0, Floating = 1 };
 
 class Joystick : public Behaviour, public PressDownListener, public DragListener, public PressUpListener {
     ARENA_BEHAVIOUR(Joystick, Behaviour)
@@ -28,6 +36,8 @@ public:
     float handleRange = 1.0f;
     float deadZone = 0.0f;
     JoystickAxes axisOptions = JoystickAxes::Both;
+    JoystickPlacement placement = JoystickPlacement::Fixed;
+    bool showAtRest = false;
 
     float Horizontal() const { return input_.x; }
     float Vertical() const { return input_.y; }
@@ -39,7 +49,11 @@ public:
     // Behaviour::SetEnabled; call that through a Behaviour to switch the behaviour itself.
     void SetEnabled(bool enabled);
 
+    void SetPlacement(JoystickPlacement p);
+
+    void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnSwitchedOff() override;
     void OnPointerDown(PointerInfo& data) override;
     void OnDrag(PointerInfo& data) override;
@@ -48,8 +62,10 @@ public:
 private:
     void Track(Vec2 pixel);
     void Recentre();
+    void ShowBackground(bool shown);
 
     Vec2 input_;
+    Vec2 restPosition_;  // the background's authored anchored position
     bool held_ = false;
 };
 
@@ -60,3 +76,4 @@ class FixedJoystick : public Joystick {
 }  // namespace engine
 
 ARENA_ENUM_NAMES(engine::JoystickAxes, {"Both", 0}, {"Horizontal", 1}, {"Vertical", 2});
+ARENA_ENUM_NAMES(engine::JoystickPlacement, {"Fixed", 0}, {"Floating", 1});

@@ -14,6 +14,7 @@
 // from the engine before destroying it: canvases torn down later look it up to unregister.
 #include <vector>
 
+#include "platform/core/event.hpp"
 #include "platform/core/object.hpp"
 #include "platform/input/input_module.hpp"
 #include "platform/scene/engine_module.hpp"
@@ -30,6 +31,10 @@ class ScreenProjector;
 class PointerRouter final : public EngineModule {
 public:
     explicit PointerRouter(InputModule& input);
+
+    // Raised after any button of this engine's interface has been pressed (by a click or in code), so the
+    // game can answer every tap alike (a sound) without wiring each button.
+    Event<> OnButtonPressed;
 
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);

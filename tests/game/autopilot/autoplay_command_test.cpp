@@ -55,13 +55,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     // Plays `levels` matches on a fresh data folder; the record's lines.
-    std::vector<std::string> Play(const std::string& name, int seed, int levels) {
+    std::vector<std::string> Play(const std::string& name, int seed, int levels,
+                                  const std::string& extra = {}) {
         const fs::path data = dir / name;
         fs::create_directories(data);
         const fs::path events = dir / (name + ".jsonl");
         Result r = RunArena("--headless --autoplay --levels " + std::to_string(levels) + " --seed " +
                                 std::to_string(seed) + " --data-dir " + data.string() + " --events " +
-                                events.string(),
+                                events.string() + " " + extra,
                             dir / (name + ".err"));
         EXPECT_EQ(r.code, 0) << r.err;
         return ReadLines(events);
@@ -79,6 +80,12 @@ TEST_F(AutoplayCommand, TheSameSeedWritesTheSameRecordLineForLine) {
 
     // Another seed is another session.
     EXPECT_NE(Play("c", 6, 3), first);
+
+    // The pilot that sees only the screen is just as repeatable, and plays its own game.
+    const auto human = Play("h1", 5, 2, "--pilot human");
+    ASSERT_GT(human.size(), 10u);
+    EXPECT_EQ(Play("h2", 5, 2, "--pilot human"), human);
+    EXPECT_NE(human, Play("d", 5, 2));
 }
 
 TEST_F(AutoplayCommand, AWrongFlagGetsOneLineNamingItAndExitCodeTwo) {
@@ -100,6 +107,8 @@ TEST_F(AutoplayCommand, AWrongFlagGetsOneLineNamingItAndExitCodeTwo) {
         {"sim --levels 1-2 --seeds 1-2 --jobs 0", "--jobs"},
         {"sim --levels 1-2 --seeds 1-2 --shard 3/2", "--shard"},
         {"sim merge", "merge"},
+        {"--headless --autoplay --pilot robot", "--pilot"},
+        {"sim --levels 1-2 --seeds 1-2 --pilot robot", "--pilot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -1,6 +1,8 @@
 // The texts of the character's popups: damage and heal numbers and the promotion label.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat/popups/damage_popup.hpp"
 #include "combat/popups/promote_fx.hpp"
 #include "combat_fixture.hpp"
@@ -47,7 +49,7 @@ TEST_F(PopupTexts, PromotionLabelIsTwoColouredLinesWithTheGunNameInCapitals) {
     EXPECT_EQ(fx->Label(), "<color=#80FF00>BLASTER:\n<color=#FF0000>RIFLE\n");
 }
 
-TEST_F(PopupLife, ADamageNumberHopsUpAndIsGoneTwoSecondsAfterLanding) {
+TEST_F(PopupLife, ADamageNumberHopsUpAndIsGoneItsFloatTimeAfterLanding) {
     Player* user = User();
     Player* bot = Bot({2, 0, 0});
     bot->Hit(10, user->ActiveGun.Get(), nullptr, {0, 0, 1});
@@ -60,11 +62,15 @@ TEST_F(PopupLife, ADamageNumberHopsUpAndIsGoneTwoSecondsAfterLanding) {
     popup->RandomPos = 0;  // lands exactly ExtraY above where it appeared
     const Vec3 start = popup->Obj().Position();
     engine::Ref<engine::SceneObject> object(&popup->Obj());
-    Engine().RunFrames(31);  // 0.5 s of hop
-    EXPECT_NEAR(popup->Obj().Position().y, start.y + 2, 1e-3f);
-    Engine().RunFrames(115);
+    // The template authors its own timing; frames of 1/60 s.
+    const int hop = static_cast<int>(std::ceil(popup->Duration * 60.0f)) + 1;
+    const int floating = static_cast<int>(std::floor(popup->FloatDuration * 60.0f));
+    const float rise = popup->ExtraY;
+    Engine().RunFrames(hop);
+    EXPECT_NEAR(popup->Obj().Position().y, start.y + rise, 1e-3f);
+    Engine().RunFrames(floating - 5);
     EXPECT_TRUE(object);
-    Engine().RunFrames(10);  // 2 s after landing
+    Engine().RunFrames(10);
     EXPECT_FALSE(object);
 }
 

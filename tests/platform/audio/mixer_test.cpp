@@ -82,6 +82,17 @@ TEST(Mixer, PauseHoldsVoicesWhereTheyAre) {
     EXPECT_FALSE(m.IsPlaying(v));
 }
 
+TEST(Mixer, MutedVoicesPlayOnUnheard) {
+    Mixer m(44100);
+    uint32_t v = m.Play(Flat(1000, 0.5f), 1.0f, 1.0f, false, 7);
+    m.SetMuted(true);
+    EXPECT_EQ(SoundingFrames(MixAll(m, 600)), 0u);
+    EXPECT_TRUE(m.IsPlaying(v));
+    m.SetMuted(false);
+    EXPECT_EQ(SoundingFrames(MixAll(m, 5000)), 400u);  // the muted 600 frames were used up, not held
+    EXPECT_FALSE(m.IsPlaying(v));
+}
+
 TEST(Mixer, ReplacesTheOldestVoiceWhenFullAndRetunesAnOwnersSounds) {
     Mixer m(44100);
     uint32_t first = m.Play(Flat(100000, 0.01f), 1.0f, 1.0f, false, 1);

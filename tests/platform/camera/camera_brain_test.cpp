@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/camera/camera_brain.hpp"
 #include "platform/camera/camera_module.hpp"
+#include "platform/scene/time.hpp"
 #include "support/engine_fixture.hpp"
 
 using namespace engine;
@@ -88,6 +91,39 @@ TEST_F(Cameras, FollowOffsetAndLookAt) {
     Destroy(player);
     engine.RunFrames(2);  // targets gone: it holds its last placement
     EXPECT_EQ(brain->Obj().Position(), (Vec3{3, 5, -2}));
+}
+
+TEST_F(Cameras, AShakeJoltsTheShotAcrossTheScreenAndSettlesBackOnIt) {
+    Make("fixed", 10, {0, 10, -10})->Obj().SetRotation(Quat::Euler(45, 0, 0));
+    engine.Tick();
+    const Vec3 shot = brain->Obj().Position();
+    const Vec3 forward = brain->Obj().Forward();
+
+    brain->Shake(0.3f, 0.25f);
+    brain->Shake(0.1f, 1.0f);  // weaker than what is running: ignored
+    float furthest = 0.0f;
+    for (int i = 0; i < 14; ++i) {
+        engine.Tick();
+        const Vec3 off = brain->Obj().Position() - shot;
+        EXPECT_LE(off.Length(), 0.3f + 1e-4f);
+        EXPECT_NEAR(Vec3::Dot(off, forward), 0.0f, 1e-4f) << "the jolt stays in the screen's plane";
+        furthest = std::max(furthest, off.Length());
+    }
+    EXPECT_GT(furthest, 0.05f);
+    EXPECT_TRUE(brain->IsShaking());
+    engine.RunFrames(2);  // 16 frames > 0.25 s
+    EXPECT_FALSE(brain->IsShaking());
+    EXPECT_EQ(brain->Obj().Position(), shot);
+
+    // Held by a pause.
+    brain->Shake(0.3f, 0.1f);
+    engine.Tick();
+    Time::SetTimeScale(0.0f);
+    engine.RunFrames(30);
+    EXPECT_TRUE(brain->IsShaking());
+    Time::SetTimeScale(1.0f);
+    engine.RunFrames(6);
+    EXPECT_FALSE(brain->IsShaking());
 }
 
 }  // namespace

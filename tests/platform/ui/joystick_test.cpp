@@ -46,7 +46,12 @@ TEST_F(JoystickTest, AxesFromTheOffsetToTheBackground) {
     };
     const float d = std::sqrt(0.5f);
     const Case cases[] = {
-        {"inside the dead zone", 1, JoystickAxes::Both, {12, 0}, {0, 0}, {0, 0}},
+        {"inside the dead zone: still, but the handle follows",
+         1,
+         JoystickAxes::Both,
+         {12, 0},
+         {0, 0},
+         {12, 0}},
         {"just past the dead zone", 1, JoystickAxes::Both, {0, -16.5f}, {0, -0.11f}, {0, -16.5f}},
         {"half way", 1, JoystickAxes::Both, {75, 0}, {0.5f, 0}, {75, 0}},
         {"inside, diagonal", 1, JoystickAxes::Both, {-60, 90}, {-0.4f, 0.6f}, {-60, 90}},
@@ -105,6 +110,43 @@ TEST_F(JoystickTest, SetEnabledHidesTheBackgroundThenSwitchesTheJoystick) {
     Press(centre + Vec2{75, 0});
     EXPECT_TRUE(BackgroundShown());
     EXPECT_NEAR(joystick->Horizontal(), 0.5f, 1e-4f);
+}
+
+TEST_F(JoystickTest, AFloatingStickCentresUnderThePressSoOnlyTheDragSteers) {
+    joystick->SetPlacement(JoystickPlacement::Floating);
+    const Vec2 press{250, 600};
+    Press(press);
+    EXPECT_TRUE(BackgroundShown());
+    EXPECT_NEAR(PixelRect(*background).Center().x, press.x, 1e-3f);
+    EXPECT_NEAR(PixelRect(*background).Center().y, press.y, 1e-3f);
+    EXPECT_EQ(joystick->Direction(), Vec2(0, 0));  // the press alone does not walk
+    Move(press + Vec2{1, -1});
+    EXPECT_EQ(joystick->Direction(), Vec2(0, 0));  // nor does a wiggle
+    Move(press + Vec2{0, 75});
+    EXPECT_NEAR(joystick->Vertical(), 0.5f, 1e-4f);
+    Release(press + Vec2{0, 75});
+    EXPECT_FALSE(BackgroundShown());
+
+    // Back to fixed: the background returns to its authored place and a press away from it steers.
+    joystick->SetPlacement(JoystickPlacement::Fixed);
+    EXPECT_NEAR(PixelRect(*background).Center().x, centre.x, 1e-3f);
+    Press(press);
+    EXPECT_NEAR(PixelRect(*background).Center().x, centre.x, 1e-3f);
+    EXPECT_LT(joystick->Horizontal(), -0.5f);
+}
+
+TEST_F(JoystickTest, AStickShownAtRestStaysDrawnWhereItIs) {
+    joystick->showAtRest = true;
+    engine.Tick();
+    EXPECT_TRUE(BackgroundShown());
+    Press(centre + Vec2{75, 0});
+    Release(centre + Vec2{75, 0});
+    EXPECT_TRUE(BackgroundShown());
+    joystick->SetEnabled(false);
+    joystick->SetEnabled(true);
+    EXPECT_FALSE(BackgroundShown());  // SetEnabled always hides it first ...
+    engine.Tick();
+    EXPECT_TRUE(BackgroundShown());  // ... and the stick shows it again at its next frame
 }
 
 }  // namespace
