@@ -280,6 +280,17 @@ TEST_F(PlayerTest, PromotionLabelSitsAboveTheHealthBar) {
     }
 }
 
+TEST_F(PlayerTest, PromotionLabelIsTakenDownWhenTheMatchIsOver) {
+    Player* user = User();
+    user->Promote();
+    engine::Ref<PromoteFx> label(user->PromotionEffect());
+    ASSERT_TRUE(label);
+    user->OnGameOver();
+    Engine().Tick();
+    EXPECT_FALSE(label);
+    EXPECT_EQ(user->PromotionEffect(), nullptr);
+}
+
 TEST_F(PlayerTest, GameOverReviveDanceAndLeadershipReachTheSkin) {
     Player* user = User();
     Engine().Tick();  // the skin's first frame hides the crown
