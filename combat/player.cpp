@@ -195,6 +195,9 @@ void Player::Activate() {
 
 void Player::OnGameOver() {
     gameOver = true;
+    // The result screen opens over the characters; a promotion label left standing runs into its texts.
+    if (PromoteFx* fx = promoFXCache.Get()) engine::Destroy(&fx->Obj());
+    promoFXCache = nullptr;
     if (Skins::PlayerSkin* skin = skinController ? skinController->Skin.Get() : nullptr) skin->PlayeIdle();
     ShowCrosshair(false);
 }

@@ -96,7 +96,9 @@ void GunGameGameMode::OnPlayerDead(Player* player) {
 void GunGameGameMode::OnPlayerMakeKill(Player* killer, Gun*, Player*) {
     if (!killer || Decided()) return;
     if (GunLevelOf(killer) == static_cast<int>(Guns.size()) - 1) {
-        // A kill with the last gun of the ladder ends the match, whoever made it.
+        // A kill with the last gun of the ladder ends the match, whoever made it. A dead user's
+        // countdown would promise a return that never comes, and it stood over the result screen.
+        if (UserPlayer && UserPlayer->IsDead) Announcer::Instance().HideMessage();
         EndMatch();
         return;
     }
@@ -108,11 +110,11 @@ void GunGameGameMode::OnPlayerMakeKill(Player* killer, Gun*, Player*) {
 
 engine::FrameRoutine GunGameGameMode::RespawnPlayer(engine::Ref<Player> player) {
     if (player && player == UserPlayer) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3 && !Decided(); ++i) {
             Announcer::Instance().ShowMessage("Respawn in: " + std::to_string(3 - i));
             co_await engine::WaitSeconds{1.0f};
         }
-        Announcer::Instance().HideMessage();
+        if (!Decided()) Announcer::Instance().HideMessage();
     } else {
         co_await engine::WaitSeconds{kRespawnDelaySeconds};
     }

@@ -15,6 +15,8 @@ packages=(
   libstb-dev fonts-dejavu-core
   # headless pictures (offscreen GL) and the .NET interop check of the save files
   xvfb xauth libgl1-mesa-dri libegl-mesa0 mono-mcs mono-runtime
+  # driving the window under Xvfb by hand: the mouse as a finger, and screen grabs
+  xdotool imagemagick
   # local HTTP server for the remote-configuration tests
   python3
   # the balance report's page, drawn by a real browser in its test

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "combat/popups/damage_popup.hpp"
+#include "combat/popups/promote_fx.hpp"
 #include "combat_fixture.hpp"
 #include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/text_mesh.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 using engine::Vec3;
 
@@ -256,6 +259,36 @@ TEST_F(PlayerTest, PromotionLabelNamesTheHeldGunAndReplacesTheLastOne) {
     user->Reset();
     Engine().Tick();
     EXPECT_FALSE(second);
+}
+
+// The label rises from its bottom edge, so however many lines it has it stays clear of the health bar
+// it sits over; it was once centred on the bar's height and the gun's name ran behind the bar.
+TEST_F(PlayerTest, PromotionLabelSitsAboveTheHealthBar) {
+    for (Player* p : {User({-3, 0, 0}), Bot({3, 0, 0})}) {
+        p->Promote();
+        PromoteFx* fx = p->PromotionEffect();
+        ASSERT_NE(fx, nullptr);
+        engine::TextMesh* text = fx->Text.Get();
+        ASSERT_NE(text, nullptr);
+        const int row = static_cast<int>(text->Anchor) / 3;
+        EXPECT_EQ(row, 2) << "the label's anchor is not on its bottom edge";
+        auto* bar = p->HealthBar.Get() ? p->HealthBar->Obj().GetBehaviour<engine::RectTransform>() : nullptr;
+        ASSERT_NE(bar, nullptr);
+        Vec3 corners[4];
+        bar->WorldCorners(corners);
+        EXPECT_GT(text->Obj().Position().y, corners[1].y + 0.1f) << "label bottom against the bar's top";
+    }
+}
+
+TEST_F(PlayerTest, PromotionLabelIsTakenDownWhenTheMatchIsOver) {
+    Player* user = User();
+    user->Promote();
+    engine::Ref<PromoteFx> label(user->PromotionEffect());
+    ASSERT_TRUE(label);
+    user->OnGameOver();
+    Engine().Tick();
+    EXPECT_FALSE(label);
+    EXPECT_EQ(user->PromotionEffect(), nullptr);
 }
 
 TEST_F(PlayerTest, GameOverReviveDanceAndLeadershipReachTheSkin) {

@@ -296,6 +296,21 @@ TEST_F(Ladder, TheUserComesBackAfterACountdownOfThreeAndABotAfterThreeSeconds) {
     EXPECT_FALSE(message->Textfield()->Enabled()) << "the countdown is hidden";
 }
 
+TEST_F(Ladder, ADecisionWhileTheUserIsDownStopsTheRespawnCountdown) {
+    StartLadder();
+    BeginMatch();
+    auto* message = TessalManager::Instance().Message();
+    Climb(Bot(0), Bot(1), 4);
+    Kill(User(), Bot(0));
+    Frames(kFramesPerSecond / 2);
+    ASSERT_EQ(message->Textfield()->GetText(), "Respawn in: 3");
+    Kill(Bot(2), Bot(0));  // the decision
+    ASSERT_EQ(Lines("game_over").size(), 1u);
+    Frames(kFramesPerSecond + 10);  // past the next number and the line's shrink
+    EXPECT_FALSE(message->Textfield()->Enabled()) << "the countdown is hidden";
+    EXPECT_EQ(message->Textfield()->GetText(), "Respawn in: 3") << "no further number is shown";
+}
+
 TEST_F(Ladder, PickupsCountOnlyOnTheCounterUntilTheResultScreenPaysTheTakeOnce) {
     StartLadder(200);
     BeginMatch();
