@@ -91,6 +91,10 @@ void AppendQuitLine(std::string& out, uint64_t frame) {
     out += "q " + std::to_string(frame) + "\n";
 }
 
+void AppendPauseToggleLine(std::string& out, uint64_t frame) {
+    out += "p " + std::to_string(frame) + "\n";
+}
+
 void AppendEndLine(std::string& out, uint64_t frame, const std::string& reason) {
     out += "e " + std::to_string(frame) + " " + reason + "\n";
 }
@@ -183,6 +187,8 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string& error) {
             if (!(s >> w >> h) || w < 1 || h < 1 || w > 16384 || h > 16384)
                 return fail(lineNo, "malformed screen size");
             r.sizes.push_back(ReplaySize{frame, w, h});
+        } else if (tag == 'p') {
+            r.pauseToggles.push_back(frame);
         } else if (tag == 'q') {
             r.quit = true;
         } else if (tag == 'e') {

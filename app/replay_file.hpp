@@ -10,6 +10,7 @@
 //                                      phone this is the pause and the resume)
 //   t FRAME SECONDS                    window runs: the time step the clock gave that frame
 //   r FRAME WIDTH HEIGHT               window runs: the screen's size from after that frame on
+//   p FRAME                            window runs: the pause was toggled (Escape) after that frame
 //   q FRAME                            the application was told to quit after that frame
 //   e FRAME REASON...                  the end: the last frame played, and why the run stopped
 #include <cstdint>
@@ -64,6 +65,7 @@ struct Replay {
     std::vector<ReplayCheck> checks;  // in frame order
     std::vector<ReplayFocus> focus;
     std::vector<ReplaySize> sizes;
+    std::vector<uint64_t> pauseToggles;  // frames after which Escape toggled the pause
     std::vector<std::pair<uint64_t, double>> steps;  // (frame, seconds), window runs only
     bool quit = false;                               // the run was told to quit at its end
     std::optional<uint64_t> endFrame;  // none: the run died before it could say (a crash, a kill)
@@ -77,6 +79,7 @@ void AppendFocusLine(std::string& out, uint64_t frame, bool focused);
 void AppendStepLine(std::string& out, uint64_t frame, double seconds);
 void AppendSizeLine(std::string& out, uint64_t frame, int width, int height);
 void AppendQuitLine(std::string& out, uint64_t frame);
+void AppendPauseToggleLine(std::string& out, uint64_t frame);
 void AppendEndLine(std::string& out, uint64_t frame, const std::string& reason);
 
 // The replay, or nullopt with `error` naming the line and what is wrong with it.

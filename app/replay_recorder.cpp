@@ -86,6 +86,12 @@ void ReplayRecorder::NoteFrameStep(uint64_t frame, double seconds) {
     FlushIfFull();
 }
 
+void ReplayRecorder::NotePauseToggle() {
+    if (fd_ < 0 || !engine_) return;
+    AppendPauseToggleLine(pending_, engine_->TimeData().frameCount);
+    FlushIfFull();
+}
+
 void ReplayRecorder::NoteScreenSize(int width, int height) {
     if (fd_ < 0 || !engine_ || (width == width_ && height == height_)) return;
     width_ = width;

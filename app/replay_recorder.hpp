@@ -32,6 +32,8 @@ public:
     // Window runs: the time step the clock gave `frame`, and a new screen size (written when it changes).
     void NoteFrameStep(uint64_t frame, double seconds);
     void NoteScreenSize(int width, int height);
+    // Escape toggled the pause: a key the pointer stream does not carry.
+    void NotePauseToggle();
     const std::string& Path() const { return path_; }
 
 private:

@@ -15,6 +15,7 @@
 #include "app/content_lookup.hpp"
 #include "app/game_session.hpp"
 #include "app/pause_setup.hpp"
+#include "core/pause/match_pause.hpp"
 #include "app/replay_clocks.hpp"
 #include "app/replay_file.hpp"
 #include "app/replay_session.hpp"
@@ -199,10 +200,15 @@ int RunReplayTool(const Args& args) {
     if (replay->header.window && !session->SpawnPersistent("templates/ui/SimulatedAdScreen.json")) return 1;
     // ...and the pause button and panel, with the settings the recorded data folder holds; a replay never
     // writes them back.
-    if (replay->header.window && !SetUpPause(*session, options, false, [] {})) return 1;
+    MatchPause* pause = replay->header.window ? SetUpPause(*session, options, false, [] {}) : nullptr;
+    if (replay->header.window && !pause) return 1;
+    engine::Ref<MatchPause> pauseRef = pause;
+    size_t nextPause = 0;
     size_t nextInput = 0, nextFocus = 0, nextSize = 0;
     // Focus changes and resizes stamped with a frame came after it, before the next.
     auto between = [&](uint64_t after) {
+        for (; nextPause < replay->pauseToggles.size() && replay->pauseToggles[nextPause] <= after; ++nextPause)
+            if (MatchPause* p = pauseRef.Get()) p->Toggle();
         for (; nextFocus < replay->focus.size() && replay->focus[nextFocus].frame <= after; ++nextFocus)
             engine.SendFocusChanged(replay->focus[nextFocus].focused);
         for (; nextSize < replay->sizes.size() && replay->sizes[nextSize].frame <= after; ++nextSize)

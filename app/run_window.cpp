@@ -81,7 +81,9 @@ int RunWindow(const GameOptions& options) {
     MatchPause* pause = SetUpPause(*session, options, true, [shell] { shell->RequestQuit(); });
     if (!pause) return 1;
     engine::Ref<MatchPause> pauseRef = pause;
-    window->SetBackHandler([pauseRef] {
+    ReplayRecorder* notes = options.recordPath.empty() ? nullptr : &recorder;
+    window->SetBackHandler([pauseRef, notes] {
+        if (notes) notes->NotePauseToggle();
         if (MatchPause* p = pauseRef.Get()) p->Toggle();
     });
     // --autoplay: the autopilot plays in the window (the mouse still works, but the two fight over the
