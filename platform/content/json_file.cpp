@@ -1,4 +1,4 @@
-#include "platform/content/json_file.hpp"
+#include "platform/content/detail/json_file.hpp"
 
 #include "platform/content/renamed_words.hpp"
 
@@ -30,8 +30,8 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     return std::move(s).str();
 }
 
-std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file,
-                                        ContentErrors& errors) {
+std::optional<ContentDocument> ParseJson(std::string_view text, const std::string& file,
+                                         ContentErrors& errors) {
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
