@@ -6,6 +6,26 @@
 
 namespace engine {
 
+JsonValue JsonValue::MakeArray() {
+    return MakeArray(ItemList{});
+}
+
+JsonValue JsonValue::MakeObject() {
+    return MakeObject(MemberList{});
+}
+
+JsonValue JsonValue::MakeArray(std::vector<JsonValue> items) {
+    JsonValue v;
+    v.data_ = std::move(items);
+    return v;
+}
+
+JsonValue JsonValue::MakeObject(std::vector<JsonMember> members) {
+    JsonValue v;
+    v.data_ = std::move(members);
+    return v;
+}
+
 std::string_view JsonValue::TypeName() const {
     switch (GetType()) {
         case Type::Null:

@@ -27,20 +27,21 @@ class JsonValue {
 public:
     enum class Type : uint8_t { Null, Bool, Integer, Double, String, Array, Object };
 
-    JsonValue() = default;
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool value) : data_(value) {}
-    JsonValue(int32_t value) : data_(int64_t{value}) {}
-    JsonValue(int64_t value) : data_(value) {}
-    JsonValue(double value) : data_(value) {}
-    JsonValue(std::string value) : data_(std::move(value)) {}
-    JsonValue(std::string_view value) : data_(std::string(value)) {}
-    JsonValue(const char* value) : data_(std::string(value)) {}
-    static JsonValue MakeArray(std::vector<JsonValue> items = {}) { return JsonValue(std::move(items)); }
+    // Defined below, once JsonMember is complete: the value's storage needs it.
+    JsonValue();
+    JsonValue(std::nullptr_t);
+    JsonValue(bool value);
+    JsonValue(int32_t value);
+    JsonValue(int64_t value);
+    JsonValue(double value);
+    JsonValue(std::string value);
+    JsonValue(std::string_view value);
+    JsonValue(const char* value);
+    static JsonValue MakeArray();
+    static JsonValue MakeArray(std::vector<JsonValue> items);
     // The keys should differ: Find sees only the first of a repeated key.
-    static JsonValue MakeObject(std::vector<JsonMember> members = {}) {
-        return JsonValue(std::move(members));
-    }
+    static JsonValue MakeObject();
+    static JsonValue MakeObject(std::vector<JsonMember> members);
 
     Type GetType() const { return static_cast<Type>(data_.index()); }
     bool IsNull() const { return GetType() == Type::Null; }
@@ -84,8 +85,6 @@ public:
 private:
     using ItemList = std::vector<JsonValue>;
     using MemberList = std::vector<JsonMember>;
-    explicit JsonValue(ItemList items) : data_(std::move(items)) {}
-    explicit JsonValue(MemberList members) : data_(std::move(members)) {}
     [[noreturn]] void WrongType(std::string_view expected) const;
 
     // Alternatives in the order of Type.
@@ -97,5 +96,15 @@ struct JsonMember {
     JsonValue value;
     friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
+
+inline JsonValue::JsonValue() = default;
+inline JsonValue::JsonValue(std::nullptr_t) {}
+inline JsonValue::JsonValue(bool value) : data_(value) {}
+inline JsonValue::JsonValue(int32_t value) : data_(int64_t{value}) {}
+inline JsonValue::JsonValue(int64_t value) : data_(value) {}
+inline JsonValue::JsonValue(double value) : data_(value) {}
+inline JsonValue::JsonValue(std::string value) : data_(std::move(value)) {}
+inline JsonValue::JsonValue(std::string_view value) : data_(std::string(value)) {}
+inline JsonValue::JsonValue(const char* value) : data_(std::string(value)) {}
 
 }  // namespace engine
