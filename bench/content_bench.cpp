@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/content/asset_kinds.hpp"
 #include "platform/content/content_library.hpp"
-#include "platform/content/json_file.hpp"
 #include "platform/scene/engine.hpp"
 
 using namespace engine;
@@ -122,12 +122,20 @@ void BM_LoadScene500_Ours(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene500_Ours)->Unit(benchmark::kMicrosecond);
 
+// The whole file, read the way the content library reads it.
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return std::move(s).str();
+}
+
 void BM_LoadScene500_Bare(benchmark::State& state) {
     Corpus& c = TheCorpus();
     for (auto _ : state) {
         // The same file read and parsed by the JSON library alone.
-        auto text = ReadTextFile(c.dir / "scenes/Big.json");
-        auto doc = nlohmann::json::parse(*text);
+        std::string text = ReadWhole(c.dir / "scenes/Big.json");
+        auto doc = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(doc.size());
     }
 }

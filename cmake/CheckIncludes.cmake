@@ -1,12 +1,12 @@
 # Refuses includes that cross the engine's boundary. Run as a script:
-#   cmake -DKIND=<engine|game|test> [-DMODULE=<name>] [-DPUBLIC_ALLOWED=<regex>] [-DUSES=<a,b,...|*>]
+#   cmake -DKIND=<engine|game|test> [-DMODULE=<name>] [-DUSES=<a,b,...|*>]
 #         [-DPUBLIC_USES=<a,b,...>] [-DTARGET_NAME=<name>] -DLIST=<file> [-DSTAMP=<file>]
 #         [-DSOURCE_ROOT=<folder>] -P cmake/CheckIncludes.cmake
 # LIST names one source or header per line (relative names are taken from SOURCE_ROOT). The rules:
 #   game (the game folders and app): no engine detail/ header and no third-party engine library
 #       (Bullet, Recast/Detour, SDL, GL/EGL, curl, nlohmann); the engine's own headers wrap them.
 #   engine (one module's folder): only its own detail/ headers; its public headers (outside detail/)
-#       include no third-party engine library, except what PUBLIC_ALLOWED matches.
+#       include no third-party engine library.
 #   test (tests and benchmarks): no engine detail/ header; third-party headers are fine when the target
 #       links that library itself.
 # With USES, a file may include only the engine modules listed (the ones its target links), besides its
@@ -63,9 +63,7 @@ foreach(path IN LISTS files)
       if(KIND STREQUAL "game")
         set(why "a library the engine wraps")
       elseif(KIND STREQUAL "engine" AND public_header)
-        if(NOT PUBLIC_ALLOWED OR NOT header MATCHES "${PUBLIC_ALLOWED}")
-          set(why "a third-party library in a public engine header (keep it to detail/ or .cpp)")
-        endif()
+        set(why "a third-party library in a public engine header (keep it to detail/ or .cpp)")
       endif()
     endif()
     if(why)

@@ -16,10 +16,6 @@ function(arena_check_includes target)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes.stamp)
   list(JOIN files "\n" lines)
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${lines}\n")
-  set(allowed "")
-  if(arg_KIND STREQUAL "engine" AND arg_MODULE IN_LIST ARENA_JSON_IN_PUBLIC_HEADERS)
-    set(allowed "^nlohmann/")
-  endif()
   # Lists travel comma-separated: a ';' would split the command's arguments.
   set(uses "*")
   if(DEFINED arg_USES OR "USES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
@@ -27,7 +23,7 @@ function(arena_check_includes target)
   endif()
   list(JOIN arg_PUBLIC_USES "," public_uses)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DKIND=${arg_KIND} -DMODULE=${arg_MODULE} "-DPUBLIC_ALLOWED=${allowed}"
+    COMMAND ${CMAKE_COMMAND} -DKIND=${arg_KIND} -DMODULE=${arg_MODULE}
             "-DUSES=${uses}" "-DPUBLIC_USES=${public_uses}" -DTARGET_NAME=${target}
             -DLIST=${list_file} -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${files} ${list_file} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
@@ -37,7 +33,3 @@ function(arena_check_includes target)
     add_dependencies(${target} ${target}_includes)
   endif()
 endfunction()
-
-# Modules whose public headers still hand out nlohmann's json type (the content reader's API, the behaviour
-# tree asset, the JSON reader itself). Only these may include it outside detail/.
-set(ARENA_JSON_IN_PUBLIC_HEADERS json content ai)

@@ -5,26 +5,26 @@
 
 namespace {
 
-int IntOr(const engine::Json& j, const char* key, int fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+int IntOr(const engine::JsonValue& j, const char* key, int fallback) {
+    const engine::JsonValue* v = j.Find(key);
+    return v && v->IsInteger() ? static_cast<int>(v->AsInt()) : fallback;
 }
 
-bool BoolOr(const engine::Json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+bool BoolOr(const engine::JsonValue& j, const char* key, bool fallback) {
+    const engine::JsonValue* v = j.Find(key);
+    return v && v->IsBool() ? v->AsBool() : fallback;
 }
 
 }  // namespace
 
 void MatchLedger::Feed(std::string_view line) {
-    engine::JsonParseResult parsed = engine::ParseJson(line);
-    if (!parsed || !parsed.value().is_object()) return;
-    const engine::Json& j = parsed.value();
-    auto event = j.find("event");
-    if (event == j.end() || !event->is_string()) return;
-    const std::string& name = event->get_ref<const std::string&>();
-    if (auto t = j.find("time"); t != j.end() && t->is_number()) time_ = t->get<double>();
+    engine::JsonReadResult parsed = engine::ParseJsonValue(line);
+    if (!parsed || !parsed.value().IsObject()) return;
+    const engine::JsonValue& j = parsed.value();
+    const engine::JsonValue* event = j.Find("event");
+    if (!event || !event->IsString()) return;
+    const std::string& name = event->AsString();
+    if (const engine::JsonValue* t = j.Find("time"); t && t->IsNumber()) time_ = t->AsDouble();
 
     if (name == "money_set") {
         const int from = IntOr(j, "old", balance_), to = IntOr(j, "new", balance_);
@@ -34,7 +34,7 @@ void MatchLedger::Feed(std::string_view line) {
         balanceKnown_ = true;
     } else if (name == "level_ready") {
         currentLevel_ = IntOr(j, "level", currentLevel_);
-        if (auto m = j.find("mode"); m != j.end() && m->is_string()) currentMode_ = m->get<std::string>();
+        if (const engine::JsonValue* m = j.Find("mode"); m && m->IsString()) currentMode_ = m->AsString();
     } else if (name == "match_begun") {
         running_ = Match{};
         running_->level = IntOr(j, "level", currentLevel_);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/ai/detail/bt_graph_json.hpp"
+
 #include "platform/ai/bt_task_registry.hpp"
 
 namespace engine {
@@ -275,12 +277,11 @@ std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::Parse(std::string_view t
                                                               BtVariableRule rule) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) throw BehaviourTreeError(source, "", "not valid JSON");
-    return FromJson(j, tasks, std::move(source), rule);
+    return BtGraphJson::FromJson(j, tasks, std::move(source), rule);
 }
 
-std::shared_ptr<BehaviourTreeAsset> BehaviourTreeAsset::FromJson(const nlohmann::json& j,
-                                                                 const TaskRegistry& tasks,
-                                                                 std::string source, BtVariableRule rule) {
+std::shared_ptr<BehaviourTreeAsset> BtGraphJson::FromJson(const nlohmann::json& j, const TaskRegistry& tasks,
+                                                          std::string source, BtVariableRule rule) {
     auto asset = std::make_shared<BehaviourTreeAsset>();
     asset->source_ = std::move(source);
     const std::string& src = asset->source_;

@@ -26,14 +26,13 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/ai/bt_variable.hpp"
 #include "platform/reflect/asset.hpp"
 
 namespace engine {
 
 class TaskRegistry;
+struct BtGraphJson;
 
 // what() is "source: /json/pointer: message"; the pointer is empty for faults of the whole document.
 class BehaviourTreeError : public std::runtime_error {
@@ -104,9 +103,6 @@ public:
     static std::shared_ptr<BehaviourTreeAsset> Parse(std::string_view json, const TaskRegistry& tasks,
                                                      std::string source = "behaviour tree",
                                                      BtVariableRule rule = BtVariableRule::Loose);
-    // The same from a parsed document; a "kind" key is allowed beside the graph's own.
-    static std::shared_ptr<BehaviourTreeAsset> FromJson(const nlohmann::json& doc, const TaskRegistry& tasks,
-                                                        std::string source, BtVariableRule rule);
     static std::shared_ptr<BehaviourTreeAsset> Load(const std::string& path, const TaskRegistry& tasks);
 
     const std::vector<BtNode>& Nodes() const { return nodes_; }
@@ -115,6 +111,8 @@ public:
     const std::string& Source() const { return source_; }
 
 private:
+    friend BtGraphJson;  // builds the graph from its document
+
     std::vector<BtNode> nodes_;
     std::vector<BtVariable> variables_;
     bool restart_ = true;

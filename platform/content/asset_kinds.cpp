@@ -1,6 +1,8 @@
 #include "platform/content/asset_kinds.hpp"
 
 #include "platform/content/builtin_assets.hpp"
+#include "platform/content/detail/content_document.hpp"
+#include "platform/content/detail/value_reader.hpp"
 
 namespace engine {
 
@@ -28,6 +30,18 @@ std::vector<std::string> AssetKindRegistry::Names() const {
     std::vector<std::string> names;
     for (const auto& k : kinds_) names.push_back(k->name);
     return names;
+}
+
+std::string AssetReadContext::Text() const {
+    return doc.dump();
+}
+
+const std::string& AssetReadContext::File() const {
+    return values.File();
+}
+
+ContentErrors& AssetReadContext::Errors() const {
+    return values.Errors();
 }
 
 }  // namespace engine

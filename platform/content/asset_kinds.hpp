@@ -8,22 +8,29 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/content_error.hpp"
 #include "platform/reflect/asset.hpp"
 #include "platform/reflect/field_type.hpp"
 
 namespace engine {
 
+// Both are the content module's own (detail/): its readers see inside them, readers in other modules
+// use the functions of the context below.
+class ContentDocument;
 class ValueReader;
 
 // What a custom kind's reader is given: the file's document, and a reader for typed values that reports
 // errors against the file.
 struct AssetReadContext {
-    const nlohmann::json& doc;
+    const ContentDocument& doc;
     const JsonPath& path;
     ValueReader& values;
+
+    // The document as JSON text, for a reader that parses it with its own reader.
+    std::string Text() const;
+    // The file being read, and where its errors go.
+    const std::string& File() const;
+    ContentErrors& Errors() const;
 };
 
 struct AssetKind {

@@ -3,8 +3,8 @@
 #include "platform/animation/animator_controller.hpp"
 #include "platform/audio/synth.hpp"
 #include "platform/content/asset_kinds.hpp"
-#include "platform/content/json_file.hpp"
-#include "platform/content/value_reader.hpp"
+#include "platform/content/detail/json_file.hpp"
+#include "platform/content/detail/value_reader.hpp"
 
 namespace engine {
 

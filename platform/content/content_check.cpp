@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/content/content_library.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/detail/json_file.hpp"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/content/json_file.hpp"
+#include "platform/content/detail/json_file.hpp"
 #include "platform/content/detail/object_tree_reader.hpp"
-#include "platform/content/value_reader.hpp"
+#include "platform/content/detail/value_reader.hpp"
 #include "platform/scene/object_template.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/scene_object.hpp"
@@ -157,8 +157,8 @@ std::vector<BuildEntry> ContentLibrary::MakeBuildEntries(ContentErrors& errors) 
     return entries;
 }
 
-std::optional<json> ContentLibrary::ReadDocument(const std::string& path, ContentErrors& errors,
-                                                 const std::string& fromFile, const JsonPath& at) {
+std::optional<ContentDocument> ContentLibrary::ReadDocument(const std::string& path, ContentErrors& errors,
+                                                            const std::string& fromFile, const JsonPath& at) {
     auto text = ReadTextFile(root_ / path);
     if (!text) {
         if (fromFile.empty())
@@ -240,7 +240,8 @@ const ContentLibrary::Entry* ContentLibrary::Load(std::string_view pathView, Wan
     return wrongKind(it->second) ? nullptr : &it->second;
 }
 
-void ContentLibrary::ReadTemplate(const std::string& path, const json& doc, ContentErrors& errors) {
+void ContentLibrary::ReadTemplate(const std::string& path, const ContentDocument& doc,
+                                  ContentErrors& errors) {
     JsonPath top;
     for (const auto& [key, v] : doc.items())
         if (key != "kind" && key != "root")
@@ -268,7 +269,7 @@ void ContentLibrary::ReadTemplate(const std::string& path, const json& doc, Cont
         info->objects.emplace_back(m.object == &info->asset->Root() ? std::string() : m.path, m.object);
 }
 
-void ContentLibrary::ReadAsset(const std::string& path, const json& doc, const AssetKind& kind,
+void ContentLibrary::ReadAsset(const std::string& path, const ContentDocument& doc, const AssetKind& kind,
                                ContentErrors& errors) {
     std::shared_ptr<Asset> asset = kind.create();
     asset->SetPath(path);

@@ -15,8 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/asset_kinds.hpp"
 #include "platform/content/content_error.hpp"
 #include "platform/content/project_settings.hpp"
@@ -25,6 +23,7 @@
 
 namespace engine {
 
+class ContentDocument;
 class ObjectTemplate;
 class ObjectTreeReader;
 class SceneObject;
@@ -112,8 +111,8 @@ private:
 
     const Entry* Load(std::string_view path, Want want, ContentErrors& errors, const std::string& fromFile,
                       const JsonPath& at);
-    void ReadTemplate(const std::string& path, const nlohmann::json& doc, ContentErrors& errors);
-    void ReadAsset(const std::string& path, const nlohmann::json& doc, const AssetKind& kind,
+    void ReadTemplate(const std::string& path, const ContentDocument& doc, ContentErrors& errors);
+    void ReadAsset(const std::string& path, const ContentDocument& doc, const AssetKind& kind,
                    ContentErrors& errors);
     // Parses a scene file into objects made by `makeRoot`; returns the record, or null with errors.
     std::unique_ptr<SceneRecord> ReadScene(std::string_view path,
@@ -122,8 +121,8 @@ private:
     // Runs the scene rules of every behaviour the scene file made, adding their faults to `errors`.
     void CheckSceneRules(const std::string& path, const std::vector<SceneObject*>& roots,
                          const ObjectTreeReader& reader, ContentErrors& errors);
-    std::optional<nlohmann::json> ReadDocument(const std::string& path, ContentErrors& errors,
-                                               const std::string& fromFile, const JsonPath& at);
+    std::optional<ContentDocument> ReadDocument(const std::string& path, ContentErrors& errors,
+                                                const std::string& fromFile, const JsonPath& at);
     void Forget(size_t fromLogIndex);
 
     std::filesystem::path root_;

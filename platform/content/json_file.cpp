@@ -1,4 +1,4 @@
-#include "platform/content/json_file.hpp"
+#include "platform/content/detail/json_file.hpp"
 
 #include "platform/content/renamed_words.hpp"
 
@@ -168,8 +168,8 @@ std::size_t FindTooDeep(std::string_view text) {
 
 }  // namespace
 
-std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file,
-                                        ContentErrors& errors) {
+std::optional<ContentDocument> ParseJson(std::string_view text, const std::string& file,
+                                         ContentErrors& errors) {
     ContentDomBuilder builder;
     bool ok = false;
     try {
@@ -191,7 +191,7 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string
                    "malformed JSON: " + builder.message());
         return std::nullopt;
     }
-    return builder.TakeRoot();
+    return ContentDocument(builder.TakeRoot());
 }
 
 std::string RenamedHint(const nlohmann::json& v) {

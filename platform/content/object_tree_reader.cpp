@@ -4,7 +4,7 @@
 
 #include "platform/content/renamed_words.hpp"
 #include "platform/content/content_library.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/detail/json_file.hpp"
 #include "platform/content/object_copy.hpp"
 #include "platform/scene/object_template.hpp"
 #include "platform/scene/scene_object.hpp"

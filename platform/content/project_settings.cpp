@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/content/json_file.hpp"
+#include "platform/content/detail/json_file.hpp"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
     set(b, a);
 }
 
-ProjectSettings ProjectSettings::Read(const nlohmann::json& doc, const std::string& file,
+ProjectSettings ProjectSettings::Read(const ContentDocument& doc, const std::string& file,
                                       ContentErrors& errors) {
     ProjectSettings s;
     JsonPath top;

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/content_error.hpp"
 #include "platform/reflect/layer_mask.hpp"
 
 namespace engine {
+
+class ContentDocument;
 
 class ProjectSettings {
 public:
@@ -24,7 +24,7 @@ public:
     // "NoTag" only, layers 0 "Default" and 2 "Ray Skipped", every pair of layers colliding.
     ProjectSettings();
     // Reads settings.json's document; adds an error for each bad entry and keeps the rest.
-    static ProjectSettings Read(const nlohmann::json& doc, const std::string& file, ContentErrors& errors);
+    static ProjectSettings Read(const ContentDocument& doc, const std::string& file, ContentErrors& errors);
 
     // Tags objects may carry; "NoTag" is always among them.
     const std::vector<std::string>& Tags() const { return tags_; }

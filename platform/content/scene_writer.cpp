@@ -204,19 +204,19 @@ private:
 
 }  // namespace
 
-std::optional<ojson> SceneWriter::Write(const Scene& scene, ContentErrors& errors) {
+std::optional<std::string> SceneWriter::Write(const Scene& scene, ContentErrors& errors) {
     size_t before = errors.Size();
     Writer w(library_, scene, errors);
     ojson doc = w.Scene(scene);
     if (errors.Size() != before) return std::nullopt;
-    return doc;
+    return doc.dump(2) + "\n";
 }
 
 bool SceneWriter::Save(const Scene& scene, const std::string& path, ContentErrors& errors) {
-    auto doc = Write(scene, errors);
-    if (!doc) return false;
+    auto text = Write(scene, errors);
+    if (!text) return false;
     std::ofstream out(library_.Root() / path, std::ios::binary | std::ios::trunc);
-    out << doc->dump(2) << "\n";
+    out << *text;
     out.close();
     if (!out) {
         errors.Add(path, "", "could not be written");

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/content_error.hpp"
 
 namespace engine {
@@ -19,9 +17,10 @@ class SceneWriter {
 public:
     explicit SceneWriter(ContentLibrary& library) : library_(library) {}
 
-    // The scene's document, or nothing when something in it cannot be written (listed in `errors`:
-    // references to objects outside the scene, objects added inside a template copy, ...).
-    std::optional<nlohmann::ordered_json> Write(const Scene& scene, ContentErrors& errors);
+    // The scene file's text, as Save writes it, or nothing when something in the scene cannot be written
+    // (listed in `errors`: references to objects outside the scene, objects added inside a template
+    // copy, ...).
+    std::optional<std::string> Write(const Scene& scene, ContentErrors& errors);
     // Writes the document to `path` under the content folder.
     bool Save(const Scene& scene, const std::string& path, ContentErrors& errors);
 

@@ -1,11 +1,11 @@
-#include "platform/content/value_reader.hpp"
+#include "platform/content/detail/value_reader.hpp"
 
 #include <cmath>
 #include <limits>
 
 #include "platform/content/renamed_words.hpp"
 #include "platform/content/content_library.hpp"
-#include "platform/content/json_file.hpp"
+#include "platform/content/detail/json_file.hpp"
 #include "platform/math/vec2.hpp"
 #include "platform/math/vec3.hpp"
 #include "platform/reflect/wired_event.hpp"

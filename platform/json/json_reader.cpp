@@ -1,4 +1,5 @@
 #include "platform/json/json_reader.hpp"
+#include "platform/json/detail/json_dom.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/files/atomic_file.hpp"
-#include "platform/json/json_reader.hpp"
+#include "platform/json/json_value.hpp"
 #include "platform/serial/nrbf_reader.hpp"
 #include "platform/text/local_date.hpp"
 #include "platform/text/time_span_text.hpp"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using engine::Json;
+using Json = engine::JsonValue;
 namespace files = engine::files;
 
 constexpr const char* kUsage =
@@ -74,39 +74,43 @@ Json DecimalDateIso(const std::string& text) {
     return KindTaggedIso(value);
 }
 
+Json StringList(const std::vector<std::string>& texts) {
+    return Json::MakeArray(std::vector<Json>(texts.begin(), texts.end()));
+}
+
 Json ToJson(const SaveData& d) {
     Json j;
-    j["Level"] = d.Level;
-    j["Money"] = d.Money;
-    j["EquippedGunID"] = d.EquippedGunID;
-    j["EquippedSkinID"] = d.EquippedSkinID;
-    j["UnlockedGunsID"] = d.UnlockedGunsID;
-    j["UnlockedSkinsID"] = d.UnlockedSkinsID;
-    j["startDate"] = d.startDate;
-    j["startDateIso"] = DecimalDateIso(d.startDate);
-    j["lastLaunchDate"] = d.lastLaunchDate;
-    j["lastLaunchDateIso"] = DecimalDateIso(d.lastLaunchDate);
+    j.Set("Level", d.Level);
+    j.Set("Money", d.Money);
+    j.Set("EquippedGunID", d.EquippedGunID);
+    j.Set("EquippedSkinID", d.EquippedSkinID);
+    j.Set("UnlockedGunsID", StringList(d.UnlockedGunsID));
+    j.Set("UnlockedSkinsID", StringList(d.UnlockedSkinsID));
+    j.Set("startDate", d.startDate);
+    j.Set("startDateIso", DecimalDateIso(d.startDate));
+    j.Set("lastLaunchDate", d.lastLaunchDate);
+    j.Set("lastLaunchDateIso", DecimalDateIso(d.lastLaunchDate));
     return j;
 }
 
 Json ToJson(const AnalyticsSave& a) {
     Json j;
-    j["GameLauched"] = a.GameLauched;
-    j["GameLauchedTime"] = a.GameLauchedTime;
-    j["GameLauchedTimeIso"] = LocalTicksIso(a.GameLauchedTime);
-    j["NumSessions"] = a.NumSessions;
-    j["LastOnlineTime"] = a.LastOnlineTime;
-    j["LastOnlineTimeIso"] = LocalTicksIso(a.LastOnlineTime);
-    j["SessionStartTime"] = a.SessionStartTime;
-    j["SessionStartTimeIso"] = LocalTicksIso(a.SessionStartTime);
-    j["CurrentLevelStarted"] = a.CurrentLevelStarted;
-    j["CurrentLevelStartTime"] = a.CurrentLevelStartTime;
-    j["CurrentLevelStartTimeIso"] = LocalTicksIso(a.CurrentLevelStartTime);
-    j["CurrentLevelTotalPlaytime"] = a.CurrentLevelTotalPlaytime;
-    j["LastLoadTime"] = a.LastLoadTime;
-    j["LastLoadTimeIso"] = KindTaggedIso(a.LastLoadTime);
-    j["LastSaveTime"] = a.LastSaveTime;
-    j["LastSaveTimeIso"] = KindTaggedIso(a.LastSaveTime);
+    j.Set("GameLauched", a.GameLauched);
+    j.Set("GameLauchedTime", a.GameLauchedTime);
+    j.Set("GameLauchedTimeIso", LocalTicksIso(a.GameLauchedTime));
+    j.Set("NumSessions", a.NumSessions);
+    j.Set("LastOnlineTime", a.LastOnlineTime);
+    j.Set("LastOnlineTimeIso", LocalTicksIso(a.LastOnlineTime));
+    j.Set("SessionStartTime", a.SessionStartTime);
+    j.Set("SessionStartTimeIso", LocalTicksIso(a.SessionStartTime));
+    j.Set("CurrentLevelStarted", a.CurrentLevelStarted);
+    j.Set("CurrentLevelStartTime", a.CurrentLevelStartTime);
+    j.Set("CurrentLevelStartTimeIso", LocalTicksIso(a.CurrentLevelStartTime));
+    j.Set("CurrentLevelTotalPlaytime", a.CurrentLevelTotalPlaytime);
+    j.Set("LastLoadTime", a.LastLoadTime);
+    j.Set("LastLoadTimeIso", KindTaggedIso(a.LastLoadTime));
+    j.Set("LastSaveTime", a.LastSaveTime);
+    j.Set("LastSaveTimeIso", KindTaggedIso(a.LastSaveTime));
     return j;
 }
 
@@ -128,14 +132,14 @@ Record DecodeOrFail(const std::string& path, const std::vector<std::uint8_t>& by
 
 Json ShowRecordFile(const std::string& path, bool progress) {
     Json entry;
-    entry["file"] = path;
+    entry.Set("file", path);
     std::optional<std::vector<std::uint8_t>> bytes = ReadIfPresent(path);
     if (!bytes) {
-        entry["record"] = nullptr;
+        entry.Set("record", nullptr);
     } else if (progress) {
-        entry["record"] = ToJson(DecodeOrFail<SaveData>(path, *bytes, DecodeSaveData));
+        entry.Set("record", ToJson(DecodeOrFail<SaveData>(path, *bytes, DecodeSaveData)));
     } else {
-        entry["record"] = ToJson(DecodeOrFail<AnalyticsSave>(path, *bytes, DecodeAnalyticsSave));
+        entry.Set("record", ToJson(DecodeOrFail<AnalyticsSave>(path, *bytes, DecodeAnalyticsSave)));
     }
     return entry;
 }
@@ -150,12 +154,12 @@ Json ShowOneFile(const std::string& path) {
     if (!read.document) throw Failure{1, path + ": " + read.error.Text()};
     const std::string& root = read.document->Root().name;
     Json entry;
-    entry["file"] = path;
-    entry["class"] = root;
+    entry.Set("file", path);
+    entry.Set("class", root);
     if (root == "SaveData") {
-        entry["record"] = ToJson(DecodeOrFail<SaveData>(path, *bytes, DecodeSaveData));
+        entry.Set("record", ToJson(DecodeOrFail<SaveData>(path, *bytes, DecodeSaveData)));
     } else if (root == "AnalyticsSave") {
-        entry["record"] = ToJson(DecodeOrFail<AnalyticsSave>(path, *bytes, DecodeAnalyticsSave));
+        entry.Set("record", ToJson(DecodeOrFail<AnalyticsSave>(path, *bytes, DecodeAnalyticsSave)));
     } else {
         throw Failure{1, path + ": root class " + root + " is neither SaveData nor AnalyticsSave"};
     }
@@ -256,23 +260,23 @@ Json Set(const CommandLine& c, const std::string& folder) {
     files::FileResult written = files::WriteFileAtomically(ops, path, EncodeSaveData(record));
     if (!written.ok) throw Failure{1, written.error};
     Json entry;
-    entry["file"] = path;
-    entry["record"] = ToJson(record);
+    entry.Set("file", path);
+    entry.Set("record", ToJson(record));
     return entry;
 }
 
 Json Reset(const std::string& folder) {
-    Json removed = Json::array();
+    Json removed = Json::MakeArray();
     for (std::string_view name : {"game", "analytics"}) {
         std::string path = PathIn(folder, name);
         if (::unlink(path.c_str()) == 0) {
-            removed.push_back(path);
+            removed.Push(path);
         } else if (errno != ENOENT) {
             throw Failure{1, path + ": cannot delete: " + std::strerror(errno)};
         }
     }
     Json j;
-    j["removed"] = removed;
+    j.Set("removed", removed);
     return j;
 }
 
@@ -287,15 +291,15 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
             result = ShowOneFile(*c.file);
         } else if (c.command == "show") {
             std::string folder = Folder(c, env);
-            result["dataFolder"] = folder;
-            result["game"] = ShowRecordFile(PathIn(folder, "game"), true);
-            result["analytics"] = ShowRecordFile(PathIn(folder, "analytics"), false);
+            result.Set("dataFolder", folder);
+            result.Set("game", ShowRecordFile(PathIn(folder, "game"), true));
+            result.Set("analytics", ShowRecordFile(PathIn(folder, "analytics"), false));
         } else if (c.command == "set") {
             result = Set(c, Folder(c, env));
         } else {
             result = Reset(Folder(c, env));
         }
-        out << result.dump(2) << '\n';
+        out << result.Dump(2) << '\n';
         return 0;
     } catch (const Failure& f) {
         err << "arena save: " << f.message << '\n';

@@ -8,7 +8,7 @@
 
 namespace {
 
-using engine::Json;
+using engine::JsonValue;
 
 constexpr std::string_view kParseError =
     "There was an error trying to parse json \"{0}\". Error was {1} ({2})";
@@ -38,19 +38,18 @@ std::size_t CharacterCount(std::string_view utf8) {
     return n;
 }
 
-WalkFailure WrongType(const std::string& key, const Json& value, std::string_view expected) {
-    return {"\"" + key + "\" holds " + std::string(engine::JsonTypeName(value)) + ", expected " +
-                std::string(expected),
+WalkFailure WrongType(const std::string& key, const JsonValue& value, std::string_view expected) {
+    return {"\"" + key + "\" holds " + std::string(value.TypeName()) + ", expected " + std::string(expected),
             "at res." + key};
 }
 
 // Applies the members of "res" in document order. `id` keeps what has been read when the walk fails.
-std::optional<WalkFailure> Walk(const Json& res, engine::RemoteConfigStore& store, engine::SdkLog& log,
+std::optional<WalkFailure> Walk(const JsonValue& res, engine::RemoteConfigStore& store, engine::SdkLog& log,
                                 std::string& id) {
-    for (const auto& [key, value] : res.items()) {
+    for (const auto& [key, value] : res.Members()) {
         if (key == "s_id") {
-            if (!value.is_string()) return WrongType(key, value, "a string");
-            id = value.get<std::string>();
+            if (!value.IsString()) return WrongType(key, value, "a string");
+            id = value.AsString();
             continue;
         }
         if (CharacterCount(key) < 2) {
@@ -59,19 +58,19 @@ std::optional<WalkFailure> Walk(const Json& res, engine::RemoteConfigStore& stor
         std::string name = UpperAscii(key);
         std::string_view prefix = std::string_view(name).substr(0, 2);
         if (prefix == "S_") {
-            if (!value.is_string()) return WrongType(key, value, "a string");
-            engine::DynamicVariable<std::string>::Update(store, name, value.get<std::string>());
+            if (!value.IsString()) return WrongType(key, value, "a string");
+            engine::DynamicVariable<std::string>::Update(store, name, value.AsString());
         } else if (prefix == "B_") {
-            if (!value.is_boolean()) return WrongType(key, value, "a boolean");
-            engine::DynamicVariable<bool>::Update(store, name, value.get<bool>());
+            if (!value.IsBool()) return WrongType(key, value, "a boolean");
+            engine::DynamicVariable<bool>::Update(store, name, value.AsBool());
         } else if (prefix == "I_") {
-            if (!value.is_number_integer()) return WrongType(key, value, "an integer");
-            engine::DynamicVariable<std::int64_t>::Update(store, name, value.get<std::int64_t>());
+            if (!value.IsInteger()) return WrongType(key, value, "an integer");
+            engine::DynamicVariable<std::int64_t>::Update(store, name, value.AsInt());
         } else if (prefix == "F_") {
-            if (!value.is_number()) return WrongType(key, value, "a number");
-            engine::DynamicVariable<double>::Update(store, name, value.get<double>());
+            if (!value.IsNumber()) return WrongType(key, value, "a number");
+            engine::DynamicVariable<double>::Update(store, name, value.AsDouble());
         } else {
-            log.Warning(kUnknownType, engine::JsonTypeName(value));
+            log.Warning(kUnknownType, value.TypeName());
         }
     }
     return std::nullopt;
@@ -83,22 +82,22 @@ std::string JSONUtils::ExtractIDAndUpdateDynamicVariables(std::string_view json)
     std::string id(kNoId);
     if (json.empty()) return id;
 
-    engine::JsonParseResult parsed = engine::ParseJson(json);
+    engine::JsonReadResult parsed = engine::ParseJsonValue(json);
     if (!parsed) {
         log_->Error(kParseError, json, parsed.error().message, "while reading the text");
         return id;
     }
-    const Json& document = parsed.value();
+    const JsonValue& document = parsed.value();
     // A document that is not an object has no "res" member either.
-    if (!document.is_object() || !document.contains("res")) {
+    const JsonValue* found = document.Find("res");
+    if (!found) {
         log_->Error(kNoResult, json);
         return id;
     }
-    const Json& res = document["res"];
-    if (!res.is_object()) {
+    const JsonValue& res = *found;
+    if (!res.IsObject()) {
         log_->Error(kParseError, json,
-                    "\"res\" holds " + std::string(engine::JsonTypeName(res)) + ", expected an object",
-                    "at res");
+                    "\"res\" holds " + std::string(res.TypeName()) + ", expected an object", "at res");
         return id;
     }
     if (auto failure = Walk(res, *store_, *log_, id)) {

@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.hpp"
-#include "platform/content/value_reader.hpp"
+#include "platform/content/detail/value_reader.hpp"
 
 namespace engine {
 

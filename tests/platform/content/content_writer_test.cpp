@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/content_library.hpp"
 #include "platform/content/scene_dump.hpp"
@@ -34,9 +35,9 @@ protected:
     }
     ojson Write(const Scene& scene) {
         ContentErrors errors;
-        auto doc = SceneWriter(library).Write(scene, errors);
-        EXPECT_TRUE(doc) << errors.ToString();
-        return doc ? *doc : ojson();
+        auto text = SceneWriter(library).Write(scene, errors);
+        EXPECT_TRUE(text) << errors.ToString();
+        return text ? ojson::parse(*text) : ojson();
     }
     void Save(const ojson& doc, const std::string& path) { std::ofstream(dir / path) << doc.dump(2); }
     static const ojson* ObjectById(const ojson& doc, const std::string& id) {

@@ -3,14 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/json/json_reader.hpp"
 #include "platform/sdk/analytics_sdk.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -32,9 +33,9 @@ protected:
         std::vector<Json> out;
         std::ifstream in(dir / "data" / "events.jsonl");
         for (std::string line; std::getline(in, line);) {
-            auto parsed = ParseJson(line);
-            EXPECT_TRUE(parsed.ok()) << line;
-            if (parsed.ok()) out.push_back(parsed.value());
+            Json parsed = Json::parse(line, nullptr, false);
+            EXPECT_FALSE(parsed.is_discarded()) << line;
+            if (!parsed.is_discarded()) out.push_back(std::move(parsed));
         }
         return out;
     }

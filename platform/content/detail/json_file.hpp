@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.hpp"
+#include "platform/content/detail/content_document.hpp"
 
 namespace engine {
 
@@ -19,8 +20,8 @@ bool IsValidContentPath(std::string_view path);
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
 
 // Parses `text`; on malformed JSON adds an error naming the line and column and returns nothing.
-std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file,
-                                        ContentErrors& errors);
+std::optional<ContentDocument> ParseJson(std::string_view text, const std::string& file,
+                                         ContentErrors& errors);
 
 // The name of a JSON value's type for messages: "a string", "a number", "an object", ...
 std::string DescribeJson(const nlohmann::json& value);
