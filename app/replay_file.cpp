@@ -43,20 +43,20 @@ char KindLetter(engine::PointerInput::Event::Kind kind) {
 }  // namespace
 
 std::string ReplayHeaderLine(const ReplayHeader& h) {
-    engine::Json j;
-    j["arena_replay"] = h.version;
-    j["build"] = h.build;
-    j["content"] = h.content;
-    j["seed"] = h.seed;
-    j["levels"] = h.levels;
-    j["clock_start_ms"] = h.clockStartMs;
-    j["frame_seconds"] = h.frameSeconds;
-    j["window"] = h.window;
-    j["autopilot"] = h.autopilot;
-    engine::Json files = engine::Json::object();
-    for (const auto& [name, bytes] : h.dataFiles) files[name] = ToHex(bytes);
-    j["data_files"] = files;
-    return j.dump();
+    engine::JsonValue j = engine::JsonValue::MakeObject();
+    j.Set("arena_replay", ToJson(h.version));
+    j.Set("build", ToJson(h.build));
+    j.Set("content", ToJson(h.content));
+    j.Set("seed", ToJson(h.seed));
+    j.Set("levels", ToJson(h.levels));
+    j.Set("clock_start_ms", ToJson(h.clockStartMs));
+    j.Set("frame_seconds", ToJson(h.frameSeconds));
+    j.Set("window", ToJson(h.window));
+    j.Set("autopilot", ToJson(h.autopilot));
+    engine::JsonValue files = engine::JsonValue::MakeObject();
+    for (const auto& [name, bytes] : h.dataFiles) files.Set(name, ToJson(ToHex(bytes)));
+    j.Set("data_files", std::move(files));
+    return j.Dump();
 }
 
 void AppendInputLine(std::string& out, uint64_t frame, const engine::PointerInput::Event& e) {
@@ -112,28 +112,28 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string& error) {
     Replay r;
     std::string line;
     if (!std::getline(in, line)) return fail(1, "empty; not a replay");
-    const engine::Json h = ParseJsonOrNull(line);
-    if (!h.is_object() || !h.contains("arena_replay")) return fail(1, "not a replay (no header)");
+    const engine::JsonValue h = ParseJsonOrNull(line);
+    if (!h.IsObject() || !h.Contains("arena_replay")) return fail(1, "not a replay (no header)");
     try {
-        r.header.version = h.at("arena_replay").get<int>();
+        FromJson(MemberOf(h, "arena_replay"), r.header.version);
         if (r.header.version != kReplayVersion)
             return fail(1, "replay format " + std::to_string(r.header.version) +
                                "; this build reads format " + std::to_string(kReplayVersion));
-        r.header.build = h.at("build").get<std::string>();
-        r.header.content = h.at("content").get<std::string>();
-        r.header.seed = h.at("seed").get<uint64_t>();
-        r.header.levels = h.at("levels").get<int>();
-        r.header.clockStartMs = h.at("clock_start_ms").get<int64_t>();
-        r.header.frameSeconds = h.at("frame_seconds").get<double>();
-        r.header.window = h.at("window").get<bool>();
-        r.header.autopilot = h.at("autopilot").get<bool>();
-        for (const auto& [name, hex] : h.at("data_files").items()) {
+        FromJson(MemberOf(h, "build"), r.header.build);
+        FromJson(MemberOf(h, "content"), r.header.content);
+        FromJson(MemberOf(h, "seed"), r.header.seed);
+        FromJson(MemberOf(h, "levels"), r.header.levels);
+        FromJson(MemberOf(h, "clock_start_ms"), r.header.clockStartMs);
+        FromJson(MemberOf(h, "frame_seconds"), r.header.frameSeconds);
+        FromJson(MemberOf(h, "window"), r.header.window);
+        FromJson(MemberOf(h, "autopilot"), r.header.autopilot);
+        for (const engine::JsonMember& file : MemberOf(h, "data_files").Members()) {
             std::string bytes;
-            if (!FromHex(hex.get<std::string>(), bytes))
-                return fail(1, "data file '" + name + "' is not hex");
-            r.header.dataFiles.emplace_back(name, std::move(bytes));
+            if (!FromHex(file.value.AsString(), bytes))
+                return fail(1, "data file '" + file.key + "' is not hex");
+            r.header.dataFiles.emplace_back(file.key, std::move(bytes));
         }
-    } catch (const engine::Json::exception& e) {
+    } catch (const engine::JsonTypeError& e) {
         return fail(1, std::string("header: ") + e.what());
     }
     if (r.header.levels < 1 || !(r.header.frameSeconds > 0.0))

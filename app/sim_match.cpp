@@ -12,19 +12,19 @@ namespace {
 template <class T>
 SimColumn Column(const char* name, T SimMatch::*field) {
     return SimColumn{name,
-                     [name, field](const SimMatch& m, engine::Json& j) { j[name] = m.*field; },
-                     [name, field](const engine::Json& j, SimMatch& m) { j.at(name).get_to(m.*field); }};
+                     [name, field](const SimMatch& m, engine::JsonValue& j) { j.Set(name, ToJson(m.*field)); },
+                     [name, field](const engine::JsonValue& j, SimMatch& m) { FromJson(*j.Find(name), m.*field); }};
 }
 
 // The record writes null where a value is unknown: read it as the fallback.
 template <class T>
-T ValueOr(const engine::Json& j, const char* key, T fallback) {
-    const auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->template get<bool>() : fallback;
-    if constexpr (std::is_same_v<T, std::string>) return it->is_string() ? it->template get<T>() : fallback;
+T ValueOr(const engine::JsonValue& j, const char* key, T fallback) {
+    const engine::JsonValue* v = j.Find(key);
+    if (!v || v->IsNull()) return fallback;
+    if constexpr (std::is_same_v<T, bool>) return v->IsBool() ? v->AsBool() : fallback;
+    if constexpr (std::is_same_v<T, std::string>) return v->IsString() ? v->AsString() : fallback;
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-        return it->is_number() ? it->template get<T>() : fallback;
+        return v->IsNumber() ? static_cast<T>(v->AsDouble()) : fallback;
 }
 
 }  // namespace
@@ -51,27 +51,27 @@ const std::vector<SimColumn>& SimColumns() {
 }
 
 std::string ToJsonLine(const SimMatch& match) {
-    engine::Json j = engine::Json::object();
+    engine::JsonValue j = engine::JsonValue::MakeObject();
     for (const SimColumn& c : SimColumns()) c.write(match, j);
-    return j.dump();
+    return j.Dump();
 }
 
 std::optional<SimMatch> FromJsonLine(std::string_view line, std::string& error) {
-    const engine::Json j = ParseJsonOrNull(line);
-    if (!j.is_object()) {
+    const engine::JsonValue j = ParseJsonOrNull(line);
+    if (!j.IsObject()) {
         error = "not a JSON object";
         return std::nullopt;
     }
     SimMatch m;
     for (const SimColumn& c : SimColumns()) {
-        if (!j.contains(c.name)) {
+        if (!j.Contains(c.name)) {
             error = std::string("no \"") + c.name + "\"";
             return std::nullopt;
         }
         try {
             c.read(j, m);
-        } catch (const engine::Json::exception&) {
-            error = std::string("\"") + c.name + "\" has the wrong type: " + j.at(c.name).dump();
+        } catch (const engine::JsonTypeError&) {
+            error = std::string("\"") + c.name + "\" has the wrong type: " + j.Find(c.name)->Dump();
             return std::nullopt;
         }
     }
@@ -91,8 +91,8 @@ void SimKillBook::Feed(std::string_view line) {
     const bool kill = line.find("\"event\":\"kill\"") != std::string_view::npos;
     const bool begun = !kill && line.find("\"event\":\"match_begun\"") != std::string_view::npos;
     if (!kill && !begun) return;
-    const engine::Json j = ParseJsonOrNull(line);
-    if (!j.is_object()) return;
+    const engine::JsonValue j = ParseJsonOrNull(line);
+    if (!j.IsObject()) return;
     const double time = ValueOr(j, "time", 0.0);
     if (begun) {
         matchBegunAt_ = time;

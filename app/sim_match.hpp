@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json/json_reader.hpp"
+#include "platform/json/json_value.hpp"
 
 namespace app {
 
@@ -34,9 +34,9 @@ struct SimMatch {
 
 struct SimColumn {
     const char* name;
-    std::function<void(const SimMatch&, engine::Json&)> write;
-    // Throws engine::Json::exception when the value has the wrong type.
-    std::function<void(const engine::Json&, SimMatch&)> read;
+    std::function<void(const SimMatch&, engine::JsonValue&)> write;
+    // Throws engine::JsonTypeError when the value has the wrong type.
+    std::function<void(const engine::JsonValue&, SimMatch&)> read;
 };
 
 const std::vector<SimColumn>& SimColumns();

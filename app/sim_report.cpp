@@ -139,13 +139,14 @@ std::vector<ShopGun> ShopPrices(const std::string& contentDir) {
     std::error_code ec;
     for (const auto& f : std::filesystem::directory_iterator(root / "resources" / "guns", ec)) {
         std::ifstream in(f.path());
-        const engine::Json j = ParseJsonOrNull(in);
-        if (!j.is_object() || !j.contains("fields") || !j["fields"].is_object()) continue;
-        const auto& fields = j["fields"];
+        const engine::JsonValue j = ParseJsonOrNull(in);
+        const engine::JsonValue* fields = j.IsObject() ? j.Find("fields") : nullptr;
+        if (!fields || !fields->IsObject()) continue;
         ShopGun g;
-        g.name = fields.value("friendlyName", f.path().stem().string());
-        g.price =
-            fields.contains("price") && fields["price"].is_number_integer() ? fields["price"].get<int>() : 0;
+        const engine::JsonValue* name = fields->Find("friendlyName");
+        g.name = name && name->IsString() ? name->AsString() : f.path().stem().string();
+        const engine::JsonValue* price = fields->Find("price");
+        g.price = price && price->IsInteger() ? static_cast<int>(price->AsInt()) : 0;
         guns.push_back(g);
     }
     std::sort(guns.begin(), guns.end(), [](const ShopGun& a, const ShopGun& b) { return a.price < b.price; });

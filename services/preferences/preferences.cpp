@@ -40,26 +40,25 @@ std::string Preferences::ToJson() const {
 }
 
 std::optional<Preferences> Preferences::FromJson(const std::string& text, std::string& error) {
-    engine::JsonParseResult parsed = engine::ParseJson(text);
+    engine::JsonReadResult parsed = engine::ParseJsonValue(text);
     if (!parsed) {
         error = parsed.error().message;
         return std::nullopt;
     }
-    const engine::Json& root = parsed.value();
-    if (!root.is_object()) {
-        error = std::string("the document is ") + std::string(engine::JsonTypeName(root)) + ", not an object";
+    const engine::JsonValue& root = parsed.value();
+    if (!root.IsObject()) {
+        error = std::string("the document is ") + std::string(root.TypeName()) + ", not an object";
         return std::nullopt;
     }
     Preferences p;
     for (const Member& m : kMembers) {
-        auto it = root.find(m.name);
-        if (it == root.end()) continue;
-        if (!it->is_boolean()) {
-            error = std::string("\"") + m.name + "\" is " + std::string(engine::JsonTypeName(*it)) +
-                    ", not true or false";
+        const engine::JsonValue* v = root.Find(m.name);
+        if (!v) continue;
+        if (!v->IsBool()) {
+            error = std::string("\"") + m.name + "\" is " + std::string(v->TypeName()) + ", not true or false";
             return std::nullopt;
         }
-        p.*m.field = it->get<bool>();
+        p.*m.field = v->AsBool();
     }
     return p;
 }

@@ -8,7 +8,6 @@
 
 #include "platform/content/content_check.hpp"
 #include "platform/content/content_library.hpp"
-#include "platform/content/json_file.hpp"
 #include "support/engine_fixture.hpp"
 #include "tests/platform/content/content_test_types.hpp"
 
@@ -194,14 +193,21 @@ TEST(ContentJsonText, PlacesCountCharactersAndABomIsAccepted) {
         {"\x01garbage", "line 1, column 1"},
         {"{\"a\": [1, 2,\n 3, \"\x80\"]}", "line 2, column 6"},
     };
+    // Read as a template file would be: the text's faults are the only errors besides its shape.
+    auto dir = std::filesystem::temp_directory_path() / ("arena_json_text_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    AssetKindRegistry kinds;
     for (const Case& c : cases) {
+        std::ofstream(dir / "f.json", std::ios::trunc | std::ios::binary) << c.text;
+        ContentLibrary library(dir, kinds);
         ContentErrors errors;
-        auto doc = engine::ParseJson(c.text, "f.json", errors);
+        library.LoadTemplate("f.json", errors);
         if (*c.where == '\0') {
-            EXPECT_TRUE(doc.has_value()) << errors.ToString();
+            EXPECT_FALSE(errors.Contains("malformed JSON")) << errors.ToString();
             continue;
         }
-        ASSERT_EQ(errors.Size(), 1u) << c.text;
+        ASSERT_FALSE(errors.Empty()) << c.text;
         EXPECT_EQ(errors.All()[0].where, c.where) << errors.ToString();
     }
+    std::filesystem::remove_all(dir);
 }

@@ -122,15 +122,15 @@ TEST(JsonValue, DumpsAsTheLibraryDoes) {
 // Keys are indexed per object: a repeated key replaces the earlier value in its place, as the ordered
 // object's own lookup would, and an object with more keys than the cap is refused.
 TEST(JsonReader, RepeatedKeysReplaceInPlaceAndTheKeyCapHolds) {
-    auto repeated = ParseJson(R"({"a":1,"b":{"x":1,"x":2},"a":3})");
+    auto repeated = ParseJsonValue(R"({"a":1,"b":{"x":1,"x":2},"a":3})");
     ASSERT_TRUE(repeated.ok()) << repeated.error().message;
-    EXPECT_EQ(repeated.value().dump(), R"({"a":3,"b":{"x":2}})");
+    EXPECT_EQ(repeated.value().Dump(), R"({"a":3,"b":{"x":2}})");
 
     std::string many = "{";
     for (int i = 0; i < 11; ++i) many += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
     many += "}";
-    EXPECT_TRUE(ParseJson(many, {.maxKeysPerObject = 11}).ok());
-    auto refused = ParseJson(many, {.maxKeysPerObject = 10});
+    EXPECT_TRUE(ParseJsonValue(many, {.maxKeysPerObject = 11}).ok());
+    auto refused = ParseJsonValue(many, {.maxKeysPerObject = 10});
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().message.find("more than 10 keys"), std::string::npos)
         << refused.error().message;
