@@ -1,6 +1,7 @@
 #include "platform/content/detail/json_file.hpp"
 
 #include "platform/content/renamed_words.hpp"
+#include "platform/json/json_text_place.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -37,24 +38,6 @@ namespace {
 // Content never nests deeper than this; a deeper file is refused at the bracket that goes too far, so
 // nothing that reads the document later (the bot trees recurse) can run out of stack.
 constexpr std::size_t kMaxContentDepth = 256;
-
-// "line L, column C" of a byte offset, both from 1. Columns count characters, not bytes (a UTF-8
-// sequence is one column), and a byte-order mark at the start takes none, so the place matches what an
-// editor shows.
-std::string LineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    for (; i < byte && i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            ++line;
-            column = 1;
-        } else if ((c & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 // Builds the document through the library's event interface: every failure, a number too large for a
 // double included, comes back with its byte offset instead of as an exception, and nesting is capped
@@ -144,28 +127,6 @@ private:
     bool tooDeep_ = false;
 };
 
-// The byte of the bracket that first goes deeper than the cap.
-std::size_t FindTooDeep(std::string_view text) {
-    std::size_t depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxContentDepth) return i;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return text.size();
-}
-
 }  // namespace
 
 std::optional<ContentDocument> ParseJson(std::string_view text, const std::string& file,
@@ -182,12 +143,12 @@ std::optional<ContentDocument> ParseJson(std::string_view text, const std::strin
         return std::nullopt;
     }
     if (builder.tooDeep()) {
-        errors.Add(file, LineAndColumn(text, FindTooDeep(text)),
+        errors.Add(file, JsonTextPlace(text, FirstTooDeep(text, kMaxContentDepth)),
                    "nested deeper than " + std::to_string(kMaxContentDepth) + " levels");
         return std::nullopt;
     }
     if (!ok) {
-        errors.Add(file, LineAndColumn(text, std::min(builder.failedAt(), text.size())),
+        errors.Add(file, JsonTextPlace(text, std::min(builder.failedAt(), text.size())),
                    "malformed JSON: " + builder.message());
         return std::nullopt;
     }

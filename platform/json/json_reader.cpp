@@ -1,4 +1,6 @@
 #include "platform/json/json_reader.hpp"
+
+#include "platform/json/json_text_place.hpp"
 #include "platform/json/detail/json_dom.hpp"
 
 #include <algorithm>
@@ -8,20 +10,6 @@
 
 namespace engine {
 namespace {
-
-// "line L, column C" of a byte offset, both counted from 1, for documents that span lines.
-std::string LineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 // Builds the document through nlohmann's SAX interface instead of its DOM parser so that we see every
 // number as it is read (to fold unsigned values into int64), can refuse deep nesting before building it,
@@ -90,7 +78,7 @@ private:
         if (auto colon = what.find(": "); what.starts_with("parse error") && colon != what.npos) {
             what.remove_prefix(colon + 2);
         }
-        return "invalid JSON at byte " + std::to_string(byte) + " (" + LineAndColumn(text, byte) +
+        return "invalid JSON at byte " + std::to_string(byte) + " (" + JsonTextPlace(text, byte) +
                "): " + std::string(what);
     }
 
@@ -155,29 +143,6 @@ private:
     bool tooManyKeys_ = false;
 };
 
-// Finds where the nesting first goes past maxDepth, so a depth refusal can name a byte like any other
-// error. Only run after the builder refused, so ordinary documents are scanned once.
-std::size_t FindTooDeep(std::string_view text, std::size_t maxDepth) {
-    std::size_t depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return i;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return text.size();
-}
-
 }  // namespace
 
 JsonParseResult ParseJson(std::string_view text, const JsonReadOptions& options) {
@@ -192,7 +157,7 @@ JsonParseResult ParseJson(std::string_view text, const JsonReadOptions& options)
         return JsonParseResult::Failure({std::string("JSON reader failed: ") + ex.what(), 0});
     }
     if (builder.tooDeep()) {
-        std::size_t byte = FindTooDeep(text, options.maxDepth);
+        std::size_t byte = FirstTooDeep(text, options.maxDepth);
         return JsonParseResult::Failure({"invalid JSON at byte " + std::to_string(byte) +
                                              ": nested deeper than " + std::to_string(options.maxDepth) +
                                              " levels",
