@@ -25,6 +25,18 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const Engine& engine) {
+    // Asked many times a frame (labels, markers, the interface), while the scene seldom changes in a
+    // way that could move the answer: keep it until the scene version moves. IsMain and the tag are
+    // read again on the kept camera, so clearing either takes effect at once.
+    Engine::CachedFind& kept = engine.MainViewFind();
+    if (kept.version == engine.SceneVersion()) {
+        auto* c = static_cast<Camera*>(kept.found.Get());
+        if (!c) {
+            if (kept.found.IsEmpty()) return nullptr;
+        } else if (c->Enabled() && c->Obj().ActiveInTree() && (c->IsMain || c->Obj().HasTag("MainView"))) {
+            return c;
+        }
+    }
     Camera* tagged = nullptr;
     Camera* flagged = nullptr;
     engine.VisitActive([&](SceneObject& o) {
@@ -34,7 +46,10 @@ Camera* Camera::Main(const Engine& engine) {
             if (Camera* c = o.GetBehaviour<Camera>(); c && c->Enabled() && c->IsMain) flagged = c;
         return tagged == nullptr;
     });
-    return tagged ? tagged : flagged;
+    Camera* found = tagged ? tagged : flagged;
+    kept.version = engine.SceneVersion();
+    kept.found = found;
+    return found;
 }
 
 void Camera::SetPixelSize(int width, int height) {

@@ -4,7 +4,8 @@
 // coordinates are pixels from the bottom-left corner, depth in world units along the camera's forward.
 //
 // The main camera is the enabled camera on the first active object tagged "MainView", or failing that
-// the first enabled camera with IsMain set.
+// the first enabled camera with IsMain set. The answer is kept until the scene changes (see
+// Engine::SceneVersion); IsMain set on a camera already in the scene counts from the next change.
 #include <cstdint>
 #include "platform/math/screen_ray.hpp"
 

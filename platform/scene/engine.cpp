@@ -192,6 +192,7 @@ void Engine::DisableBehaviour(Behaviour& b) {
 }
 
 void Engine::OnAttached(Behaviour& b) {
+    NoteSceneChanged();
     SceneObject& o = b.Obj();
     if (!o.HooksLive()) return;  // wakes with its object
     b.created_ = true;
@@ -200,6 +201,7 @@ void Engine::OnAttached(Behaviour& b) {
 }
 
 void Engine::OnEnabledChanged(Behaviour& b) {
+    NoteSceneChanged();
     SceneObject& o = b.Obj();
     if (!o.HooksLive() || !b.created_ || b.destroying_) return;
     if (b.enabled_ && !b.enabledState_) EnableBehaviour(b);
@@ -257,6 +259,7 @@ void Engine::Deactivate(SceneObject& o) {
 }
 
 void Engine::OnActiveChanged(SceneObject& o) {
+    NoteSceneChanged();
     if (o.destroying_) return;
     bool parentActive = o.parent_ ? o.parent_->activeInTree_ : true;
     bool now = o.activeFlag_ && parentActive;
@@ -289,6 +292,7 @@ void Engine::DestroyNow(Object* target) {
 }
 
 void Engine::MarkDestroying(SceneObject& o) {
+    NoteSceneChanged();
     o.destroying_ = true;
     for (auto& b : o.behaviours_) b->destroying_ = true;
     for (auto& c : o.children_) MarkDestroying(*c);
@@ -297,12 +301,14 @@ void Engine::MarkDestroying(SceneObject& o) {
 void Engine::CallDestroyHooks(SceneObject& o) {
     for (size_t i = 0; i < o.behaviours_.size(); ++i) {
         Behaviour& b = *o.behaviours_[i];
-        if (b.created_ && (b.hookMask_ & kHookDestroyed)) GuardFast(b, "OnDestroyed", [&] { b.OnDestroyed(); });
+        if (b.created_ && (b.hookMask_ & kHookDestroyed))
+            GuardFast(b, "OnDestroyed", [&] { b.OnDestroyed(); });
     }
     for (size_t i = 0; i < o.children_.size(); ++i) CallDestroyHooks(*o.children_[i]);
 }
 
 void Engine::DestroyObjectNow(SceneObject& o) {
+    NoteSceneChanged();
     if (o.destroying_ || o.prototype_) return;
     bool wasLive = o.activeInTree_ && o.scene_ && !o.scene_->loading_;
     if (wasLive) Deactivate(o);  // disable hooks and routines, parents first
@@ -335,6 +341,7 @@ void Engine::DestroyObjectNow(SceneObject& o) {
 }
 
 void Engine::DestroyBehaviourNow(Behaviour& b) {
+    NoteSceneChanged();
     if (b.destroying_) return;
     b.destroying_ = true;
     if (b.enabledState_) DisableBehaviour(b);
@@ -357,6 +364,7 @@ void Engine::FlushDestroyQueue() {
 }
 
 void Engine::MakePersistent(SceneObject& object) {
+    NoteSceneChanged();
     SceneObject* root = object.Root();
     if (root->prototype_ || !root->scene_ || root->scene_ == &scenes_.Persistent()) return;
     std::unique_ptr<SceneObject> owned = root->scene_->TakeRoot(root);
@@ -393,7 +401,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, SceneObject* pare
 }  // namespace
 
 SceneObject* Engine::MakeCopy(const SceneObject& source, SceneObject* parent, std::optional<Vec3> position,
-                                 std::optional<Quat> rotation) {
+                              std::optional<Quat> rotation) {
     Scene* scene =
         parent ? parent->scene_ : (scenes_.ActiveScene() ? scenes_.ActiveScene() : &scenes_.Persistent());
     RemapTable map;
@@ -445,6 +453,7 @@ SceneObject* Engine::MakeCopy(const SceneObject& source, SceneObject* parent, st
         for (auto& c : o.children_) settle(*c);
     };
     settle(*raw);
+    NoteSceneChanged();
     WakeTree(*raw);
     return raw;
 }
@@ -510,6 +519,7 @@ void Engine::Boot() {
 }
 
 void Engine::NotifySceneLoaded(Scene& scene) {
+    NoteSceneChanged();
     for (EngineModule* m : modules_) {
         try {
             m->OnSceneLoaded(scene);
@@ -520,6 +530,7 @@ void Engine::NotifySceneLoaded(Scene& scene) {
 }
 
 void Engine::NotifySceneUnloaded(int buildIndex) {
+    NoteSceneChanged();
     for (EngineModule* m : modules_) m->OnSceneUnloaded(buildIndex);
 }
 
@@ -549,7 +560,8 @@ void Engine::FixedStep() {
     time_.physicsTime += time_.physicsStep;
     routines_.SetClock(time_.physicsTime, time_.realSeconds, time_.frameCount);
     ARENA_PHASE(PhysicsSync, ARENA_MODULES(OnPhysicsSyncIn()));
-    ARENA_PHASE(PhysicsSteps, RunList(kPhysicsStepList, "OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); }));
+    ARENA_PHASE(PhysicsSteps,
+                RunList(kPhysicsStepList, "OnPhysicsStep", [](Behaviour& b) { b.OnPhysicsStep(); }));
     ARENA_PHASE(PhysicsSimulate, ARENA_MODULES(OnPhysicsSimulate(time_.physicsStep)));
     ARENA_PHASE(Routines, routines_.ResumeFixedWaits());
     time_.inPhysicsStep = false;
@@ -638,8 +650,7 @@ void Engine::SendQuit() {
         return true;
     });
     for (auto& r : targets)
-        if (Behaviour* b = r.Get(); b && b->IsLive())
-            GuardFast(*b, "OnQuit", [&] { b->OnQuit(); });
+        if (Behaviour* b = r.Get(); b && b->IsLive()) GuardFast(*b, "OnQuit", [&] { b->OnQuit(); });
     for (size_t mi = 0; mi < modules_.size(); ++mi) {
         try {
             modules_[mi]->OnQuit();

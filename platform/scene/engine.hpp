@@ -3,6 +3,7 @@
 // One Engine exists at a time; game code reaches it through Engine::Current() or the free functions
 // below (MakeCopy, Destroy, FindFirst, ...). The frame order is documented in
 // docs/architecture.md and in Tick().
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,8 +72,8 @@ public:
 
     // --- objects ---
     SceneObject* MakeCopy(const SceneObject& source, SceneObject* parent = nullptr,
-                             std::optional<Vec3> position = std::nullopt,
-                             std::optional<Quat> rotation = std::nullopt);
+                          std::optional<Vec3> position = std::nullopt,
+                          std::optional<Quat> rotation = std::nullopt);
     // A copy of the template from its pool: a parked copy reset to the template's values when there is
     // one, a new copy otherwise. Destroying a spawned copy parks it for the next Spawn (see ObjectPool).
     SceneObject* Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneObject* parent = nullptr,
@@ -110,6 +111,18 @@ public:
     // Visits active objects in the find order until `visit` returns false.
     void VisitActive(const std::function<bool(SceneObject&)>& visit) const;
 
+    // Moves on whenever what a find could see may have changed: an object made, destroyed, reparented,
+    // switched on or off, or tagged; a behaviour added, removed or switched; a scene loaded or unloaded.
+    // Look-ups that run every frame keep their answer against it instead of walking the scenes again.
+    std::uint64_t SceneVersion() const { return sceneVersion_; }
+    void NoteSceneChanged() { ++sceneVersion_; }
+    // One look-up's answer and the scene version it was found at (see Camera::Main).
+    struct CachedFind {
+        std::uint64_t version = ~std::uint64_t{0};
+        Ref<Behaviour> found;
+    };
+    CachedFind& MainViewFind() const { return mainViewFind_; }
+
     // --- used by SceneObject and Behaviour ---
     void OnAttached(Behaviour& b);
     void OnActiveChanged(SceneObject& o);
@@ -119,8 +132,8 @@ public:
     void NotifySceneLoaded(Scene& scene);
 
     size_t UpdateListSize() const { return lists_[kFrameList].entries.size(); }
-    // The enabled behaviours with an OnImmediateUi hook, in the order they were enabled, appended to `out`: the
-    // immediate-mode interface pass reads this list instead of walking every object.
+    // The enabled behaviours with an OnImmediateUi hook, in the order they were enabled, appended to `out`:
+    // the immediate-mode interface pass reads this list instead of walking every object.
     void CollectImmediateUiHooks(std::vector<Ref<Behaviour>>& out) const;
 
     // Sums each frame phase's time into `profile` from the next frame on; null (the default) turns it
@@ -129,7 +142,13 @@ public:
     FrameProfile* GetFrameProfile() const { return profile_; }
 
 private:
-    enum ListKind { kPendingFirstFrame = 0, kFrameList = 1, kAfterFrame = 2, kPhysicsStepList = 3, kImmediateUi = 4 };
+    enum ListKind {
+        kPendingFirstFrame = 0,
+        kFrameList = 1,
+        kAfterFrame = 2,
+        kPhysicsStepList = 3,
+        kImmediateUi = 4
+    };
     static constexpr int kListKinds = 5;
     struct HookList {
         std::vector<Behaviour*> entries;
@@ -178,6 +197,8 @@ private:
     std::vector<StartupHook> startupHooks_;
     double fixedAccumulator_ = 0.0;
     FrameProfile* profile_ = nullptr;
+    std::uint64_t sceneVersion_ = 0;
+    mutable CachedFind mainViewFind_;
     std::vector<std::unique_ptr<ObjectPool>> pools_;
     Engine* previous_ = nullptr;
 };
@@ -187,14 +208,14 @@ inline SceneObject* MakeCopy(const SceneObject& source, SceneObject* parent = nu
     return Engine::Current().MakeCopy(source, parent);
 }
 inline SceneObject* MakeCopy(const SceneObject& source, Vec3 position, Quat rotation,
-                                SceneObject* parent = nullptr) {
+                             SceneObject* parent = nullptr) {
     return Engine::Current().MakeCopy(source, parent, position, rotation);
 }
 inline SceneObject* MakeCopy(const ObjectTemplate& t, SceneObject* parent = nullptr) {
     return Engine::Current().MakeCopy(t.Root(), parent);
 }
 inline SceneObject* MakeCopy(const ObjectTemplate& t, Vec3 position, Quat rotation,
-                                SceneObject* parent = nullptr) {
+                             SceneObject* parent = nullptr) {
     return Engine::Current().MakeCopy(t.Root(), parent, position, rotation);
 }
 // Copies the template and returns the root's T.

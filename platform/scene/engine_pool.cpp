@@ -85,11 +85,13 @@ SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneO
         for (auto& c : o.children_) self(self, *c);
     };
     settle(settle, *raw);
+    NoteSceneChanged();
     WakeTree(*raw);
     return raw;
 }
 
 void Engine::ResetCopy(const SceneObject& src, SceneObject& dst, ObjectPool& pool) {
+    NoteSceneChanged();
     if (dst.parent_) dst.name_ = src.name_;  // the root keeps its own name (its template's)
     dst.tag_ = src.tag_;
     dst.SetLayer(src.layer_);
@@ -121,6 +123,7 @@ void Engine::ResetCopy(const SceneObject& src, SceneObject& dst, ObjectPool& poo
 }
 
 void Engine::Park(std::unique_ptr<SceneObject> copy, ObjectPool& pool) {
+    NoteSceneChanged();
     // A copy whose shape changed while it lived (a child or behaviour added or removed) is freed.
     if (!SameShape(pool.source_->Root(), *copy)) return;
     // From here on the copy is, to everyone outside it, destroyed: new ids for all it holds.

@@ -29,6 +29,11 @@ SceneObject::~SceneObject() {
     children_.clear();
 }
 
+void SceneObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    if (!prototype_ && Engine::HasCurrent()) Engine::Current().NoteSceneChanged();
+}
+
 SceneObject* SceneObject::Create(std::string name) {
     SceneManager& scenes = Engine::Current().Scenes();
     Scene* scene = scenes.ActiveScene() ? scenes.ActiveScene() : &scenes.Persistent();
@@ -102,6 +107,7 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     if (parent == parent_) return;
+    if (!prototype_ && Engine::HasCurrent()) Engine::Current().NoteSceneChanged();
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("Cannot parent '" + name_ + "' under its own descendant '" + parent->name_ + "'");
         return;
@@ -200,8 +206,7 @@ void SceneObject::SetRotation(Quat q) {
 
 void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
     if (parent_) {
-        SetLocalPositionAndRotation(parent_->PointToLocal(p),
-                                    Quat::Inverse(parent_->Rotation()) * q);
+        SetLocalPositionAndRotation(parent_->PointToLocal(p), Quat::Inverse(parent_->Rotation()) * q);
     } else {
         SetLocalPositionAndRotation(p, q);
     }

@@ -75,6 +75,39 @@ TEST_F(CameraProjection, MainCameraIsTheTaggedOneElseTheFlaggedOne) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+// The main camera is kept between asks; every change that could move it must be seen at the next ask.
+TEST_F(CameraProjection, MainCameraFollowsEveryChangeOfTheScene) {
+    Camera* first = Make("first", {});
+    first->IsMain = true;
+    Camera* second = Make("second", {});
+    second->IsMain = true;
+    EXPECT_EQ(Camera::Main(), first);
+    EXPECT_EQ(Camera::Main(), first);  // asked again with nothing changed
+
+    // Moved under an object that comes after the second camera in the find order.
+    SceneObject* late = SceneObject::Create("late");
+    first->Obj().SetParent(late);
+    EXPECT_EQ(Camera::Main(), second);
+    DestroyNow(&second->Obj());
+    EXPECT_EQ(Camera::Main(), first);
+
+    Camera* plain = Make("plain", {});
+    EXPECT_EQ(Camera::Main(), first);
+    plain->Obj().SetTag("MainView");
+    EXPECT_EQ(Camera::Main(), plain);
+    plain->Obj().SetTag("NoTag");
+    EXPECT_EQ(Camera::Main(), first);
+
+    // No camera at all is kept too, and a new one is found at once.
+    first->IsMain = false;
+    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    SceneObject* eye = SceneObject::Create("eye");
+    eye->SetTag("MainView");
+    Camera* added = eye->AddBehaviour<Camera>();
+    EXPECT_EQ(Camera::Main(), added);
+}
+
 // Content names these behaviours; their fields must read back under the names content uses.
 TEST(RenderTypes, AreRegisteredWithTheirFields) {
     RegisterRenderTypes();
