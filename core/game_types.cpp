@@ -51,6 +51,7 @@
 #include "ui/hud/in_game_ui.hpp"
 #include "ui/hud/match_tally.hpp"
 #include "ui/hud/reload_bar.hpp"
+#include "ui/hud/respawn_countdown.hpp"
 #include "ui/hud/staged_progress.hpp"
 #include "ui/kit/demo_helper.hpp"
 #include "ui/kit/loading_screen.hpp"
@@ -147,6 +148,7 @@ void RegisterGameTypes() {
     RegisterWorldTypes();
     TypeRegistry::Add(TypeOf<MatchPause>());
     TypeRegistry::Add(TypeOf<MatchTally>());
+    TypeRegistry::Add(TypeOf<RespawnCountdown>());
     TypeRegistry::Add(TypeOf<UserHitFeedback>());
     TypeRegistry::Add(TypeOf<GameSounds>());
     TypeRegistry::Add(TypeOf<SeeThroughFade>());

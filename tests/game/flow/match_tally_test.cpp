@@ -56,6 +56,8 @@ TEST_F(Tally, CountsOpponentsDownAndShowsTheUsersKillsOnTheCompletedScreen) {
     Frames(2 * 60 + 2);
     ASSERT_TRUE(TessalManager::Instance().SuccessScreen()->Obj().ActiveFlag());
     EXPECT_EQ(tally->WinKillsText->GetText(), std::to_string(bots.size()) + " KILLS");
+    ASSERT_TRUE(tally->WinPlaceText);
+    EXPECT_FALSE(tally->WinPlaceText->Obj().ActiveInTree()) << "a stage level has no places";
 }
 
 TEST_F(Tally, ABotsKillIsNotTheUsersAndARestartCountsFromNothing) {
