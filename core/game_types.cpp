@@ -52,6 +52,7 @@
 #include "ui/hud/match_tally.hpp"
 #include "ui/hud/reload_bar.hpp"
 #include "ui/hud/respawn_countdown.hpp"
+#include "ui/hud/rule_hint.hpp"
 #include "ui/hud/staged_progress.hpp"
 #include "ui/kit/demo_helper.hpp"
 #include "ui/kit/loading_screen.hpp"
@@ -149,6 +150,7 @@ void RegisterGameTypes() {
     TypeRegistry::Add(TypeOf<MatchPause>());
     TypeRegistry::Add(TypeOf<MatchTally>());
     TypeRegistry::Add(TypeOf<RespawnCountdown>());
+    TypeRegistry::Add(TypeOf<RuleHint>());
     TypeRegistry::Add(TypeOf<UserHitFeedback>());
     TypeRegistry::Add(TypeOf<GameSounds>());
     TypeRegistry::Add(TypeOf<SeeThroughFade>());

@@ -24,6 +24,7 @@
 #include "tests/game/flow/flow_fixture.hpp"
 #include "ui/hud/match_tally.hpp"
 #include "ui/hud/respawn_countdown.hpp"
+#include "ui/hud/rule_hint.hpp"
 #include "ui/kit/screen_fail.hpp"
 #include "ui/kit/screen_success.hpp"
 #include "ui/kit/simple_message.hpp"
@@ -135,6 +136,8 @@ protected:
     bool FailedShown() { return TessalManager::Instance().FailScreen()->Obj().ActiveFlag(); }
     SaveData* Record() { return SaveManager::Instance().Get<SaveData>(); }
     std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->GetText() : std::string(); }
+    // The start screen's line about the rules.
+    std::string HintLine() { return Text(engine::FindFirst<RuleHint>()->HintText); }
     // The place line of the result screen that is up, or "" when it is hidden.
     std::string PlaceLine() {
         MatchTally* tally = engine::FindFirst<MatchTally>();
@@ -178,6 +181,8 @@ TEST_F(Ladder, SetsUpOnTheFirstFrameWithTheFirstGunAndWaitsForTheStartScreen) {
     EXPECT_TRUE(Game().PendingGameStart());
     EXPECT_FALSE(TessalManager::Instance()._tokenCounter->Obj().ActiveFlag());
     EXPECT_FALSE(TessalManager::Instance()._timer->Obj().ActiveFlag());
+    Frames(1);
+    EXPECT_EQ(HintLine(), "GUN LADDER: every kill moves you up a gun");
 
     BeginMatch();
     for (const auto& p : Mode()->Players()) EXPECT_TRUE(p->IsActive());
@@ -435,6 +440,8 @@ TEST_F(Tokens, ADeathCostsATokenButNeverBelowNoneAndAlwaysDropsOne) {
 
 TEST_F(Tokens, ADownedUserSeesItsOwnCountdownAndTheMessageLineStaysQuiet) {
     StartTokens(5);
+    Frames(1);
+    EXPECT_EQ(HintLine(), "TOKEN HUNT: grab the most tokens in 5 s") << "the level's own length";
     BeginMatch();
     const engine::Text* countdown = engine::FindFirst<RespawnCountdown>()->CountdownText.Get();
     ASSERT_NE(countdown, nullptr);
