@@ -59,6 +59,7 @@
 #include "ui/kit/multi_image_progressbar.hpp"
 #include "ui/kit/safe_area.hpp"
 #include "ui/kit/tessal_manager.hpp"
+#include "ui/popups/hud_clearance.hpp"
 #include "ui/popups/popup_fx.hpp"
 #include "ui/popups/score_popup.hpp"
 #include "ui/popups/ui_world_follow.hpp"
@@ -86,6 +87,7 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(DamagePopup::StaticType());
     engine::TypeRegistry::Add(PromoteFx::StaticType());
     engine::TypeRegistry::Add(PopupFx::StaticType());
+    engine::TypeRegistry::Add(HudClearance::StaticType());
     engine::TypeRegistry::Add(ScorePopup::StaticType());
     engine::TypeRegistry::Add(UiWorldFollow::StaticType());
     engine::TypeRegistry::Add(WorldToUi::StaticType());

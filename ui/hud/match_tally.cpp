@@ -34,7 +34,9 @@ void MatchTally::OnFrame() {
         const Player* enemy = p.Get();
         if (enemy && !enemy->IsDead && enemy->Obj().ActiveInTree()) ++left;
     }
-    ShowOpponents(left, inPlay_);
+    // Ladder and token combatants come back, so a count of those standing tells a player nothing there
+    // (and its line would sit on the token hunt's timer).
+    ShowOpponents(left, inPlay_ && !dynamic_cast<const RankedGameMode*>(mode));
 }
 
 void MatchTally::Follow(BaseGameMode* mode) {

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the score a player glances at: how many opponents are still standing (a HUD line while the
-// match is on), how many the user has killed (written on both result screens) and, after a ladder or
-// token match, the user's final place (with the tokens held in a token hunt). It sits on the
+// match is on, in a stage level), how many the user has killed (written on both result screens) and, after a
+// ladder or token match, the user's final place (with the tokens held in a token hunt). It sits on the
 // always-active interface root and picks up each level's game mode as it appears, so it outlives the
 // HUD pieces that hide at the end of a match.
 #include "platform/ui/text.hpp"

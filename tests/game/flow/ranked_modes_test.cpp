@@ -187,6 +187,9 @@ TEST_F(Ladder, SetsUpOnTheFirstFrameWithTheFirstGunAndWaitsForTheStartScreen) {
     BeginMatch();
     for (const auto& p : Mode()->Players()) EXPECT_TRUE(p->IsActive());
     EXPECT_EQ(Lines("match_begun").size(), 1u);
+    Frames(1);
+    EXPECT_FALSE(engine::FindFirst<MatchTally>()->OpponentsText->Obj().ActiveInTree())
+        << "the fallen come back: no count of those left";
 }
 
 TEST_F(Ladder, AKillPromotesTheKillerAndADeathDemotesTheVictimButNotBelowTheFirstGun) {
@@ -251,6 +254,7 @@ TEST_P(LadderEnds, AKillWithTheLastGunDecidesTheMatchByTheUsersRank) {
     auto* confetti = dynamic_cast<engine::ParticleSystem*>(TessalManager::Instance().ConfettiSystem());
     ASSERT_NE(confetti, nullptr) << "the boot scene's interface carries the confetti";
     EXPECT_EQ(confetti->IsAlive(), c.win) << "a win is celebrated";
+    EXPECT_EQ(confetti->ParticleCount() > 0, c.win) << "with confetti to see";
     if (c.win) {
         // Lent to the level's camera for the burst, it comes home before that level goes.
         Game().OnNextLevelButton_Clicked(false);
