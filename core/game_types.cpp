@@ -51,12 +51,15 @@
 #include "ui/hud/in_game_ui.hpp"
 #include "ui/hud/match_tally.hpp"
 #include "ui/hud/reload_bar.hpp"
+#include "ui/hud/respawn_countdown.hpp"
+#include "ui/hud/rule_hint.hpp"
 #include "ui/hud/staged_progress.hpp"
 #include "ui/kit/demo_helper.hpp"
 #include "ui/kit/loading_screen.hpp"
 #include "ui/kit/multi_image_progressbar.hpp"
 #include "ui/kit/safe_area.hpp"
 #include "ui/kit/tessal_manager.hpp"
+#include "ui/popups/hud_clearance.hpp"
 #include "ui/popups/popup_fx.hpp"
 #include "ui/popups/score_popup.hpp"
 #include "ui/popups/ui_world_follow.hpp"
@@ -84,6 +87,7 @@ void RegisterGameTypes() {
     engine::TypeRegistry::Add(DamagePopup::StaticType());
     engine::TypeRegistry::Add(PromoteFx::StaticType());
     engine::TypeRegistry::Add(PopupFx::StaticType());
+    engine::TypeRegistry::Add(HudClearance::StaticType());
     engine::TypeRegistry::Add(ScorePopup::StaticType());
     engine::TypeRegistry::Add(UiWorldFollow::StaticType());
     engine::TypeRegistry::Add(WorldToUi::StaticType());
@@ -147,6 +151,8 @@ void RegisterGameTypes() {
     RegisterWorldTypes();
     TypeRegistry::Add(TypeOf<MatchPause>());
     TypeRegistry::Add(TypeOf<MatchTally>());
+    TypeRegistry::Add(TypeOf<RespawnCountdown>());
+    TypeRegistry::Add(TypeOf<RuleHint>());
     TypeRegistry::Add(TypeOf<UserHitFeedback>());
     TypeRegistry::Add(TypeOf<GameSounds>());
     TypeRegistry::Add(TypeOf<SeeThroughFade>());

@@ -106,7 +106,13 @@ void KillConfirmedGameMode::OnPlayerDead(Player* player) {
     SpawnCollectibles(MoneyPrefab, at, MoneyPacksPerKill);
     SpawnCollectibles(TokenPrefab, at, 1);
     player->SetTokensAmount(std::max(0, player->Tokens - 1));
+    if (player == UserPlayer) userBackAt = engine::Time::GameTime() + kRespawnDelaySeconds;
     StartRoutine(RespawnPlayer(player));
+}
+
+float KillConfirmedGameMode::UserRespawnSecondsLeft() const {
+    if (!UserPlayer || !UserPlayer->IsDead || Decided()) return 0.0f;
+    return std::max(0.0f, userBackAt - engine::Time::GameTime());
 }
 
 void KillConfirmedGameMode::OnTokensAmountChanged(Player* player) {

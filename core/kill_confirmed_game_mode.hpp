@@ -37,6 +37,8 @@ public:
 
     bool CountdownRunning() const { return gameInProcess; }
     const std::vector<engine::Ref<Player>>& Ranking() const { return sortedPlayers; }
+    // Game seconds until the user is brought back; 0 while the user stands or once the match is decided.
+    float UserRespawnSecondsLeft() const;
 
     void OnFrame() override;
     void OnTokensAmountChanged(Player* player) override;
@@ -56,5 +58,7 @@ private:
     bool gameInProcess = false;
     // The whole seconds the timer shows; it is written only when they change.
     int shownSeconds = -1;
+    // Game time at which the user's running respawn brings it back.
+    float userBackAt = 0.0f;
     std::vector<engine::Ref<Player>> sortedPlayers;
 };

@@ -31,6 +31,8 @@ void RankedGameMode::KeepEquippedGun() {
 
 void RankedGameMode::BeginGame() {
     decided = false;
+    finalPlace = 0;
+    finalScore = 0;
     moneyAtBegin = GameController::Instance().Money();
     BaseGameMode::BeginGame();
     for (const auto& player : players)
@@ -67,11 +69,13 @@ void RankedGameMode::EndMatch() {
     if (decided) return;
     decided = true;
     const int place = UserPlace();
+    finalPlace = place;
+    finalScore = UserPlayer ? ScoreOf(*UserPlayer) : 0;
     FlowRecord::NoteIfRecording("match_ranked")
         .Str("mode", RecordName())
         .Int("place", place)
         .Int("players", static_cast<std::int64_t>(players.size()))
-        .Int("score", UserPlayer ? ScoreOf(*UserPlayer) : 0);
+        .Int("score", finalScore);
     GameOver(UserPlayer && place == 1);
 }
 

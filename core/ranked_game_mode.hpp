@@ -32,6 +32,9 @@ public:
     bool Decided() const { return decided; }
     // The user's 1-based place: one more than the number of combatants scoring strictly more.
     int UserPlace() const;
+    // The user's place and score when the match was decided (0 before); later pickups do not move them.
+    int FinalPlace() const { return finalPlace; }
+    int FinalScore() const { return finalScore; }
 
 protected:
     // Makes, registers, places and arms the combatants.
@@ -56,6 +59,8 @@ protected:
 
 private:
     bool decided = false;
+    int finalPlace = 0;
+    int finalScore = 0;
     std::int32_t moneyAtBegin = 0;
     std::string equippedGunId;
 };

@@ -5,9 +5,9 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/render_module.hpp"
 #include "platform/render/ui_draw_list.hpp"
-#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/model_preview.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/text.hpp"
 
 namespace engine {
@@ -35,7 +35,8 @@ TextAlign AlignOf(TextAlignment a, bool& middle) {
 
 }  // namespace
 
-UiRenderBridge::UiRenderBridge(PointerRouter& events, RenderModule& render) : events_(events), render_(render) {
+UiRenderBridge::UiRenderBridge(PointerRouter& events, RenderModule& render)
+    : events_(events), render_(render) {
     render_.SetUiProducer([this](UiDrawList& out) { Produce(out); });
     events_.SetProjector(&projector_);
 }
@@ -116,6 +117,9 @@ void UiRenderBridge::Produce(UiDrawList& out) {
 }
 
 Camera* UiRenderBridge::PreviewCamera(const ModelPreview& preview) {
+    // A subject that was set and is gone: an eye without one would draw the whole world.
+    if (!preview.subject.IsEmpty() && !preview.subject) return nullptr;
+    SceneObject& shown = preview.subject ? *preview.subject.Get() : preview.Obj();
     Ref<Camera>& slot = previewCameras_[&preview];
     if (!slot) {
         SceneObject* eye = preview.Obj().CreateChild("Preview Camera");
@@ -124,15 +128,24 @@ Camera* UiRenderBridge::PreviewCamera(const ModelPreview& preview) {
         auto* camera = eye->AddBehaviour<Camera>();
         camera->DrawsToScreen = false;
         camera->ClearMode = CameraClear::DepthOnly;
-        camera->DrawOnlyUnder = &preview.Obj();
-        render_.AddPreviewRoot(preview.Obj());
+        camera->DrawOnlyUnder = &shown;
+        render_.AddPreviewRoot(shown);
         slot = camera;
     }
     Camera* camera = slot.Get();
-    camera->FieldOfView = preview.fieldOfView;
-    camera->NearClip = preview.nearClip;
-    camera->FarClip = preview.farClip;
-    camera->Obj().SetLocalPosition(preview.cameraOffset);
+    const Camera* main = preview.throughMainView ? Camera::Main() : nullptr;
+    if (preview.throughMainView && !main) return nullptr;
+    if (main) {
+        camera->FieldOfView = main->FieldOfView;
+        camera->NearClip = main->NearClip;
+        camera->FarClip = main->FarClip;
+        camera->Obj().SetPositionAndRotation(main->Obj().Position(), main->Obj().Rotation());
+    } else {
+        camera->FieldOfView = preview.fieldOfView;
+        camera->NearClip = preview.nearClip;
+        camera->FarClip = preview.farClip;
+        camera->Obj().SetLocalPosition(preview.cameraOffset);
+    }
     return camera;
 }
 

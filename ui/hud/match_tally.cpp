@@ -4,12 +4,17 @@
 
 #include "combat/player.hpp"
 #include "core/base_game_mode.hpp"
+#include "core/kill_confirmed_game_mode.hpp"
+#include "core/ranked_game_mode.hpp"
 #include "platform/scene/engine.hpp"
+#include "ui/hud/place_text.hpp"
 
 void MatchTally::Reflect(engine::TypeBuilder<MatchTally>& t) {
     t.Field("OpponentsText", &MatchTally::OpponentsText)
         .Field("WinKillsText", &MatchTally::WinKillsText)
-        .Field("LossKillsText", &MatchTally::LossKillsText);
+        .Field("LossKillsText", &MatchTally::LossKillsText)
+        .Field("WinPlaceText", &MatchTally::WinPlaceText)
+        .Field("LossPlaceText", &MatchTally::LossPlaceText);
 }
 
 void MatchTally::OnFrame() {
@@ -29,7 +34,9 @@ void MatchTally::OnFrame() {
         const Player* enemy = p.Get();
         if (enemy && !enemy->IsDead && enemy->Obj().ActiveInTree()) ++left;
     }
-    ShowOpponents(left, inPlay_);
+    // Ladder and token combatants come back, so a count of those standing tells a player nothing there
+    // (and its line would sit on the token hunt's timer).
+    ShowOpponents(left, inPlay_ && !dynamic_cast<const RankedGameMode*>(mode));
 }
 
 void MatchTally::Follow(BaseGameMode* mode) {
@@ -42,6 +49,7 @@ void MatchTally::Follow(BaseGameMode* mode) {
     mode->OnGameOver.Subscribe(this, &MatchTally::OnGameOver);
     mode->OnGameRevive.Subscribe(this, &MatchTally::OnRevive);
     ShowKills();
+    ShowPlace(nullptr);
 }
 
 void MatchTally::OnUserKill(Player* /*killer*/, Gun* /*gun*/, Player* /*victim*/) {
@@ -62,6 +70,7 @@ void MatchTally::OnBegin() {
 
 void MatchTally::OnGameOver(Player* /*leader*/, bool /*win*/) {
     inPlay_ = false;
+    ShowPlace(mode_.Get());
 }
 
 void MatchTally::OnRevive() {
@@ -82,4 +91,20 @@ void MatchTally::ShowKills() {
     const std::string line = userKills_ == 1 ? "1 KILL" : std::to_string(userKills_) + " KILLS";
     if (WinKillsText) WinKillsText->SetText(line);
     if (LossKillsText) LossKillsText->SetText(line);
+}
+
+void MatchTally::ShowPlace(BaseGameMode* mode) {
+    const auto* ranked = dynamic_cast<const RankedGameMode*>(mode);
+    const int place = ranked ? ranked->FinalPlace() : 0;
+    std::string line;
+    if (place > 0) {
+        const bool tokens = dynamic_cast<const KillConfirmedGameMode*>(ranked) != nullptr;
+        line = PlaceLine(place, tokens ? ranked->FinalScore() : -1);
+    }
+    for (const engine::Ref<engine::Text>& ref : {WinPlaceText, LossPlaceText}) {
+        engine::Text* text = ref.Get();
+        if (!text) continue;
+        text->Obj().SetActive(place > 0);
+        text->SetText(line);
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/text.hpp"
 #include "tests/game/flow/flow_fixture.hpp"
 #include "ui/hud/match_tally.hpp"
+#include "ui/hud/rule_hint.hpp"
 #include "ui/kit/screen_fail.hpp"
 #include "ui/kit/screen_success.hpp"
 #include "ui/kit/tessal_manager.hpp"
@@ -39,6 +40,7 @@ TEST_F(Tally, CountsOpponentsDownAndShowsTheUsersKillsOnTheCompletedScreen) {
     Start();
     Frames(1);
     EXPECT_FALSE(LineShown()) << "not on the start screen";
+    EXPECT_EQ(engine::FindFirst<RuleHint>()->HintText->GetText(), "") << "a stage level needs no rules line";
     BeginMatch();
     Frames(1);
     const auto& bots = Mode()->Enemies();
@@ -56,6 +58,8 @@ TEST_F(Tally, CountsOpponentsDownAndShowsTheUsersKillsOnTheCompletedScreen) {
     Frames(2 * 60 + 2);
     ASSERT_TRUE(TessalManager::Instance().SuccessScreen()->Obj().ActiveFlag());
     EXPECT_EQ(tally->WinKillsText->GetText(), std::to_string(bots.size()) + " KILLS");
+    ASSERT_TRUE(tally->WinPlaceText);
+    EXPECT_FALSE(tally->WinPlaceText->Obj().ActiveInTree()) << "a stage level has no places";
 }
 
 TEST_F(Tally, ABotsKillIsNotTheUsersAndARestartCountsFromNothing) {

@@ -22,6 +22,9 @@
 #include "progress/save/save_data.hpp"
 #include "progress/save/save_manager.hpp"
 #include "tests/game/flow/flow_fixture.hpp"
+#include "ui/hud/match_tally.hpp"
+#include "ui/hud/respawn_countdown.hpp"
+#include "ui/hud/rule_hint.hpp"
 #include "ui/kit/screen_fail.hpp"
 #include "ui/kit/screen_success.hpp"
 #include "ui/kit/simple_message.hpp"
@@ -133,6 +136,14 @@ protected:
     bool FailedShown() { return TessalManager::Instance().FailScreen()->Obj().ActiveFlag(); }
     SaveData* Record() { return SaveManager::Instance().Get<SaveData>(); }
     std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->GetText() : std::string(); }
+    // The start screen's line about the rules.
+    std::string HintLine() { return Text(engine::FindFirst<RuleHint>()->HintText); }
+    // The place line of the result screen that is up, or "" when it is hidden.
+    std::string PlaceLine() {
+        MatchTally* tally = engine::FindFirst<MatchTally>();
+        const engine::Ref<engine::Text>& line = CompletedShown() ? tally->WinPlaceText : tally->LossPlaceText;
+        return line && line->Obj().ActiveInTree() ? line->GetText() : std::string();
+    }
 };
 
 const std::vector<std::string> kLadder = {"pistol", "smg", "shotgun", "rifle", "minigun"};
@@ -170,10 +181,15 @@ TEST_F(Ladder, SetsUpOnTheFirstFrameWithTheFirstGunAndWaitsForTheStartScreen) {
     EXPECT_TRUE(Game().PendingGameStart());
     EXPECT_FALSE(TessalManager::Instance()._tokenCounter->Obj().ActiveFlag());
     EXPECT_FALSE(TessalManager::Instance()._timer->Obj().ActiveFlag());
+    Frames(1);
+    EXPECT_EQ(HintLine(), "GUN LADDER: every kill moves you up a gun");
 
     BeginMatch();
     for (const auto& p : Mode()->Players()) EXPECT_TRUE(p->IsActive());
     EXPECT_EQ(Lines("match_begun").size(), 1u);
+    Frames(1);
+    EXPECT_FALSE(engine::FindFirst<MatchTally>()->OpponentsText->Obj().ActiveInTree())
+        << "the fallen come back: no count of those left";
 }
 
 TEST_F(Ladder, AKillPromotesTheKillerAndADeathDemotesTheVictimButNotBelowTheFirstGun) {
@@ -210,6 +226,7 @@ struct LadderEnd {
     const char* name;
     int userLevel;  // where the user stands when a bot makes the last-gun kill; -1: the user makes it
     bool win;
+    const char* placeLine;
 };
 
 class LadderEnds : public Ladder, public ::testing::WithParamInterface<LadderEnd> {};
@@ -233,9 +250,11 @@ TEST_P(LadderEnds, AKillWithTheLastGunDecidesTheMatchByTheUsersRank) {
     Frames(kResultFrames);
     EXPECT_EQ(CompletedShown(), c.win);
     EXPECT_EQ(FailedShown(), !c.win);
+    EXPECT_EQ(PlaceLine(), c.placeLine);
     auto* confetti = dynamic_cast<engine::ParticleSystem*>(TessalManager::Instance().ConfettiSystem());
     ASSERT_NE(confetti, nullptr) << "the boot scene's interface carries the confetti";
     EXPECT_EQ(confetti->IsAlive(), c.win) << "a win is celebrated";
+    EXPECT_EQ(confetti->ParticleCount() > 0, c.win) << "with confetti to see";
     if (c.win) {
         // Lent to the level's camera for the burst, it comes home before that level goes.
         Game().OnNextLevelButton_Clicked(false);
@@ -251,9 +270,9 @@ TEST_P(LadderEnds, AKillWithTheLastGunDecidesTheMatchByTheUsersRank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LadderEnds,
-                         ::testing::Values(LadderEnd{"UserMakesIt", -1, true},
-                                           LadderEnd{"BotMakesItWithUserBelow", 2, false},
-                                           LadderEnd{"BotMakesItWithUserTiedAtTheTop", 4, true}),
+                         ::testing::Values(LadderEnd{"UserMakesIt", -1, true, "1ST PLACE"},
+                                           LadderEnd{"BotMakesItWithUserBelow", 2, false, "2ND PLACE"},
+                                           LadderEnd{"BotMakesItWithUserTiedAtTheTop", 4, true, "1ST PLACE"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ladder, AfterTheDecisionKillsChangeNothingAndNobodyComesBack) {
@@ -423,6 +442,38 @@ TEST_F(Tokens, ADeathCostsATokenButNeverBelowNoneAndAlwaysDropsOne) {
     EXPECT_FALSE(Bot(0)->IsDead) << "back after 3 s";
 }
 
+TEST_F(Tokens, ADownedUserSeesItsOwnCountdownAndTheMessageLineStaysQuiet) {
+    StartTokens(5);
+    Frames(1);
+    EXPECT_EQ(HintLine(), "TOKEN HUNT: grab the most tokens in 5 s") << "the level's own length";
+    BeginMatch();
+    const engine::Text* countdown = engine::FindFirst<RespawnCountdown>()->CountdownText.Get();
+    ASSERT_NE(countdown, nullptr);
+    const auto* message = TessalManager::Instance().Message();
+    auto shownLine = [&] { return countdown->Obj().ActiveInTree() ? countdown->GetText() : std::string(); };
+    Frames(1);
+    EXPECT_EQ(shownLine(), "") << "nothing while the user stands";
+
+    Kill(User(), Bot(0));
+    std::vector<std::string> shown;
+    for (int f = 0; f < 3 * kFramesPerSecond + 4; ++f) {
+        Frames(1);
+        if (shown.empty() || shown.back() != shownLine()) shown.push_back(shownLine());
+        EXPECT_FALSE(message->Textfield()->Enabled()) << "the token hunt announces nothing, frame " << f;
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"BACK IN 3", "BACK IN 2", "BACK IN 1", ""}));
+    EXPECT_FALSE(User()->IsDead);
+
+    // Down again a second before the bell: the countdown goes with the match.
+    Frames(kFramesPerSecond);
+    Kill(User(), Bot(0));
+    Frames(2);
+    ASSERT_EQ(shownLine(), "BACK IN 3");
+    Frames(kFramesPerSecond);
+    ASSERT_EQ(Lines("game_over").size(), 1u);
+    EXPECT_EQ(shownLine(), "");
+}
+
 TEST_F(Tokens, TheGunsFollowTheRotationFromARandomStartSoEachIsGiven) {
     StartTokens(90, {"Pistol", "Shotgun", "Rifle"}, 4, 6);
     const std::vector<std::string> order = {"pistol", "shotgun", "rifle"};
@@ -439,6 +490,7 @@ struct TokenEnd {
     const char* name;
     int user, bestBot;
     bool win;
+    const char* placeLine;
 };
 
 class TokenEnds : public Tokens, public ::testing::WithParamInterface<TokenEnd> {};
@@ -452,15 +504,17 @@ TEST_P(TokenEnds, TheUserWinsWhenNobodyHoldsMoreTokens) {
     Frames(2 * kFramesPerSecond + 2);
     ASSERT_EQ(Lines("game_over").size(), 1u);
     EXPECT_NE(Lines("game_over")[0].find(c.win ? "\"win\":true" : "\"win\":false"), std::string::npos);
+    User()->SetTokensAmount(c.user + 5);  // a token still flying in after the bell
     Frames(kResultFrames);
     EXPECT_EQ(CompletedShown(), c.win);
     EXPECT_EQ(FailedShown(), !c.win);
+    EXPECT_EQ(PlaceLine(), c.placeLine) << "the place and tokens of the bell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TokenEnds,
-                         ::testing::Values(TokenEnd{"Ahead", 4, 2, true},
-                                           TokenEnd{"TiedAtTheTop", 3, 3, true},
-                                           TokenEnd{"Behind", 1, 2, false}),
+                         ::testing::Values(TokenEnd{"Ahead", 4, 2, true, "1ST PLACE, 4 TOKENS"},
+                                           TokenEnd{"TiedAtTheTop", 3, 3, true, "1ST PLACE, 3 TOKENS"},
+                                           TokenEnd{"Behind", 1, 2, false, "2ND PLACE, 1 TOKEN"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tokens, AKillAfterTheBellChangesNothing) {
