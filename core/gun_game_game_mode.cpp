@@ -37,18 +37,7 @@ void GunGameGameMode::SetUp() {
     const int bots = std::min<int>(EnemiesNumber, static_cast<int>(Spawns.size()) - 1);
     if (bots > 0 && !EnemyPrefab) ReportSetupError("EnemyPrefab is not set; no bots are made");
     for (int i = 0; i < bots && EnemyPrefab; ++i) RegisterPlayer(engine::MakeCopy(EnemyPrefab), true);
-    if (!UserPlayerPrefab) {
-        ReportSetupError("UserPlayerPrefab is not set; the level has no user character");
-    } else {
-        engine::SceneObject* rig = engine::MakeCopy(*UserPlayerPrefab.Get());
-        Player* user = rig->FindBelow<Player>();
-        if (!user) ReportSetupError("the UserPlayerPrefab copy holds no active Player");
-        RegisterPlayer(user, false);
-    }
-
-    std::vector<engine::SceneObject*> points = ShuffledPoints(Spawns);
-    for (size_t k = 0; k < players.size() && k < points.size(); ++k)
-        if (players[k]) players[k]->RespawnAt(points[k]->Position());
+    RegisterUserAndPlaceEveryone(UserPlayerPrefab, Spawns);
     sortedPlayers = players;
 
     for (const auto& player : players) {

@@ -41,18 +41,7 @@ void KillConfirmedGameMode::SetUp() {
         if (!bot) ReportSetupError("the EnemyPrefab copy holds no active Player");
         RegisterPlayer(bot, true);
     }
-    if (!UserPlayerPrefab) {
-        ReportSetupError("UserPlayerPrefab is not set; the level has no user character");
-    } else {
-        engine::SceneObject* rig = engine::MakeCopy(*UserPlayerPrefab.Get());
-        Player* user = rig->FindBelow<Player>();
-        if (!user) ReportSetupError("the UserPlayerPrefab copy holds no active Player");
-        RegisterPlayer(user, false);
-    }
-
-    std::vector<engine::SceneObject*> points = ShuffledPoints(Spawns);
-    for (size_t k = 0; k < players.size() && k < points.size(); ++k)
-        if (players[k]) players[k]->RespawnAt(points[k]->Position());
+    RegisterUserAndPlaceEveryone(UserPlayerPrefab, Spawns);
     sortedPlayers = players;
 
     // Guns in rotation from a random start, the user's character armed like the bots.

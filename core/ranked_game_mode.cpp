@@ -102,6 +102,21 @@ engine::Vec3 RankedGameMode::RandomSpawnPosition(
     return point ? point->Position() : Obj().Position();
 }
 
+void RankedGameMode::RegisterUserAndPlaceEveryone(const engine::AssetRef<engine::ObjectTemplate>& userPrefab,
+                                                  const std::vector<engine::Ref<engine::SceneObject>>& spawns) {
+    if (!userPrefab) {
+        ReportSetupError("UserPlayerPrefab is not set; the level has no user character");
+    } else {
+        engine::SceneObject* rig = engine::MakeCopy(*userPrefab.Get());
+        Player* user = rig->FindBelow<Player>();
+        if (!user) ReportSetupError("the UserPlayerPrefab copy holds no active Player");
+        RegisterPlayer(user, false);
+    }
+    std::vector<engine::SceneObject*> points = ShuffledPoints(spawns);
+    for (size_t k = 0; k < players.size() && k < points.size(); ++k)
+        if (players[k]) players[k]->RespawnAt(points[k]->Position());
+}
+
 std::vector<engine::SceneObject*> RankedGameMode::ShuffledPoints(
     const std::vector<engine::Ref<engine::SceneObject>>& points) const {
     std::vector<std::pair<float, engine::SceneObject*>> keyed;

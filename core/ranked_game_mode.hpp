@@ -56,6 +56,10 @@ protected:
     std::vector<engine::SceneObject*> ShuffledPoints(
         const std::vector<engine::Ref<engine::SceneObject>>& points) const;
     void ReportSetupError(std::string_view what) const;
+    // After the bots: makes and registers the user's character from its template, then puts everyone on a
+    // spawn point of their own in a random order (the set-up both ranked rule sets share).
+    void RegisterUserAndPlaceEveryone(const engine::AssetRef<engine::ObjectTemplate>& userPrefab,
+                                      const std::vector<engine::Ref<engine::SceneObject>>& spawns);
 
 private:
     bool decided = false;
