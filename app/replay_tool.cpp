@@ -132,6 +132,12 @@ int RunReplayTool(const Args& args) {
     if (!replay->endFrame) {
         if (!replay->inputs.empty()) endFrame = replay->inputs.back().frame;
         if (!replay->checks.empty()) endFrame = std::max(endFrame, replay->checks.back().frame);
+        // A run that died was cut off in the middle of a frame: the records of its last second may be
+        // incomplete (the signal can land while a line is being added), so play to the second before.
+        if (replay->checks.size() >= 2) {
+            replay->checks.pop_back();
+            endFrame = replay->checks.back().frame;
+        }
         std::fprintf(
             stderr,
             "arena replay: warning: the recording has no end (its run died); playing to frame %llu, the "
