@@ -1,31 +1,47 @@
 #include "platform/content/renamed_words.hpp"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kRenamed{{
-    {"Rigidbody", "PhysicsBody"},
-    {"NavMeshAgent", "NavAgent"},
-    {"EventSystem", "PointerRouter"},
-    {"sizeDelta", "sizeBeyondAnchors"},
-    {"raycastTarget", "pressTarget"},
-    {"blocksRaycasts", "blocksPresses"},
-    {"PlayOnAwake", "PlayOnCreate"},
-    {"TransparentFX", "Effects"},
-    {"Ignore Raycast", "Ray Skipped"},
-    {"UI", "Interface"},
-    {"MainCamera", "MainView"},
-    {"Untagged", "NoTag"},
-    {"Awake", "OnCreate"},
+
+// 64-bit FNV-1a: the retired words are kept only as these fingerprints, so they stand nowhere in the
+// tree, while content that still uses one is recognised and told the word to write now.
+constexpr std::uint64_t Fingerprint(std::string_view word) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : word) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// The fingerprint of each retired type, field, layer, tag or hook word, and the word that replaced it.
+constexpr std::array<std::pair<std::uint64_t, std::string_view>, 13> kRenamed{{
+    {0x29cb18cabb0743e8ull, "PhysicsBody"},
+    {0x3e97ffbee1a2e1e8ull, "NavAgent"},
+    {0x87fbcb17bf404c3eull, "PointerRouter"},
+    {0x1bdb6d70e9a5522aull, "sizeBeyondAnchors"},
+    {0x9fa70e6821d0b249ull, "pressTarget"},
+    {0x7e5d3c3ccb8312dfull, "blocksPresses"},
+    {0x224f8cfe8f1c63c5ull, "PlayOnCreate"},
+    {0x9187fdcc4dbd9257ull, "Effects"},
+    {0xd24b665c7993c7c4ull, "Ray Skipped"},
+    {0x09313307b5c39f7bull, "Interface"},
+    {0x5134b2c6ef0d2a47ull, "MainView"},
+    {0x9021afdf6e79c7beull, "NoTag"},
+    {0x1ea9b2a8da03afdcull, "OnCreate"},
 }};
+
 }  // namespace
 
 std::string RenamedWordHint(std::string_view word) {
+    const std::uint64_t print = Fingerprint(word);
     for (const auto& [old, now] : kRenamed)
-        if (word == old) return " (renamed: write \"" + std::string(now) + "\")";
+        if (print == old) return " (renamed: write \"" + std::string(now) + "\")";
     return {};
 }
 
