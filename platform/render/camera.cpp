@@ -24,7 +24,33 @@ Camera* Camera::Main() {
     return Engine::HasCurrent() ? Main(Engine::Current()) : nullptr;
 }
 
+// Hooks run with their own engine current.
+void Camera::OnSwitchedOn() {
+    if (!Engine::HasCurrent()) return;
+    auto& on = Engine::Current().SwitchedOnCameras();
+    std::erase_if(on, [](const Ref<Behaviour>& c) { return c.Get() == nullptr; });  // destroyed while on
+    on.emplace_back(this);
+}
+
+void Camera::OnSwitchedOff() {
+    if (!Engine::HasCurrent()) return;
+    std::erase_if(Engine::Current().SwitchedOnCameras(),
+                  [this](const Ref<Behaviour>& c) { return c.Get() == this || c.Get() == nullptr; });
+}
+
 Camera* Camera::Main(const Engine& engine) {
+    // The usual case by far: one camera, or none (a headless fight). Only a camera switched on can be
+    // the answer, so when at most one of those could answer there is nothing to walk.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (const Ref<Behaviour>& kept : engine.SwitchedOnCameras()) {
+        auto* c = static_cast<Camera*>(kept.Get());
+        if (c && c->Enabled() && c->Obj().ActiveInTree() && (c->IsMain || c->Obj().HasTag("MainView"))) {
+            only = c;
+            ++candidates;
+        }
+    }
+    if (candidates <= 1) return only;
     // Asked many times a frame (labels, markers, the interface), while the scene seldom changes in a
     // way that could move the answer: keep it until the scene version moves. IsMain and the tag are
     // read again on the kept camera, so clearing either takes effect at once.

@@ -4,8 +4,9 @@
 // coordinates are pixels from the bottom-left corner, depth in world units along the camera's forward.
 //
 // The main camera is the enabled camera on the first active object tagged "MainView", or failing that
-// the first enabled camera with IsMain set. The answer is kept until the scene changes (see
-// Engine::SceneVersion); IsMain set on a camera already in the scene counts from the next change.
+// the first enabled camera with IsMain set. While at most one camera switched on could answer, that
+// one is the answer, read afresh at every ask; with several, the walk's answer is kept until the scene
+// changes (see Engine::SceneVersion).
 #include <cstdint>
 #include "platform/math/screen_ray.hpp"
 
@@ -46,6 +47,9 @@ public:
 
     static Camera* Main();
     static Camera* Main(const Engine& engine);
+
+    void OnSwitchedOn() override;
+    void OnSwitchedOff() override;
 
     // The size of what this camera draws into; the renderer keeps it in step with its target.
     void SetPixelSize(int width, int height);

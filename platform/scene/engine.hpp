@@ -122,6 +122,9 @@ public:
         Ref<Behaviour> found;
     };
     CachedFind& MainViewFind() const { return mainViewFind_; }
+    // The cameras switched on now, kept by Camera itself, so that asking for the main camera looks at
+    // them alone instead of walking every object while bullets and numbers come and go each frame.
+    std::vector<Ref<Behaviour>>& SwitchedOnCameras() const { return switchedOnCameras_; }
 
     // --- used by SceneObject and Behaviour ---
     void OnAttached(Behaviour& b);
@@ -199,6 +202,7 @@ private:
     FrameProfile* profile_ = nullptr;
     std::uint64_t sceneVersion_ = 0;
     mutable CachedFind mainViewFind_;
+    mutable std::vector<Ref<Behaviour>> switchedOnCameras_;
     std::vector<std::unique_ptr<ObjectPool>> pools_;
     Engine* previous_ = nullptr;
 };
