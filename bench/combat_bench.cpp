@@ -55,11 +55,14 @@ constexpr float kShootDistance = 10.0f;
 constexpr float kRetargetSeconds = 0.5f;
 
 // Times each call of `frame` on its own, so that only the frames count, and counts what they allocate.
-// ARENA_TRACE_ALLOCS=N prints the call stacks of the first N allocations in the timed frames.
+// ARENA_TRACE_ALLOCS=N prints the call stacks of the first N allocations through operator new in the
+// timed frames; ARENA_TRACE_LIBRARY_ALLOCS=N those of the libraries' own allocations.
 template <class Frame>
 void TimeFrames(benchmark::State& state, Frame&& frame) {
     std::uint64_t allocations = 0, library = 0;
     if (const char* trace = std::getenv("ARENA_TRACE_ALLOCS")) bench::TraceAllocations(std::atoi(trace));
+    if (const char* trace = std::getenv("ARENA_TRACE_LIBRARY_ALLOCS"))
+        bench::TraceAllocations(std::atoi(trace), true);
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount(),
                             libraryBefore = bench::LibraryAllocationCount();

@@ -19,16 +19,19 @@ namespace bench {
 inline std::atomic<std::uint64_t> gAllocations{0};  // through operator new: our code and the standard library
 inline std::atomic<std::uint64_t> gLibraryAllocations{
     0};  // through Bullet's, Recast's and Detour's own hooks
-// While above zero, each allocation prints its call stack to stderr (and counts one down), to find
-// what a frame that should allocate nothing still allocates.
+// While above zero, each allocation through operator new (or, with gTraceLibrary, through the
+// libraries' hooks) prints its call stack to stderr and counts one down, to find what a frame that
+// should allocate nothing still allocates.
 inline std::atomic<int> gTraceAllocations{0};
+inline std::atomic<bool> gTraceLibrary{false};
 inline std::uint64_t AllocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }
 inline std::uint64_t LibraryAllocationCount() {
     return gLibraryAllocations.load(std::memory_order_relaxed);
 }
-inline void TraceAllocations(int count) {
+inline void TraceAllocations(int count, bool library = false) {
+    gTraceLibrary.store(library, std::memory_order_relaxed);
     gTraceAllocations.store(count, std::memory_order_relaxed);
 }
 inline void PrintAllocationStack() {
@@ -45,7 +48,8 @@ inline void PrintAllocationStack() {
 
 inline void* CountedMalloc(std::atomic<std::uint64_t>& counter, std::size_t size) {
     counter.fetch_add(1, std::memory_order_relaxed);
-    if (gTraceAllocations.load(std::memory_order_relaxed) > 0) {
+    const bool traced = (&counter == &gLibraryAllocations) == gTraceLibrary.load(std::memory_order_relaxed);
+    if (traced && gTraceAllocations.load(std::memory_order_relaxed) > 0) {
         gTraceAllocations.fetch_sub(1, std::memory_order_relaxed);
         PrintAllocationStack();
     }

@@ -42,6 +42,7 @@ void Player::OnCreate() {
     skinController = GetBehaviour<Skins::PlayerSkinController>();
     if (skinController && !skinController->HasSkin()) skinController->SetSkin(DefaultSkin.Get());
     if (!ActiveGun) PickupGun(DefaultGun.Get());
+    if (DamagePopupPrefab) engine::Engine::Current().ReservePool(DamagePopupPrefab.Shared(), kPopupsReserved);
 }
 
 void Player::OnFirstFrame() {

@@ -38,6 +38,9 @@ public:
     static constexpr float kHitFlashSeconds = 0.3f;
     // Popups appear this far above the character's position.
     static constexpr engine::Vec3 kPopupOffset{0.0f, 1.0f, 0.0f};
+    // Damage numbers kept ready per kind of number: a character under fire from a whole crowd shows this
+    // many at once, and reserving them as the character is made keeps the fight from building them.
+    static constexpr size_t kPopupsReserved = 16;
 
     engine::Event<Player*> OnTokensAmountChanged;
     engine::Event<Player*> OnActivate;

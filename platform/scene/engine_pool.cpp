@@ -32,6 +32,20 @@ ObjectPool* Engine::FindPool(const ObjectTemplate& source) const {
     return nullptr;
 }
 
+void Engine::ReservePool(const std::shared_ptr<ObjectTemplate>& source, size_t count) {
+    if (!source) return;
+    ObjectPool* pool = FindPool(*source);
+    if (!pool) pool = pools_.emplace_back(std::make_unique<ObjectPool>(source)).get();
+    while (pool->parked_.size() < count) {
+        SceneObject* made = MakeCopy(source->Root());
+        if (!made) return;
+        made->pool_ = pool;
+        const size_t before = pool->parked_.size();
+        DestroyObjectNow(*made);
+        if (pool->parked_.size() == before) return;  // its hooks changed its shape: it cannot be kept
+    }
+}
+
 SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneObject* parent,
                            std::optional<Vec3> position, std::optional<Quat> rotation) {
     if (!source) return nullptr;

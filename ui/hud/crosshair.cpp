@@ -39,9 +39,9 @@ void Crosshair::Hit() {
     engine::TweenManager& tweens = engine::TweenManager::Get();
     if (!HitMarker) return;
     HitMarker->SetActive(true);
-    std::vector<engine::Image*> markers;
-    HitMarker->FindAllBelow(markers);
-    for (engine::Image* marker : markers) {
+    markers_.clear();
+    HitMarker->FindAllBelow(markers_);
+    for (engine::Image* marker : markers_) {
         engine::SceneObject& o = marker->Obj();
         tweens.Kill(&o);
         tweens.Kill(marker);

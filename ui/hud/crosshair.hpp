@@ -1,6 +1,8 @@
 #pragma once
 // A character's aiming crosshair, an image on a small world-space canvas: it jumps and flashes when its
 // character delivers damage (Blink), and shows its hit markers on a hit (Hit).
+#include <vector>
+
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "platform/ui/image.hpp"
@@ -24,4 +26,5 @@ public:
 private:
     engine::Ref<engine::Image> sprite;  // the crosshair's own image, taken on the first frame
     float startScale = 1.0f;
+    std::vector<engine::Image*> markers_;  // kept between hits, so a hit allocates nothing
 };

@@ -241,3 +241,25 @@ TEST_F(Pooling, SpawnRefusesATemplateParent) {
     EXPECT_EQ(Spawn(tmpl, &tmpl->Root()), nullptr);
     EXPECT_TRUE(log.Contains("template object"));
 }
+
+TEST_F(Pooling, AReservedPoolHandsOutItsCopiesWithoutBuildingAndReservingAgainTopsItUp) {
+    engine.ReservePool(tmpl, 3);
+    ObjectPool& pool = *engine.FindPool(*tmpl);
+    EXPECT_EQ(pool.ParkedCount(), 3u);
+    EXPECT_EQ(engine.FindFirst<Shell>(), nullptr);  // none of them is in the scene
+
+    std::vector<SceneObject*> out;
+    for (int i = 0; i < 3; ++i) out.push_back(Spawn(tmpl, Vec3{}, Quat::Identity()));
+    EXPECT_EQ(pool.ReuseCount(), 3u);
+    Shell* shell = out[0]->GetBehaviour<Shell>();
+    EXPECT_EQ(shell->awakeSawPower, 7);  // woken as a fresh copy, its references inside itself
+    EXPECT_EQ(shell->tip.Get(), out[0]->Child(0));
+
+    engine.ReservePool(tmpl, 2);  // the three out do not count: two more wait
+    EXPECT_EQ(pool.ParkedCount(), 2u);
+    for (SceneObject* o : out) engine::Destroy(o);
+    engine.Tick();
+    EXPECT_EQ(pool.ParkedCount(), 5u);
+    engine.ReservePool(tmpl, 4);  // already enough
+    EXPECT_EQ(pool.ParkedCount(), 5u);
+}
