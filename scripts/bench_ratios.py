@@ -42,6 +42,8 @@ def summarise(path):
         ours = (medians["BM_CombatFrame_Ours/101"] - medians["BM_CombatFrame_Ours/11"]) / 90
         bare = (medians["BM_CombatFrame_Bare/101"] - medians["BM_CombatFrame_Bare/11"]) / 90
         print(f"  cost per extra character, 11 -> 101: ours {ours:.1f} us, floor {bare:.1f} us ({ours / bare:.2f} x)")
+    if "BM_CombatFrame_Debris/11/20" in medians and "BM_CombatFrame_Debris/11/0" in medians:
+        print(f"  debris / none at 11: {medians['BM_CombatFrame_Debris/11/20'] / medians['BM_CombatFrame_Debris/11/0']:.2f} x")
     if "BM_DrawList_Ours/101" in medians and "BM_CombatFrame_Ours/101" in medians:
         print(f"  draw list / frame at 101: {medians['BM_DrawList_Ours/101'] / medians['BM_CombatFrame_Ours/101']:.2f} x")
 
