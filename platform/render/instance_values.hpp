@@ -13,7 +13,7 @@ class Material;
 class ShaderGlobals;
 
 struct InstanceValues {
-    Color color;                // "_Color"
+    Color color = Color::White();  // "_Color"
     Color overlay{1, 1, 1, 0};  // "_Color2": its alpha says how much of it covers the surface
     Color rim{1, 1, 1, 0};      // "_OutlineColor" in r, g, b and "_OutlinePower" in a
     bool operator==(const InstanceValues&) const = default;

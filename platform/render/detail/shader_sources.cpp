@@ -35,12 +35,16 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_world;
 flat out vec4 v_tint;
+#ifdef LIT
 flat out vec4 v_overlay;
 flat out vec4 v_rim;
+#endif
 void main() {
     v_tint = a_tint;
+#ifdef LIT
     v_overlay = a_overlay;
     v_rim = a_rim;
+#endif
     vec4 p = vec4(a_position, 1.0);
     vec3 n = a_normal;
 #ifdef SKINNED
@@ -75,10 +79,10 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_world;
 flat in vec4 v_tint;
-flat in vec4 v_overlay;
-flat in vec4 v_rim;
 uniform sampler2D _MainTex;
 #ifdef LIT
+flat in vec4 v_overlay;
+flat in vec4 v_rim;
 uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
