@@ -14,8 +14,8 @@ class ShaderGlobals;
 
 struct InstanceValues {
     Color color = Color::White();  // "_Color"
-    Color overlay{1, 1, 1, 0};  // "_Color2": its alpha says how much of it covers the surface
-    Color rim{1, 1, 1, 0};      // "_OutlineColor" in r, g, b and "_OutlinePower" in a
+    Color overlay{1, 1, 1, 0};     // "_Color2": its alpha says how much of it covers the surface
+    Color rim{1, 1, 1, 0};         // "_OutlineColor" in r, g, b and "_OutlinePower" in a
     bool operator==(const InstanceValues&) const = default;
 };
 static_assert(sizeof(InstanceValues) == 3 * sizeof(Color), "read by the GPU as three vec4 attributes");
