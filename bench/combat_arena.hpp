@@ -28,6 +28,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision_matrix.hpp"
 #include "platform/physics/physics_body.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime/engine_types.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/sdk/sdk_services.hpp"
@@ -112,6 +113,8 @@ struct ArenaOptions {
     int characters = 11;
     Immortal immortal = Immortal::Everyone;
     std::uint64_t seed = 1;
+    // False: the runtime brings no render module of its own (a window adds its own).
+    bool renderModule = true;
 };
 
 // Our side: the real game objects in a running headless engine on the exact frame clock.
@@ -122,7 +125,9 @@ public:
     CombatArena(int characterCount, Immortal immortal)
         : CombatArena(ArenaOptions{characterCount, immortal, ArenaOptions{}.seed}) {}
 
-    explicit CombatArena(const ArenaOptions& options) : layout_(options.characters) {
+    explicit CombatArena(const ArenaOptions& options)
+        : layout_(options.characters),
+          runtime_(std::make_unique<engine::SimulatedClock>(), engine::RuntimeOptions{options.renderModule}) {
         const int characterCount = options.characters;
         const Immortal immortal = options.immortal;
         engine::Random::Seed(options.seed);
@@ -208,21 +213,37 @@ private:
     void ApplyLayerMatrix() { runtime_.ApplyProjectSettings(library_->Settings()); }
 
     static void Build(engine::Scene& s, const ArenaLayout& layout, const engine::ProjectSettings& project) {
-        auto solid = [&](const char* name, const Box& b, const char* layer) {
+        // Each piece is drawn by a cube on a child scaled to its box (the collider keeps the unscaled
+        // parent), one shared material per kind, as a level's pieces share theirs.
+        auto floorLook = std::make_shared<engine::Material>("Standard", engine::Color{0.56f, 0.63f, 0.52f});
+        auto wallLook = std::make_shared<engine::Material>("Standard", engine::Color{0.42f, 0.44f, 0.52f});
+        auto crateLook = std::make_shared<engine::Material>("Standard", engine::Color{0.92f, 0.58f, 0.32f});
+        auto look = [](engine::SceneObject& o, engine::Vec3 size,
+                       const std::shared_ptr<engine::Material>& m) {
+            engine::SceneObject* child = o.CreateChild("Look");
+            child->SetLocalScale(size);
+            auto* r = child->AddBehaviour<engine::MeshRenderer>();
+            r->Shape = engine::MeshShape::Cube;
+            r->SetSharedMaterial(m);
+        };
+        auto solid = [&](const char* name, const Box& b, const char* layer,
+                         const std::shared_ptr<engine::Material>& m) {
             engine::SceneObject* o = s.CreateRoot(name);
             o->SetPosition(b.center);
             o->SetLayer(project.LayerIndex(layer));
             o->SetFlags(engine::kObjectNavigationStatic);
             o->AddBehaviour<engine::BoxCollider>()->size = b.size;
+            look(*o, b.size, m);
         };
-        solid("Floor", layout.floor, "Ground");
-        for (const Box& w : layout.walls) solid("Wall", w, "Obstacles");
+        solid("Floor", layout.floor, "Ground", floorLook);
+        for (const Box& w : layout.walls) solid("Wall", w, "Obstacles", wallLook);
         for (engine::Vec3 c : layout.crates) {
             engine::SceneObject* o = s.CreateRoot("Crate");
             o->SetPosition(c);
             o->SetLayer(Bullet::kPushLayer);
             o->AddBehaviour<engine::PhysicsBody>();
             o->AddBehaviour<engine::BoxCollider>()->size = {1, 1, 1};
+            look(*o, {1, 1, 1}, crateLook);
         }
     }
 

@@ -24,10 +24,10 @@ void BonePaletteRenderer::Collect(DrawList& list, const RenderView& view) {
         MeshRenderer::Collect(list, view);
         return;
     }
-    const Material& material = DrawMaterial(*view.defaults->lit);
-    RenderQueue queue = QueueOfShader(material.shader);
+    const DrawWith with = ChooseDraw(*view.defaults->lit, view.globals);
+    RenderQueue queue = QueueOfShader(with.material->shader);
     for (uint32_t s = 0; s < (*mesh)->SubMeshCount(); ++s)
-        list.AddSkinned(*mesh, material, s, Obj().LocalToWorld(), palette_, queue);
+        list.AddSkinned(*mesh, *with.material, s, Obj().LocalToWorld(), palette_, queue, with.values);
 }
 
 }  // namespace engine

@@ -7,22 +7,26 @@ namespace engine {
 void DrawList::Clear() {
     raw_.clear();
     rawInstances_.clear();
+    rawValues_.clear();
     order_.clear();
     meshes_.clear();
     packed_.clear();
+    packedValues_.clear();
     dynamics_.clear();
     dynamicVertices_.clear();
     dynamicIndices_.clear();
+    mergedDynamics_.clear();
+    mergedIndices_.clear();
     steps_.clear();
 }
 
 void DrawList::AddMesh(const std::shared_ptr<Mesh>& mesh, const Material& material, uint32_t subMesh,
-                       const Mat4& model, RenderQueue queue) {
-    AddInstanced(mesh, material, subMesh, std::span<const Mat4>(&model, 1), queue);
+                       const Mat4& model, RenderQueue queue, const InstanceValues& values) {
+    AddInstanced(mesh, material, subMesh, std::span<const Mat4>(&model, 1), queue, values);
 }
 
 void DrawList::AddInstanced(const std::shared_ptr<Mesh>& mesh, const Material& material, uint32_t subMesh,
-                            std::span<const Mat4> models, RenderQueue queue) {
+                            std::span<const Mat4> models, RenderQueue queue, const InstanceValues& values) {
     if (!mesh || models.empty()) return;
     MeshDraw d;
     d.mesh = &mesh;
@@ -34,11 +38,13 @@ void DrawList::AddInstanced(const std::shared_ptr<Mesh>& mesh, const Material& m
     d.sortDepth = DepthOf(models[0].GetPosition());
     rawInstances_.insert(rawInstances_.end(), models.begin(), models.end());
     raw_.push_back(d);
+    rawValues_.push_back(values);
 }
 
 void DrawList::AddSkinned(const std::shared_ptr<Mesh>& mesh, const Material& material, uint32_t subMesh,
-                          const Mat4& model, std::span<const Mat4> bones, RenderQueue queue) {
-    AddMesh(mesh, material, subMesh, model, queue);
+                          const Mat4& model, std::span<const Mat4> bones, RenderQueue queue,
+                          const InstanceValues& values) {
+    AddMesh(mesh, material, subMesh, model, queue, values);
     if (raw_.empty() || !mesh) return;
     raw_.back().bones = bones.data();
     raw_.back().boneCount = static_cast<uint32_t>(bones.size());
@@ -87,6 +93,7 @@ void DrawList::Finish() {
         }
         packed_.insert(packed_.end(), rawInstances_.begin() + d.firstInstance,
                        rawInstances_.begin() + d.firstInstance + d.instanceCount);
+        packedValues_.insert(packedValues_.end(), d.instanceCount, rawValues_[*it]);
         meshes_.back().instanceCount += d.instanceCount;
     }
     size_t transparentStart = steps_.size();
@@ -96,6 +103,7 @@ void DrawList::Finish() {
         d.firstInstance = static_cast<uint32_t>(packed_.size());
         packed_.insert(packed_.end(), rawInstances_.begin() + from,
                        rawInstances_.begin() + from + d.instanceCount);
+        packedValues_.insert(packedValues_.end(), d.instanceCount, rawValues_[*it]);
         meshes_.push_back(d);
         steps_.push_back({false, static_cast<uint32_t>(meshes_.size() - 1)});
     }
@@ -110,6 +118,45 @@ void DrawList::Finish() {
                   if (a.dynamic != b.dynamic) return b.dynamic;
                   return a.index < b.index;
               });
+    MergeDynamicRuns(transparentStart);
+}
+
+void DrawList::MergeDynamicRuns(size_t from) {
+    // Neighbours in drawing order with the same material and texture become one draw over their indices
+    // laid end to end: the triangles still go down one after another in the same order, so the picture is
+    // the same with far fewer draws (a fight's damage numbers, say). The arrays swapped in keep their
+    // capacity, so this allocates nothing once both have grown.
+    auto textureOf = [](const DynamicDraw& d) {
+        return d.texture ? d.texture->get() : d.material->mainTexture.get();
+    };
+    mergedDynamics_.clear();
+    mergedIndices_.clear();
+    size_t out = from;
+    for (size_t i = from; i < steps_.size(); ++i) {
+        const DrawStep step = steps_[i];
+        if (!step.dynamic) {
+            steps_[out++] = step;
+            continue;
+        }
+        const DynamicDraw& d = dynamics_[step.index];
+        const auto first = static_cast<uint32_t>(mergedIndices_.size());
+        mergedIndices_.insert(mergedIndices_.end(), dynamicIndices_.begin() + d.firstIndex,
+                              dynamicIndices_.begin() + d.firstIndex + d.indexCount);
+        if (out > from && steps_[out - 1].dynamic) {
+            DynamicDraw& last = mergedDynamics_[steps_[out - 1].index];
+            if (last.material == d.material && textureOf(last) == textureOf(d)) {
+                last.indexCount += d.indexCount;
+                continue;
+            }
+        }
+        DynamicDraw merged = d;
+        merged.firstIndex = first;
+        mergedDynamics_.push_back(merged);
+        steps_[out++] = {true, static_cast<uint32_t>(mergedDynamics_.size() - 1)};
+    }
+    steps_.resize(out);
+    dynamics_.swap(mergedDynamics_);
+    dynamicIndices_.swap(mergedIndices_);
 }
 
 }  // namespace engine

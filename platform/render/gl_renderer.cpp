@@ -110,7 +110,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     gl::TextureName white;
-    gl::Buffer instanceVbo, dynamicVbo, dynamicIbo, uiVbo, uiIbo;
+    gl::Buffer instanceVbo, valuesVbo, dynamicVbo, dynamicIbo, uiVbo, uiIbo;
     gl::VertexArray dynamicVao, uiVao;
     gl::Program uiProgram;
     GLint uiScreen = -1, uiTexture = -1;
@@ -277,6 +277,7 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     s.instanceVbo = gl::MakeBuffer();
+    s.valuesVbo = gl::MakeBuffer();
     s.dynamicVbo = gl::MakeBuffer();
     s.dynamicIbo = gl::MakeBuffer();
     s.dynamicVao = gl::MakeVertexArray();
@@ -362,6 +363,9 @@ void GlRenderer::Draw(const DrawList& list, const Mat4& viewProjection, Vec3 eye
     if (!instances.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo.get());
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size_bytes()), instances.data(), GL_STREAM_DRAW);
+        auto values = list.InstanceValuesOf();
+        glBindBuffer(GL_ARRAY_BUFFER, s.valuesVbo.get());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values.size_bytes()), values.data(), GL_STREAM_DRAW);
     }
     auto dynVerts = list.DynamicVertices();
     auto dynIdx = list.DynamicIndices();
@@ -419,6 +423,15 @@ void GlRenderer::Draw(const DrawList& list, const Mat4& viewProjection, Vec3 eye
                                       reinterpret_cast<const void*>(d.firstInstance * sizeof(Mat4) + c * 16));
                 glVertexAttribDivisor(slot, 1);
             }
+            glBindBuffer(GL_ARRAY_BUFFER, s.valuesVbo.get());
+            for (unsigned c = 0; c < 3; ++c) {
+                GLuint slot = gl::kAttrValues + c;
+                glEnableVertexAttribArray(slot);
+                glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceValues),
+                                      reinterpret_cast<const void*>(d.firstInstance * sizeof(InstanceValues) +
+                                                                    c * sizeof(Color)));
+                glVertexAttribDivisor(slot, 1);
+            }
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
                                     reinterpret_cast<const void*>(sub.firstIndex * sizeof(uint32_t)),
                                     GLsizei(d.instanceCount));
@@ -434,6 +447,12 @@ void GlRenderer::Draw(const DrawList& list, const Mat4& viewProjection, Vec3 eye
             for (unsigned c = 0; c < 4; ++c)
                 glVertexAttrib4f(gl::kAttrModel + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f,
                                  c == 2 ? 1.f : 0.f, c == 3 ? 1.f : 0.f);
+            // The material's colours, the same for every vertex.
+            const InstanceValues v = ResolveInstanceValues(*d.material, &globals);
+            for (unsigned c = 0; c < 3; ++c) {
+                const Color& k = c == 0 ? v.color : c == 1 ? v.overlay : v.rim;
+                glVertexAttrib4f(gl::kAttrValues + c, k.r, k.g, k.b, k.a);
+            }
             glDrawElements(GL_TRIANGLES, GLsizei(d.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(d.firstIndex * sizeof(uint32_t)));
             ++stats_.drawCalls;

@@ -48,8 +48,7 @@ bool MeshRenderer::WorldBounds(Bounds& out) const {
     const Mat4& m = Obj().LocalToWorld();
     const Vec3 lo = local.Min(), hi = local.Max();
     for (int i = 0; i < 8; ++i) {
-        const Vec3 p =
-            m.ApplyToPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        const Vec3 p = m.ApplyToPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
         if (i == 0) {
             out = Bounds(p, Vec3::Zero());
         } else {
@@ -69,9 +68,10 @@ void MeshRenderer::Collect(DrawList& list, const RenderView& view) {
                                   Vec3{model.At(0, 1), model.At(1, 1), model.At(2, 1)}.Length(),
                                   Vec3{model.At(0, 2), model.At(1, 2), model.At(2, 2)}.Length()});
     if (!view.SeesSphere(model.ApplyToPoint(local.center), local.extents.Length() * scale)) return;
-    const Material& material = DrawMaterial(*view.defaults->lit);
-    RenderQueue queue = QueueOfShader(material.shader);
-    for (uint32_t s = 0; s < (*mesh)->SubMeshCount(); ++s) list.AddMesh(*mesh, material, s, model, queue);
+    const DrawWith with = ChooseDraw(*view.defaults->lit, view.globals);
+    RenderQueue queue = QueueOfShader(with.material->shader);
+    for (uint32_t s = 0; s < (*mesh)->SubMeshCount(); ++s)
+        list.AddMesh(*mesh, *with.material, s, model, queue, with.values);
 }
 
 }  // namespace engine

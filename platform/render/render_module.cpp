@@ -92,6 +92,7 @@ void RenderModule::CollectFor(const Camera& camera) {
     view.forward = view.rotation * Vec3::Forward();
     view.cullingMask = camera.DrawnLayers;
     view.defaults = &defaults_;
+    view.globals = &globals_;
     view.SetVolume(camera.ViewProjection());
     list_.Clear();
     list_.SetEye(view.position, view.forward);

@@ -13,6 +13,7 @@ class Camera;
 class Material;
 class Mesh;
 class Font;
+class ShaderGlobals;
 
 struct RenderDefaults {
     std::shared_ptr<Material> lit;        // meshes
@@ -32,6 +33,8 @@ struct RenderView {
     Vec3 forward{0, 0, 1};
     LayerMask cullingMask = LayerMask::All();
     const RenderDefaults* defaults = nullptr;
+    // What a material's unset per-instance values fall back to before the shaders' defaults; may be null.
+    const ShaderGlobals* globals = nullptr;
 
     // The camera's view volume as six planes (normal x, y, z and offset, normals pointing inwards), so
     // renderers can leave out what the camera cannot see. A view without them sees everything.

@@ -23,4 +23,16 @@ const Material& Renderer::DrawMaterial(const Material& fallback) const {
     return fallback;
 }
 
+Renderer::DrawWith Renderer::ChooseDraw(const Material& fallback, const ShaderGlobals* globals) const {
+    const Material& drawn = DrawMaterial(fallback);
+    const Material* batch = &drawn;
+    // The copy was made from the shared material, or from nothing when there was none (then it is
+    // measured against what would draw without it).
+    if (&drawn == own_.get()) {
+        const Material& base = SharedMaterial ? *SharedMaterial : fallback;
+        if (DrawsLikeBase(drawn, base)) batch = &base;
+    }
+    return {batch, ResolveInstanceValues(drawn, globals)};
+}
+
 }  // namespace engine

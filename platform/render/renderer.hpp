@@ -6,6 +6,7 @@
 
 #include "platform/reflect/asset.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/instance_values.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/render_view.hpp"
 #include "platform/scene/behaviour.hpp"
@@ -27,6 +28,15 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // What draws: the own copy, else the shared material, else `fallback`.
     const Material& DrawMaterial(const Material& fallback) const;
+
+    // The material a draw is batched under and the values its instances carry. An own copy that
+    // differs from the shared material only in per-instance values (a faded colour, a flash, a rim
+    // switched off) batches under the shared material, so such renderers still share one draw.
+    struct DrawWith {
+        const Material* material;
+        InstanceValues values;
+    };
+    DrawWith ChooseDraw(const Material& fallback, const ShaderGlobals* globals) const;
 
     virtual void Collect(DrawList& /*list*/, const RenderView& /*view*/) {}
 

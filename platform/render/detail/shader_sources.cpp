@@ -12,6 +12,11 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 layout(location = 4) in mat4 a_model;
+// The instance's own colour, overlay and rim (colour and power): per instance in a batch, constant for
+// world-space geometry.
+layout(location = 10) in vec4 a_tint;
+layout(location = 11) in vec4 a_overlay;
+layout(location = 12) in vec4 a_rim;
 #ifdef SKINNED
 layout(location = 8) in vec4 a_boneIndex;
 layout(location = 9) in vec4 a_boneWeight;
@@ -29,7 +34,17 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_world;
+flat out vec4 v_tint;
+#ifdef LIT
+flat out vec4 v_overlay;
+flat out vec4 v_rim;
+#endif
 void main() {
+    v_tint = a_tint;
+#ifdef LIT
+    v_overlay = a_overlay;
+    v_rim = a_rim;
+#endif
     vec4 p = vec4(a_position, 1.0);
     vec3 n = a_normal;
 #ifdef SKINNED
@@ -63,12 +78,11 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_world;
+flat in vec4 v_tint;
 uniform sampler2D _MainTex;
-uniform vec4 _Color;
 #ifdef LIT
-uniform vec4 _Color2;
-uniform vec4 _OutlineColor;
-uniform float _OutlinePower;
+flat in vec4 v_overlay;
+flat in vec4 v_rim;
 uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
@@ -79,15 +93,15 @@ void main() {
 #ifdef ERROR
     o_color = vec4(1.0, 0.0, 1.0, 1.0);
 #else
-    vec4 base = texture(_MainTex, v_uv) * _Color * v_color;
+    vec4 base = texture(_MainTex, v_uv) * v_tint * v_color;
 #ifdef LIT
     vec3 n = normalize(v_normal);
     float diffuse = max(dot(n, -u_LightDir), 0.0);
     vec3 rgb = base.rgb * (u_Ambient.rgb + u_LightColor.rgb * diffuse);
     // The overlay colour's alpha says how much of it covers the surface (the hit flash).
-    rgb = mix(rgb, _Color2.rgb, _Color2.a);
+    rgb = mix(rgb, v_overlay.rgb, v_overlay.a);
     float rim = 1.0 - max(dot(n, normalize(u_Eye - v_world)), 0.0);
-    rgb += _OutlineColor.rgb * (rim * rim * rim) * _OutlinePower;
+    rgb += v_rim.rgb * (rim * rim * rim) * v_rim.a;
     o_color = vec4(rgb, base.a);
 #else
     o_color = base;

@@ -13,6 +13,7 @@ enum Attribute : unsigned {
     kAttrModel = 4,  // four slots, 4..7: one column each
     kAttrBoneIndex = 8,
     kAttrBoneWeight = 9,
+    kAttrValues = 10,  // three slots, 10..12: the per-instance colour, overlay and rim (InstanceValues)
 };
 
 struct ShaderSource {
