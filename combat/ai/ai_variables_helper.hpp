@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ai/bt_variable.hpp"
 #include "platform/reflect/field_type.hpp"
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/routine.hpp"
@@ -29,6 +30,7 @@ public:
 
 private:
     engine::FrameRoutine Collect();
+    void Walk(engine::ObjectList& collectibles);
 
     std::vector<engine::Ref<Player>> players;
     // Kept between publications so that publishing allocates nothing once they have grown.
@@ -37,4 +39,5 @@ private:
         uint32_t order;  // find order, the tie-break that keeps the sort stable
     };
     std::vector<Ranked> living;
+    std::vector<engine::SceneObject*> pending;  // the walk's objects still to visit
 };

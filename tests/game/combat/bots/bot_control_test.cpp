@@ -79,6 +79,31 @@ TEST_F(Bots, AllPlayersListsTheUserFirstThenTheWeakestAndDropsTheDeadAtTheNextPu
     EXPECT_EQ(players[1].Get(), &strong->Obj());
 }
 
+TEST_F(Bots, PublishedListsHoldWhatIsActiveWhereverItStandsInFindOrder) {
+    SceneObject* shelf = SceneObject::Create("shelf");
+    Collectible* hidden = Pickup("Money", {0, 0, 6});
+    hidden->Obj().SetParent(shelf);
+    Collectible* kept = Pickup("Health", {0, 0, -6});
+    engine::MakePersistent(kept->Obj());  // the persistent place is searched first
+    Collectible* loose = Pickup("Money", {3, 0, 0});
+    Player* user = User();  // inside its rig
+    Player* first = Bot({4, 0, 0});
+    Player* second = Bot({-4, 0, 0});
+    Engine().Tick();
+    shelf->SetActive(false);
+    Helper()->Publish();
+
+    engine::ObjectList collectibles = Published("All Collectibles");
+    ASSERT_EQ(collectibles.size(), 2u);
+    EXPECT_EQ(collectibles[0].Get(), &kept->Obj());
+    EXPECT_EQ(collectibles[1].Get(), &loose->Obj());
+    engine::ObjectList players = Published("All Players");
+    ASSERT_EQ(players.size(), 3u);  // equal health: the user, then in the order they were found
+    EXPECT_EQ(players[0].Get(), &user->Obj());
+    EXPECT_EQ(players[1].Get(), &first->Obj());
+    EXPECT_EQ(players[2].Get(), &second->Obj());
+}
+
 TEST_F(Bots, CanShootPlayerHoldsALivingTargetAndClearsADeadOne) {
     Player* bot = Bot();
     Player* user = User({0, 0, 5});
