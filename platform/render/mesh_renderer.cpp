@@ -22,8 +22,8 @@ namespace {
 // The built-in shapes' boxes, measured once from the shapes themselves.
 const Bounds& ShapeBounds(MeshShape shape) {
     static const auto boxes = [] {
-        std::array<Bounds, 6> b{};
-        for (int i = 0; i < 6; ++i)
+        std::array<Bounds, kPrimitiveTypeCount> b{};
+        for (int i = 0; i < kPrimitiveTypeCount; ++i)
             b[size_t(i)] = MakePrimitive(static_cast<PrimitiveType>(i))->LocalBounds();
         return b;
     }();

@@ -13,12 +13,12 @@
 namespace engine {
 
 // The built-in shape a mesh renderer draws when it has no mesh of its own.
-enum class MeshShape : int32_t { None = -1, Cube = 0, Sphere, Capsule, Cylinder, Plane, Quad };
+enum class MeshShape : int32_t { None = -1, Cube = 0, Sphere, Capsule, Cylinder, Plane, Quad, SmallSphere };
 
 }  // namespace engine
 
 ARENA_ENUM_NAMES(engine::MeshShape, {"None", -1}, {"Cube", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3},
-                 {"Plane", 4}, {"Quad", 5});
+                 {"Plane", 4}, {"Quad", 5}, {"SmallSphere", 6});
 
 namespace engine {
 

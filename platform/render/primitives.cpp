@@ -106,6 +106,12 @@ std::shared_ptr<Mesh> MakeSphere(int segments, int rings) {
     return Finish(m, "Sphere");
 }
 
+std::shared_ptr<Mesh> MakeSmallSphere() {
+    auto m = MakeSphere(10, 6);
+    m->name = "SmallSphere";
+    return m;
+}
+
 std::shared_ptr<Mesh> MakeCapsule(int segments, int ringsPerCap) {
     auto m = std::make_shared<Mesh>();
     const float r = 0.5f, halfBody = 0.5f;
@@ -155,6 +161,8 @@ std::shared_ptr<Mesh> MakePrimitive(PrimitiveType type) {
             return MakePlane();
         case PrimitiveType::Quad:
             return MakeQuad();
+        case PrimitiveType::SmallSphere:
+            return MakeSmallSphere();
     }
     return MakeCube();
 }

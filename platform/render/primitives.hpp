@@ -8,11 +8,15 @@
 
 namespace engine {
 
-enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+// SmallSphere is a coarse sphere for things only a few pixels wide (a bullet): hundreds of them fly at
+// once, and the fine sphere's triangles would cost a software renderer more than the rest of the fight.
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad, SmallSphere };
+inline constexpr int kPrimitiveTypeCount = 7;
 
 std::shared_ptr<Mesh> MakePrimitive(PrimitiveType type);
 std::shared_ptr<Mesh> MakeCube();
 std::shared_ptr<Mesh> MakeSphere(int segments = 24, int rings = 16);
+std::shared_ptr<Mesh> MakeSmallSphere();
 std::shared_ptr<Mesh> MakeCapsule(int segments = 24, int ringsPerCap = 8);
 std::shared_ptr<Mesh> MakeCylinder(int segments = 24);
 std::shared_ptr<Mesh> MakePlane();

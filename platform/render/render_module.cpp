@@ -24,7 +24,8 @@ RenderDefaults MakeDefaults() {
     d.sprite = std::make_shared<Material>("Sprite");
     d.particle = std::make_shared<Material>("Particles");
     d.text = std::make_shared<Material>("Text");
-    for (int i = 0; i < 6; ++i) d.primitives[i] = MakePrimitive(static_cast<PrimitiveType>(i));
+    for (int i = 0; i < kPrimitiveTypeCount; ++i)
+        d.primitives[i] = MakePrimitive(static_cast<PrimitiveType>(i));
     std::string error;
     d.font = Font::Load(Font::DefaultPath(), error);
     if (!d.font) Log::Error("text will not be drawn: " + error);
@@ -175,7 +176,8 @@ void RenderModule::RunImmediateUi() {
         try {
             b->OnImmediateUi();
         } catch (const std::exception& e) {
-            Log::Error("Exception in " + b->Type().name + ".OnImmediateUi on '" + b->Obj().Name() + "': " + e.what());
+            Log::Error("Exception in " + b->Type().name + ".OnImmediateUi on '" + b->Obj().Name() +
+                       "': " + e.what());
         }
     }
     if (uiProducer_) uiProducer_(ui_);

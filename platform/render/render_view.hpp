@@ -6,6 +6,7 @@
 #include "platform/math/mat4.hpp"
 #include "platform/math/math.hpp"
 #include "platform/reflect/layer_mask.hpp"
+#include "platform/render/primitives.hpp"
 
 namespace engine {
 
@@ -16,12 +17,12 @@ class Font;
 class ShaderGlobals;
 
 struct RenderDefaults {
-    std::shared_ptr<Material> lit;        // meshes
-    std::shared_ptr<Material> sprite;     // sprites, lines, trails
-    std::shared_ptr<Material> particle;   // particles
-    std::shared_ptr<Material> text;       // 3D text
-    std::shared_ptr<Font> font;           // may be null when no font could be loaded
-    std::shared_ptr<Mesh> primitives[6];  // by PrimitiveType
+    std::shared_ptr<Material> lit;                          // meshes
+    std::shared_ptr<Material> sprite;                       // sprites, lines, trails
+    std::shared_ptr<Material> particle;                     // particles
+    std::shared_ptr<Material> text;                         // 3D text
+    std::shared_ptr<Font> font;                             // may be null when no font could be loaded
+    std::shared_ptr<Mesh> primitives[kPrimitiveTypeCount];  // by PrimitiveType
 };
 
 struct RenderView {
