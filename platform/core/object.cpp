@@ -20,7 +20,9 @@ Registry& TheRegistry() {
 }  // namespace
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
-Object::~Object() { ObjectRegistry::Unregister(id_); }
+Object::~Object() {
+    ObjectRegistry::Unregister(id_);
+}
 
 void Object::RenewId() {
     ObjectRegistry::Unregister(id_);
@@ -56,6 +58,8 @@ void ObjectRegistry::Unregister(ObjectId id) {
     --r.live;
 }
 
-uint32_t ObjectRegistry::LiveCount() { return TheRegistry().live; }
+uint32_t ObjectRegistry::LiveCount() {
+    return TheRegistry().live;
+}
 
 }  // namespace engine

@@ -97,8 +97,7 @@ public:
     Ref(T* target) : RefBase(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     Ref(T& target) : RefBase(static_cast<const Object&>(target).Id()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : RefBase(other.Id()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : RefBase(other.Id()) {}
 
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
     T* operator->() const { return Follow(); }

@@ -21,7 +21,9 @@ std::map<std::string, const TypeInfo*, std::less<>>& Names() {
 }
 }  // namespace
 
-void TypeRegistry::Add(const TypeInfo& info) { Names()[info.name] = &info; }
+void TypeRegistry::Add(const TypeInfo& info) {
+    Names()[info.name] = &info;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto it = Names().find(name);

@@ -63,7 +63,7 @@ public:
     void StopAllRoutines();
 
     // --- Hooks (override the ones you need) ---
-    virtual void OnCreate() {}     // creation: once, when the object first is active in the hierarchy
+    virtual void OnCreate() {}      // creation: once, when the object first is active in the hierarchy
     virtual void OnSwitchedOn() {}  // after OnCreate and at every later activation / enable
     virtual void OnSwitchedOff() {}
     virtual void OnFirstFrame() {}  // first frame: once, before the first OnFrame or OnPhysicsStep
@@ -184,7 +184,8 @@ template <class T>
 concept DeclaredBehaviour = requires {
     typename T::DeclaredClass;
     static_cast<T*>(static_cast<Behaviour*>(nullptr));
-} && std::is_same_v<typename T::DeclaredClass, T>;
+}
+&&std::is_same_v<typename T::DeclaredClass, T>;
 
 // `b` as a T, or nullptr. Declared behaviour classes are told by an exact compare and a walk up the
 // reflected base chain: look-ups run many times a frame, and a dynamic_cast that fails across the
