@@ -1,5 +1,6 @@
 #include "platform/animation/animator.hpp"
 
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -79,6 +80,7 @@ void Animator::Rebind() {
         SceneObject* bone = FindDescendant(Obj(), HumanBoneName(static_cast<HumanBone>(b)));
         bones_[b] = bone;
         rest_[b] = bone ? bone->LocalRotation() : Quat::Identity();
+        restUnposed_[b] = rest_[b] * Quat::Euler(Vec3{});
     }
     clipTargets_.clear();
     clipStart_.clear();
@@ -291,8 +293,16 @@ void Animator::WritePose() {
         if (l.inTransition) WriteClip(l.next, data, layerWeight * w);
     }
     if (!any) return;
-    for (size_t k = 0; k < kHumanBoneCount; ++k)
-        if (SceneObject* bone = bones_[k].Get()) bone->SetLocalRotation(rest_[k] * Quat::Euler(pose[k]));
+    for (size_t k = 0; k < kHumanBoneCount; ++k) {
+        SceneObject* bone = bones_[k].Get();
+        if (!bone) continue;
+        // A bone the motions leave alone (an offset of exactly +0 on every axis) gets the rotation worked
+        // out for that offset once, at binding: the same value, without the three sines and cosines.
+        const Vec3 p = pose[k];
+        const bool unposed =
+            (std::bit_cast<uint32_t>(p.x) | std::bit_cast<uint32_t>(p.y) | std::bit_cast<uint32_t>(p.z)) == 0;
+        bone->SetLocalRotation(unposed ? restUnposed_[k] : rest_[k] * Quat::Euler(p));
+    }
 }
 
 void Animator::RunIKPass(int layer) {

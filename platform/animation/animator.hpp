@@ -44,7 +44,6 @@ public:
     static void Reflect(TypeBuilder<Animator>& t);
     ~Animator() override;
 
-
     void SetController(std::shared_ptr<AnimatorController> controller);
 
     // Parameters. An unknown name or id, or one of another type, logs a warning once and does nothing.
@@ -134,7 +133,8 @@ private:
     std::vector<Layer> layers_;
     std::array<Ref<SceneObject>, kHumanBoneCount> bones_;
     std::array<Quat, kHumanBoneCount> rest_;
-    std::vector<Ref<SceneObject>> clipTargets_;  // per clip curve, flattened over the clips
+    std::array<Quat, kHumanBoneCount> restUnposed_;  // rest_ with a zero offset applied, as WritePose would
+    std::vector<Ref<SceneObject>> clipTargets_;      // per clip curve, flattened over the clips
     std::vector<size_t> clipStart_;
     std::array<IKGoal, 2> goals_;
     Vec3 lookAt_;

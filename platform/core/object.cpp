@@ -5,11 +5,7 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    uint32_t nextFree = 0;
-};
+using Slot = ObjectRegistry::Slot;
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so an empty id never resolves
     uint32_t freeHead = 0;
@@ -24,7 +20,9 @@ Registry& TheRegistry() {
 }  // namespace
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
-Object::~Object() { ObjectRegistry::Unregister(id_); }
+Object::~Object() {
+    ObjectRegistry::Unregister(id_);
+}
 
 void Object::RenewId() {
     ObjectRegistry::Unregister(id_);
@@ -41,6 +39,7 @@ ObjectId ObjectRegistry::Register(Object* object) {
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.emplace_back();
     }
+    table_ = {r.slots.data(), static_cast<uint32_t>(r.slots.size())};
     Slot& s = r.slots[index];
     s.object = object;
     ++r.live;
@@ -59,13 +58,8 @@ void ObjectRegistry::Unregister(ObjectId id) {
     --r.live;
 }
 
-Object* ObjectRegistry::Resolve(ObjectId id) {
-    const Registry& r = TheRegistry();
-    if (id.slot == 0 || id.slot >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.slot];
-    return s.generation == id.generation ? s.object : nullptr;
+uint32_t ObjectRegistry::LiveCount() {
+    return TheRegistry().live;
 }
-
-uint32_t ObjectRegistry::LiveCount() { return TheRegistry().live; }
 
 }  // namespace engine

@@ -38,13 +38,32 @@ private:
 // after their generation moves on, so a stale id never resolves to a newer object.
 class ObjectRegistry {
 public:
-    static Object* Resolve(ObjectId id);
+    // Inline, since every checked reference followed goes through here, many times a frame.
+    static Object* Resolve(ObjectId id) {
+        if (id.slot >= table_.count) return nullptr;
+        const Slot& s = table_.slots[id.slot];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     static uint32_t LiveCount();
+
+    struct Slot {
+        Object* object = nullptr;  // null in slot 0, so an empty id never resolves
+        uint32_t generation = 1;
+        uint32_t nextFree = 0;
+    };
 
 private:
     friend class Object;
     static ObjectId Register(Object* object);
     static void Unregister(ObjectId id);
+
+    // Where the registry's slots are now (they move when the registry grows); empty until the first
+    // object is made, as a static is zeroed before anything runs.
+    struct Table {
+        const Slot* slots;
+        uint32_t count;
+    };
+    static inline Table table_{nullptr, 0};
 };
 
 // Untyped part of Ref, so tools (the content loader, instantiate's remapping) can read and write any Ref.
@@ -78,8 +97,7 @@ public:
     Ref(T* target) : RefBase(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     Ref(T& target) : RefBase(static_cast<const Object&>(target).Id()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : RefBase(other.Id()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : RefBase(other.Id()) {}
 
     T* Get() const { return static_cast<T*>(ObjectRegistry::Resolve(id_)); }
     T* operator->() const { return Follow(); }

@@ -14,12 +14,6 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
     return nullptr;
 }
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base)
-        if (t == &other) return true;
-    return false;
-}
-
 namespace {
 std::map<std::string, const TypeInfo*, std::less<>>& Names() {
     static std::map<std::string, const TypeInfo*, std::less<>> names;
@@ -27,7 +21,9 @@ std::map<std::string, const TypeInfo*, std::less<>>& Names() {
 }
 }  // namespace
 
-void TypeRegistry::Add(const TypeInfo& info) { Names()[info.name] = &info; }
+void TypeRegistry::Add(const TypeInfo& info) {
+    Names()[info.name] = &info;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto it = Names().find(name);

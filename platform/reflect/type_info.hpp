@@ -56,7 +56,11 @@ public:
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
-    bool IsA(const TypeInfo& other) const;
+    bool IsA(const TypeInfo& other) const {
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
     // A default-made instance for comparisons (the writer leaves out fields at their defaults).
     const Behaviour* Defaults() const;
 

@@ -63,7 +63,7 @@ public:
     void StopAllRoutines();
 
     // --- Hooks (override the ones you need) ---
-    virtual void OnCreate() {}     // creation: once, when the object first is active in the hierarchy
+    virtual void OnCreate() {}      // creation: once, when the object first is active in the hierarchy
     virtual void OnSwitchedOn() {}  // after OnCreate and at every later activation / enable
     virtual void OnSwitchedOff() {}
     virtual void OnFirstFrame() {}  // first frame: once, before the first OnFrame or OnPhysicsStep
@@ -152,6 +152,7 @@ template <class T, class Base>
 TypeInfo MakeTypeInfo() {
     TypeInfo info;
     info.name = std::string(T::kTypeName);
+    static_assert(std::is_base_of_v<Base, T>, "ARENA_BEHAVIOUR names a base the class does not derive from");
     if constexpr (!std::is_same_v<Base, Behaviour>) {
         const TypeInfo& base = Base::StaticType();
         info.base = &base;
@@ -176,6 +177,30 @@ const TypeInfo& TypeOf() {
     return T::StaticType();
 }
 
+namespace detail {
+// A class that declares itself with ARENA_BEHAVIOUR (rather than only inheriting a declared base), so its
+// type description is its own and its base chain mirrors the C++ one.
+template <class T>
+concept DeclaredBehaviour = requires {
+    typename T::DeclaredClass;
+    static_cast<T*>(static_cast<Behaviour*>(nullptr));
+}
+&&std::is_same_v<typename T::DeclaredClass, T>;
+
+// `b` as a T, or nullptr. Declared behaviour classes are told by an exact compare and a walk up the
+// reflected base chain: look-ups run many times a frame, and a dynamic_cast that fails across the
+// libraries' boundaries compares type names. Other kinds (interfaces a behaviour may also implement) keep
+// the dynamic_cast.
+template <class T>
+T* AsKind(Behaviour* b) {
+    if constexpr (DeclaredBehaviour<std::remove_const_t<T>>) {
+        return b->Type().IsA(std::remove_const_t<T>::StaticType()) ? static_cast<T*>(b) : nullptr;
+    } else {
+        return dynamic_cast<T*>(b);
+    }
+}
+}  // namespace detail
+
 }  // namespace engine
 
 // Declares a behaviour class to the engine: its type name, its base class (for inherited fields) and its
@@ -183,6 +208,7 @@ const TypeInfo& TypeOf() {
 #define ARENA_BEHAVIOUR(Class_, Base_)                                                          \
 public:                                                                                         \
     static constexpr std::string_view kTypeName = #Class_;                                      \
+    using DeclaredClass = Class_;                                                               \
     static const ::engine::TypeInfo& StaticType() {                                             \
         static const ::engine::TypeInfo info = ::engine::detail::MakeTypeInfo<Class_, Base_>(); \
         return info;                                                                            \

@@ -1,6 +1,7 @@
 #include "platform/scene/scene.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/scene/scene_object.hpp"
 
@@ -9,7 +10,9 @@ namespace engine {
 Scene::Scene(std::string path, int buildIndex, Kind kind)
     : path_(std::move(path)), buildIndex_(buildIndex), kind_(kind) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 std::string Scene::Name() const {
     std::string n = path_;
@@ -26,8 +29,10 @@ SceneObject* Scene::CreateRoot(std::string name) {
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject* object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == object; });
-    if (it == roots_.end()) return nullptr;
+    // From the back: what goes is mostly what came last (bullets, effects, popups).
+    auto rit = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& p) { return p.get() == object; });
+    if (rit == roots_.rend()) return nullptr;
+    auto it = std::prev(rit.base());
     std::unique_ptr<SceneObject> taken = std::move(*it);
     roots_.erase(it);
     return taken;

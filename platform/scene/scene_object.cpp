@@ -189,7 +189,13 @@ const Mat4& SceneObject::LocalToWorld() const {
 }
 
 Quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    const uint64_t at = PlacedAt();
+    if (at != worldRotationAt_) {
+        worldRotation_ = parent_->Rotation() * localRotation_;
+        worldRotationAt_ = at;
+    }
+    return worldRotation_;
 }
 
 Vec3 SceneObject::WorldScale() const {

@@ -121,13 +121,13 @@ public:
     template <class T>
     T* GetBehaviour() const {
         for (const auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroying_) return t;
+            if (auto* t = detail::AsKind<T>(b.get()); t && !b->destroying_) return t;
         return nullptr;
     }
     template <class T>
     void GetBehaviours(std::vector<T*>& out) const {
         for (const auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroying_) out.push_back(t);
+            if (auto* t = detail::AsKind<T>(b.get()); t && !b->destroying_) out.push_back(t);
     }
     // Depth-first, this object first; inactive objects only when asked.
     template <class T>
@@ -192,6 +192,10 @@ private:
     }
     mutable Mat4 localToWorld_;
     mutable uint64_t worldMatrixAt_ = ~uint64_t{0};  // PlacedAt() when localToWorld_ was worked out
+    // The world rotation, kept the same way: bones and IK ask for it many times a frame, and working it
+    // out walks every ancestor.
+    mutable Quat worldRotation_;
+    mutable uint64_t worldRotationAt_ = ~uint64_t{0};
     uint64_t placedAt_ = 0;
 };
 

@@ -168,6 +168,22 @@ TEST_F(Animation, ProceduralWalkSwingsTheLegsInOppositePhase) {
     EXPECT_NEAR(l, -r, 1.0f);
 }
 
+TEST_F(Animation, BonesTheMotionLeavesAloneHoldTheirRestEvenAfterBeingTurned) {
+    SceneObject* head = bones[static_cast<size_t>(HumanBone::Head)];  // the walk does not move it
+    SceneObject* leg = bones[static_cast<size_t>(HumanBone::LeftUpperLeg)];
+    const Quat headRest = Quat::Euler(10, 20, 30), legRest = Quat::Euler(0, 0, 15);
+    head->SetLocalRotation(headRest);
+    leg->SetLocalRotation(legRest);
+    animator->Rebind();  // binding takes the rest rotations as they are now
+    animator->SetFloat("speed", 1.0f);
+    engine.RunFrames(18);
+    EXPECT_LT(Quat::Angle(head->LocalRotation(), headRest), 1e-3f);
+    EXPECT_GT(Quat::Angle(leg->LocalRotation(), legRest), 10.0f);
+    head->SetLocalRotation(Quat::Euler(0, 90, 0));  // as a limb-goal pass or a script would
+    engine.Tick();
+    EXPECT_LT(Quat::Angle(head->LocalRotation(), headRest), 1e-3f);
+}
+
 TEST_F(Animation, IKHookGetsItsLayersAndTheHandReachesItsGoal) {
     SceneObject* hand = bones[static_cast<size_t>(HumanBone::RightHand)];
     const Vec3 rest = hand->Position();
