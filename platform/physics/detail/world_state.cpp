@@ -34,6 +34,20 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return a->dynamic || b->dynamic;
 }
 
+void SimulationWorld::predictUnconstraintMotion(btScalar dt) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        // A spare waits parked with no role; its predicted pose is never read, and it gets a pose of its
+        // own before it is used again.
+        if (body->getUserIndex2() < 0 && body->getActivationState() == DISABLE_SIMULATION) continue;
+        // Damping by the library is off for every body of ours (drag is ours), and damping by nothing
+        // leaves the speeds as they are; the library would still work it out twice per body.
+        if (body->getLinearDamping() > 0 || body->getAngularDamping() > 0) body->applyDamping(dt);
+        body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+}
+
 WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
@@ -45,8 +59,7 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     // Their boxes churn the moving tree; rebalance a good part of it each step so passes stay shallow.
     broadphase->m_dupdates = 50;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<SimulationWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     // Static objects are re-bounded when moved, not every step.
     world->setForceUpdateAllAabbs(false);

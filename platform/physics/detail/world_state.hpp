@@ -113,6 +113,18 @@ struct SpareShape {
 
 class WorldState;
 
+// The library's dynamics world with one change to its step: the prediction at the start of a step does
+// only the work whose result is read. The library damps and predicts every body it holds, parked spares
+// included, and works out damping even where there is none; with hundreds of bullets that is a good part
+// of its per-body work in a step. What it computes for every other body is unchanged, to the bit.
+class SimulationWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override;
+};
+
 // Decides which broadphase pairs reach the narrow phase: layers, and who may meet whom.
 class PairFilter final : public btOverlapFilterCallback {
 public:
@@ -208,7 +220,7 @@ public:
     PairFilter pairFilter{*this};
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SimulationWorld> world;
 
     SlotPool<BodyRec> bodies;
     SlotPool<ColliderRec> colliders;
