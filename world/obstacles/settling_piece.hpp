@@ -1,9 +1,10 @@
 #pragma once
 // Rides on a broken obstacle's piece. Once the piece has come to rest (its body fell asleep) it is
-// scenery: it moves to the settled pieces' layer, which bullets, spent bullets and loose props pass by,
-// so shots flying over a floor littered with boards no longer wake and re-solve whole piles. Characters,
-// walls, the floor and other pieces still meet it, so a character walking through a pile still kicks
-// the boards about. Its job done, it switches itself off.
+// scenery: it moves to the settled pieces' layer, which bullets, spent bullets, loose props and other
+// settled pieces pass by, so shots flying over a floor littered with boards no longer wake and re-solve
+// whole piles, and a kicked board wakes no pile under it. Characters, walls, the floor and pieces still
+// in the air meet it, so a character walking through the boards still kicks them about. Its job done,
+// it switches itself off.
 #include "platform/scene/behaviour.hpp"
 
 class SettlingPiece : public engine::Behaviour {
