@@ -36,6 +36,7 @@
 #include "platform/render/render_module.hpp"
 #include "platform/scene/frame_profile.hpp"
 #include "world/obstacles/destroyable_obstacle.hpp"
+#include "world/obstacles/settling_piece.hpp"
 
 #include "bench/counting_allocator.hpp"
 
@@ -53,6 +54,12 @@ constexpr float kStep = 1.0f / 50.0f;
 constexpr float kBulletSpeed = 100.0f * 1.3f;  // the pistol's speed at the bullet's starting factor
 constexpr float kShootDistance = 10.0f;
 constexpr float kRetargetSeconds = 0.5f;
+
+// One timed frame, kept out of line so that a profiler can tell the timed frames from the warm-up (e.g.
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedTick*').
+[[gnu::noinline]] void TimedTick(engine::Engine& engine) {
+    engine.Tick();
+}
 
 // Times each call of `frame` on its own, so that only the frames count, and counts what they allocate.
 // ARENA_TRACE_ALLOCS=N prints the call stacks of the first N allocations through operator new in the
@@ -88,7 +95,7 @@ std::unique_ptr<bench::CombatArena> SetUpFight(const bench::ArenaOptions& option
 
 void RunOurs(benchmark::State& state, const bench::ArenaOptions& options) {
     auto arena = SetUpFight(options);
-    TimeFrames(state, [&arena] { arena->Engine().Tick(); });
+    TimeFrames(state, [&arena] { TimedTick(arena->Engine()); });
     state.counters["bullets"] = arena->Bullets();
     state.counters["alive"] = arena->Alive();
 }
@@ -136,7 +143,7 @@ void BM_CombatFrame_Debris(benchmark::State& state) {
     arena->Engine().RunFrames(2 * kWarmupFrames);
     int pieces = 0, asleep = 0;
     arena->Engine().VisitActive([&](engine::SceneObject& o) {
-        if (o.Layer() == 2) {
+        if (o.Layer() == engine::kRaySkippedLayer || o.Layer() == SettlingPiece::kSettledLayer) {
             if (auto* b = o.GetBehaviour<engine::PhysicsBody>()) {
                 ++pieces;
                 asleep += b->IsSleeping();
@@ -144,7 +151,7 @@ void BM_CombatFrame_Debris(benchmark::State& state) {
         }
         return true;
     });
-    TimeFrames(state, [&arena] { arena->Engine().Tick(); });
+    TimeFrames(state, [&arena] { TimedTick(arena->Engine()); });
     state.counters["pieces"] = pieces;
     state.counters["asleep_at_start"] = asleep;
     state.counters["bullets"] = arena->Bullets();
@@ -165,7 +172,7 @@ void BM_CombatFrameProfile(benchmark::State& state) {
     auto arena = SetUpFight(options);
     engine::FrameProfile profile;
     arena->Engine().SetFrameProfile(&profile);
-    TimeFrames(state, [&arena] { arena->Engine().Tick(); });
+    TimeFrames(state, [&arena] { TimedTick(arena->Engine()); });
     arena->Engine().SetFrameProfile(nullptr);
     const double frames = static_cast<double>(std::max<std::uint64_t>(profile.Frames(), 1));
     for (int i = 0; i < engine::FrameProfile::kPhases; ++i) {

@@ -27,6 +27,7 @@
 #include "world/obstacles/destroyable_obstacle.hpp"
 #include "world/obstacles/rigid_body_ex.hpp"
 #include "world/obstacles/rigid_body_utils.hpp"
+#include "world/obstacles/settling_piece.hpp"
 
 void RegisterWorldTypes() {
     using engine::TypeOf;
@@ -37,6 +38,7 @@ void RegisterWorldTypes() {
     TypeRegistry::Add(TypeOf<UnlockFlow>());
     TypeRegistry::Add(TypeOf<RigidBodyEx>());
     TypeRegistry::Add(TypeOf<RigidBodyUtils>());
+    TypeRegistry::Add(TypeOf<SettlingPiece>());
     TypeRegistry::Add(TypeOf<GrassRenderer>());
     TypeRegistry::Add(TypeOf<GrassController>());
     TypeRegistry::Add(TypeOf<GrassBendFollower>());

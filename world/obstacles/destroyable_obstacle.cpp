@@ -9,6 +9,7 @@
 #include "services/core/core_controller.hpp"
 #include "world/obstacles/rigid_body_ex.hpp"
 #include "world/obstacles/rigid_body_utils.hpp"
+#include "world/obstacles/settling_piece.hpp"
 
 namespace {
 // Ray casts skip this layer, so loose pieces never block a character's line of fire.
@@ -84,6 +85,7 @@ void DestroyableObstacle::TakePieces(engine::SceneObject& parent) {
         } else {
             RigidBodyUtils::AddConvexCollider(child);
         }
+        child.AddBehaviour<SettlingPiece>();
         _debris.emplace_back(body);
     }
 }

@@ -34,6 +34,43 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return a->dynamic || b->dynamic;
 }
 
+namespace {
+// Marks (in the library body's third user index) a sleeping body whose prediction was passed by.
+constexpr int kPredictionPassedBy = 1;
+}  // namespace
+
+void SimulationWorld::predictUnconstraintMotion(btScalar dt) {
+    lastDt_ = dt;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        // A spare waits parked with no role; its predicted pose is never read, and it gets a pose of its
+        // own before it is used again.
+        if (body->getUserIndex2() < 0 && body->getActivationState() == DISABLE_SIMULATION) continue;
+        if (body->getActivationState() == ISLAND_SLEEPING) {
+            body->setUserIndex3(kPredictionPassedBy);
+            continue;
+        }
+        body->setUserIndex3(0);
+        // Damping by the library is off for every body of ours (drag is ours), and damping by nothing
+        // leaves the speeds as they are; the library would still work it out twice per body.
+        if (body->getLinearDamping() > 0 || body->getAngularDamping() > 0) body->applyDamping(dt);
+        body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+}
+
+void SimulationWorld::CatchUpPrediction(btRigidBody& rb) const {
+    if (rb.getUserIndex3() != kPredictionPassedBy) return;
+    if (rb.getActivationState() == ISLAND_SLEEPING) {
+        // Asleep since that step start: its pose and speeds are the ones the prediction would have used.
+        rb.predictIntegratedTransform(lastDt_, rb.getInterpolationWorldTransform());
+    } else {
+        // Woken since (a push sets its speeds and wakes it): it was asleep, so at rest, at that start.
+        btTransformUtil::integrateTransform(rb.getWorldTransform(), btVector3(0, 0, 0), btVector3(0, 0, 0),
+                                            lastDt_, rb.getInterpolationWorldTransform());
+    }
+}
+
 WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
@@ -45,8 +82,7 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     // Their boxes churn the moving tree; rebalance a good part of it each step so passes stay shallow.
     broadphase->m_dupdates = 50;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<SimulationWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     // Static objects are re-bounded when moved, not every step.
     world->setForceUpdateAllAabbs(false);
@@ -352,6 +388,7 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     rec.rb->setFlags(rec.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     Pose pose{d.pose.position, d.pose.rotation.Normalized()};
     rec.rb->setCenterOfMassTransform(ToBt(pose));
+    SimulationWorld::PredictionIsCurrent(*rec.rb);
     rec.mass = d.mass;
     rec.drag = d.drag;
     rec.angularDrag = d.angularDrag;
@@ -501,6 +538,7 @@ void WorldState::Refile(btRigidBody& rb) {
     // From far off the body jumps back, which makes the broadphase look for its pairs again.
     btVector3 away(-kSpareAt, -kSpareAt, -kSpareAt);
     broadphase->setAabb(rb.getBroadphaseHandle(), away, away + btVector3(1, 1, 1), dispatcher.get());
+    world->CatchUpPrediction(rb);
     world->updateSingleAabb(&rb);
 }
 
@@ -633,6 +671,7 @@ void WorldState::SetBodyPose(std::uint32_t slot, const btTransform& t, bool tele
     BodyRec& b = bodies[slot];
     if (teleport || !b.kinematic) {
         b.rb->setCenterOfMassTransform(t);
+        SimulationWorld::PredictionIsCurrent(*b.rb);
     } else {
         // The library derives a kinematic body's velocity from the last step's pose to this one.
         b.rb->setWorldTransform(t);

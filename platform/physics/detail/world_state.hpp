@@ -113,6 +113,28 @@ struct SpareShape {
 
 class WorldState;
 
+// The library's dynamics world with one change to its step: the prediction at the start of a step does
+// only the work whose result is read. The library damps and predicts every body it holds, asleep or
+// parked, and works out damping even where there is none; with hundreds of bullets and resting pieces
+// that is a good part of its per-body work in a step. A sleeping body's predicted pose is read only when
+// we re-bound it (a refile), so it is worked out there, from the same pose, speeds and step, instead of
+// at every step. Every result is the library's own, to the bit.
+class SimulationWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // What the last step start would have predicted for a sleeping body it passed by.
+    void CatchUpPrediction(btRigidBody& rb) const;
+    // The body's predicted pose is its pose again (placed, or moved by the solver or a sweep).
+    static void PredictionIsCurrent(btRigidBody& rb) { rb.setUserIndex3(0); }
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override;
+
+private:
+    btScalar lastDt_ = 0;
+};
+
 // Decides which broadphase pairs reach the narrow phase: layers, and who may meet whom.
 class PairFilter final : public btOverlapFilterCallback {
 public:
@@ -208,7 +230,7 @@ public:
     PairFilter pairFilter{*this};
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SimulationWorld> world;
 
     SlotPool<BodyRec> bodies;
     SlotPool<ColliderRec> colliders;

@@ -128,6 +128,8 @@ void WorldState::Step(float dt) {
         if (!bodies.Alive(s)) continue;
         const BodyRec& b = bodies[s];
         if (b.kinematic) continue;
+        // Whatever the step moved was placed by the solver, which makes its predicted pose its pose.
+        if (b.rb->isActive()) SimulationWorld::PredictionIsCurrent(*b.rb);
         if (b.sweptThisStep || b.rb->isActive())
             moved.push_back({BodyHandle(s), b.userData, PoseFromBt(b.rb->getWorldTransform())});
     }
@@ -168,6 +170,7 @@ void WorldState::StepSweptBodies(float dt) {
         if (!cb.hasHit() || cb.collider == kNone) {
             body.setOrigin(body.getOrigin() + delta);
             rb.setCenterOfMassTransform(body);
+            SimulationWorld::PredictionIsCurrent(rb);
             rb.setLinearVelocity(v);
             continue;
         }
@@ -191,6 +194,7 @@ void WorldState::StepSweptBodies(float dt) {
         }
         body.setOrigin(body.getOrigin() + dir * travel);
         rb.setCenterOfMassTransform(body);
+        SimulationWorld::PredictionIsCurrent(rb);
         rb.setLinearVelocity(after);
         b.sweptSpent = true;
         b.drag += b.dragAfterHit;

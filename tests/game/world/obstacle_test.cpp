@@ -1,5 +1,5 @@
 // Breakable props: what breaks them (the user's character, hard enough, once), which children become
-// pieces, how heavy they are, how they fly and that they come to rest.
+// pieces, how heavy they are, how they fly, that they come to rest, and what may wake them once they have.
 #include <gtest/gtest.h>
 
 #include "../combat/combat_fixture.hpp"
@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "world/obstacles/destroyable_obstacle.hpp"
 #include "world/obstacles/rigid_body_ex.hpp"
+#include "world/obstacles/settling_piece.hpp"
 
 using engine::HapticKind;
 using engine::Vec3;
@@ -202,6 +203,62 @@ TEST_F(ObstacleTest, PiecesFlyUpAndComeToRestWithoutAPushWhenApplyImpulseIsClear
             EXPECT_GT(b->Obj().Position().y, 0.0f);  // on the floor, not through it
         }
     }
+}
+
+TEST_F(ObstacleTest, ARestedPieceIsSceneryToShotsButCharactersStillKickIt) {
+    runtime.ApplyProjectSettings(library->Settings());  // the game's layers and who meets whom
+    DestroyableObstacle* crate = Crate({0, 0, 0});
+    crate->ApplyImpulse = false;
+    Engine().Tick();
+    crate->Disassemble();
+    Engine().RunFrames(300);
+    for (const auto& b : crate->Debris()) {
+        ASSERT_TRUE(b->IsSleeping()) << b->Obj().Name();
+        EXPECT_EQ(b->Obj().Layer(), SettlingPiece::kSettledLayer) << b->Obj().Name();
+        EXPECT_FALSE(b->Obj().GetBehaviour<SettlingPiece>()->Enabled());
+    }
+    engine::PhysicsBody* bottom = crate->Debris().front().Get();
+    const float boardY = bottom->Obj().Position().y;
+
+    // A shot straight through the lowest board: a resting board lets it by, a board still on the
+    // flying pieces' layer takes the hit and is knocked awake.
+    struct Case {
+        const char* what;
+        int layer;
+        bool wakes;
+    } cases[] = {
+        {"piece at rest", SettlingPiece::kSettledLayer, false},
+        {"piece still on the flying layer", engine::kRaySkippedLayer, true},
+    };
+    for (const Case& c : cases) {
+        bottom->Obj().SetLayer(c.layer);
+        engine::SceneObject* shot = engine::SceneObject::Create("Shot");
+        shot->SetActive(false);
+        shot->SetPosition({-3, boardY, 0});
+        shot->SetLayer(library->Settings().LayerIndex("Bullets"));
+        auto* body = shot->AddBehaviour<engine::PhysicsBody>();
+        body->mass = 0.05f;
+        body->useGravity = false;
+        body->sweptPath = true;
+        shot->AddBehaviour<engine::SphereCollider>()->radius = 0.06f;
+        shot->SetActive(true);
+        body->SetVelocity({100, 0, 0});
+        Engine().RunFrames(6);
+        EXPECT_EQ(!bottom->IsSleeping(), c.wakes) << c.what;
+        EXPECT_EQ(shot->Position().x > 3, !c.wakes) << c.what << ": the shot reached " << shot->Position().x;
+        engine::Destroy(shot);
+        Engine().RunFrames(300);  // a knocked board settles again
+    }
+
+    // The user's character walking into the pile shoves the boards about.
+    bottom->Obj().SetLayer(SettlingPiece::kSettledLayer);
+    std::vector<Vec3> before;
+    for (const auto& b : crate->Debris()) before.push_back(b->Obj().Position());
+    Walk(User({0, 0, -3}), {0, 0, 3}, 60);
+    bool kicked = false;
+    for (size_t i = 0; i < before.size(); ++i)
+        kicked |= (crate->Debris()[i]->Obj().Position() - before[i]).Length() > 0.05f;
+    EXPECT_TRUE(kicked);
 }
 
 }  // namespace

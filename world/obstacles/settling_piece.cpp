@@ -1,0 +1,12 @@
+#include "world/obstacles/settling_piece.hpp"
+
+#include "platform/physics/physics_body.hpp"
+#include "platform/scene/scene_object.hpp"
+
+void SettlingPiece::OnFrame() {
+    auto* body = GetBehaviour<engine::PhysicsBody>();
+    if (!body || !body->IsSleeping()) return;
+    settled_ = true;
+    Obj().SetLayer(kSettledLayer);
+    SetEnabled(false);
+}
