@@ -38,6 +38,7 @@ public:
     bool Alive(std::uint32_t index) const { return index < slots_.size() && slots_[index].alive; }
     std::uint32_t Generation(std::uint32_t index) const { return slots_[index].generation; }
     std::uint32_t Size() const { return static_cast<std::uint32_t>(slots_.size()); }
+    std::uint32_t LiveCount() const { return static_cast<std::uint32_t>(slots_.size() - free_.size()); }
 
     T& operator[](std::uint32_t index) { return slots_[index].value; }
     const T& operator[](std::uint32_t index) const { return slots_[index].value; }

@@ -440,6 +440,7 @@ namespace {
 // Spares never outnumber the most bodies the world has held at once; past this many, a removed body is
 // freed instead.
 constexpr std::size_t kMaxSpares = 2048;
+constexpr std::size_t kMinSpares = 64;
 // Where spares wait, one spot each and clear of the swept bodies' spots.
 constexpr float kSpareAt = -1e6f;
 }  // namespace
@@ -497,6 +498,15 @@ bool WorldState::TakeSpare(BodyRec& b) {
 // Setting the same box each step keeps a spare's proxy among the broadphase's moving ones: filing it
 // away among the fixed ones, and back when it is taken, would cost allocations.
 void WorldState::ParkSpares() {
+    // Each spare costs the broadphase a moving box at every step, so once the world holds far fewer
+    // bodies than it did at its peak (a level whose fight has thinned out) the surplus is freed.
+    const std::size_t keep = std::max(kMinSpares, std::size_t{bodies.LiveCount()});
+    while (spareBodies.size() > keep) {
+        btRigidBody* rb = spareBodies.back().rb.get();
+        RemoveObject(rb);
+        rb->setCollisionShape(nullptr);
+        spareBodies.pop_back();
+    }
     for (std::size_t i = 0; i < spareBodies.size(); ++i) {
         btVector3 at(kSpareAt - 4.0f * static_cast<float>(i), kSpareAt, kSpareAt);
         broadphase->setAabb(spareBodies[i].rb->getBroadphaseHandle(), at, at + btVector3(1, 1, 1),
