@@ -2,25 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 
 namespace engine {
 
 namespace {
 
-// 64-bit FNV-1a: the retired words are kept only as these fingerprints, so they stand nowhere in the
-// tree, while content that still uses one is recognised and told the word to write now.
-constexpr std::uint64_t Fingerprint(std::string_view word) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (char c : word) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
 // The fingerprint of each retired type, field, layer, tag or hook word, and the word that replaced it.
-constexpr std::array<std::pair<std::uint64_t, std::string_view>, 13> kRenamed{{
+constexpr std::array<RenamedWord, 13> kRenamed{{
     {0x29cb18cabb0743e8ull, "PhysicsBody"},
     {0x3e97ffbee1a2e1e8ull, "NavAgent"},
     {0x87fbcb17bf404c3eull, "PointerRouter"},
@@ -38,11 +26,15 @@ constexpr std::array<std::pair<std::uint64_t, std::string_view>, 13> kRenamed{{
 
 }  // namespace
 
-std::string RenamedWordHint(std::string_view word) {
-    const std::uint64_t print = Fingerprint(word);
-    for (const auto& [old, now] : kRenamed)
-        if (print == old) return " (renamed: write \"" + std::string(now) + "\")";
+std::string RenamedWordHint(std::string_view word, std::span<const RenamedWord> table) {
+    const std::uint64_t print = WordFingerprint(word);
+    for (const RenamedWord& r : table)
+        if (print == r.fingerprint) return " (renamed: write \"" + std::string(r.now) + "\")";
     return {};
+}
+
+std::string RenamedWordHint(std::string_view word) {
+    return RenamedWordHint(word, kRenamed);
 }
 
 }  // namespace engine

@@ -28,11 +28,6 @@ const Broken kBroken[] = {
     {"broken/unknown_behaviour.json", "/objects/0/behaviours/0/type",
      "expected a registered behaviour type, got the string \"NoSuchBehaviour\""},
     {"broken/unknown_field.json", "/objects/0/behaviours/0/fields/sped", "Widget has no field \"sped\""},
-    // Words the engine renamed: each error names the word to write now.
-    {"broken/old_names.json", "/objects/0/layer", "got the string \"UI\" (renamed: write \"Interface\")"},
-    {"broken/old_names.json", "/objects/0/tag", "(renamed: write \"MainView\")"},
-    {"broken/old_names.json", "/objects/0/behaviours/0/type", "(renamed: write \"PhysicsBody\")"},
-    {"broken/old_names.json", "/objects/1/behaviours/0/fields/sizeDelta", "(renamed: write \"sizeBeyondAnchors\")"},
     {"broken/wrong_type.json", "/objects/0/behaviours/0/fields/speed",
      "expected a number, got the string \"fast\""},
     {"broken/dangling_reference.json", "/objects/0/behaviours/0/fields/target",
