@@ -91,7 +91,7 @@ void RenderModule::CollectFor(const Camera& camera) {
     view.right = view.rotation * Vec3::Right();
     view.up = view.rotation * Vec3::Up();
     view.forward = view.rotation * Vec3::Forward();
-    view.cullingMask = camera.DrawnLayers;
+    view.drawnLayers = camera.DrawnLayers;
     view.defaults = &defaults_;
     view.globals = &globals_;
     view.SetVolume(camera.ViewProjection());
@@ -99,7 +99,7 @@ void RenderModule::CollectFor(const Camera& camera) {
     list_.SetEye(view.position, view.forward);
     const SceneObject* only = camera.DrawOnlyUnder.Get();
     for (Renderer* r : renderers_) {
-        if (!view.cullingMask.Contains(r->Obj().Layer())) continue;
+        if (!view.drawnLayers.Contains(r->Obj().Layer())) continue;
         const SceneObject& o = r->Obj();
         if (only) {
             if (&o != only && !o.IsChildOf(*only)) continue;

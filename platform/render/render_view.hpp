@@ -32,7 +32,7 @@ struct RenderView {
     Vec3 right{1, 0, 0};
     Vec3 up{0, 1, 0};
     Vec3 forward{0, 0, 1};
-    LayerMask cullingMask = LayerMask::All();
+    LayerMask drawnLayers = LayerMask::All();
     const RenderDefaults* defaults = nullptr;
     // What a material's unset per-instance values fall back to before the shaders' defaults; may be null.
     const ShaderGlobals* globals = nullptr;
