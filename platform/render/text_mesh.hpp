@@ -6,28 +6,9 @@
 #include <vector>
 
 #include "platform/reflect/enum_traits.hpp"
+#include "platform/reflect/text_placement.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/text_layout.hpp"
-
-namespace engine {
-
-enum class TextPlacement : int32_t {
-    TopLeft = 0,
-    TopMiddle,
-    TopRight,
-    CentreLeft,
-    Centre,
-    CentreRight,
-    BottomLeft,
-    BottomMiddle,
-    BottomRight
-};
-
-}  // namespace engine
-
-ARENA_ENUM_NAMES(engine::TextPlacement, {"TopLeft", 0}, {"TopMiddle", 1}, {"TopRight", 2},
-                 {"CentreLeft", 3}, {"Centre", 4}, {"CentreRight", 5}, {"BottomLeft", 6},
-                 {"BottomMiddle", 7}, {"BottomRight", 8});
 
 namespace engine {
 

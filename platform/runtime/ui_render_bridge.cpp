@@ -27,7 +27,7 @@ UiFill FillOf(const Image& image, bool& fromEnd) {
     }
 }
 
-TextAlign AlignOf(TextAlignment a, bool& middle) {
+TextAlign AlignOf(TextPlacement a, bool& middle) {
     int i = static_cast<int>(a);
     middle = i / 3 == 1;
     return static_cast<TextAlign>(i % 3);

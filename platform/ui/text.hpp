@@ -3,22 +3,10 @@
 // The renderer shapes and draws it; layout only needs the rectangle.
 #include <string>
 
-#include "platform/reflect/enum_traits.hpp"
+#include "platform/reflect/text_placement.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace engine {
-
-enum class TextAlignment {
-    TopLeft = 0,
-    TopMiddle,
-    TopRight,
-    CentreLeft,
-    Centre,
-    CentreRight,
-    BottomLeft,
-    BottomMiddle,
-    BottomRight,
-};
 
 class Text : public Graphic {
     ARENA_BEHAVIOUR(Text, Graphic)
@@ -32,7 +20,7 @@ public:
 
     std::string text;
     float fontSize = 36.0f;
-    TextAlignment alignment = TextAlignment::Centre;
+    TextPlacement alignment = TextPlacement::Centre;
     bool richText = true;
 
     GraphicKind Kind() const override { return GraphicKind::Text; }
@@ -44,7 +32,3 @@ public:
 };
 
 }  // namespace engine
-
-ARENA_ENUM_NAMES(engine::TextAlignment, {"TopLeft", 0}, {"TopMiddle", 1}, {"TopRight", 2},
-                 {"CentreLeft", 3}, {"Centre", 4}, {"CentreRight", 5}, {"BottomLeft", 6},
-                 {"BottomMiddle", 7}, {"BottomRight", 8});
