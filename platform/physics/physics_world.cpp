@@ -162,7 +162,8 @@ void PhysicsWorld::WakeUp(BodyId body) {
 
 bool PhysicsWorld::IsSleeping(BodyId body) const {
     const auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::IsSleeping")];
-    return b.rb->getActivationState() == ISLAND_SLEEPING;
+    // An empty kinematic body rests in the library only so that it costs nothing; it never sleeps.
+    return !b.kinematic && b.rb->getActivationState() == ISLAND_SLEEPING;
 }
 
 Pose PhysicsWorld::GetPose(BodyId body) const {
@@ -554,8 +555,8 @@ std::span<const BodyPose> PhysicsWorld::MovedBodies() const {
 
 // ---- queries ------------------------------------------------------------------------------------------
 
-std::optional<RayHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance,
-                                                LayerMask mask, QueryTriggers triggers) const {
+std::optional<RayHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                            QueryTriggers triggers) const {
     return detail::CastRay(*state_, origin, direction, maxDistance, mask, triggers == QueryTriggers::Collide);
 }
 
@@ -566,7 +567,7 @@ int PhysicsWorld::CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, std
 }
 
 std::optional<RayHit> PhysicsWorld::CastSegment(Vec3 start, Vec3 end, LayerMask mask,
-                                                 QueryTriggers triggers) const {
+                                                QueryTriggers triggers) const {
     detail::ValidateVec(start, "start", "PhysicsWorld::CastSegment");
     detail::ValidateVec(end, "end", "PhysicsWorld::CastSegment");
     Vec3 d = end - start;

@@ -266,7 +266,10 @@ void WorldState::SeatCollider(std::uint32_t slot) {
         c.object.reset();
     }
     UpdateColliderRole(slot);
-    if (!needsOwn) return;
+    if (!needsOwn) {
+        if (c.body != kNone) PlaceEmptyKinematic(c.body);
+        return;
+    }
     if (!c.object) {
         c.object = std::make_unique<btCollisionObject>();
         c.object->setCollisionShape(c.built.shape.get());
@@ -293,6 +296,7 @@ void WorldState::SeatCollider(std::uint32_t slot) {
     } else if (c.inWorld) {
         world->updateSingleAabb(c.object.get());
     }
+    if (c.body != kNone) PlaceEmptyKinematic(c.body);
 }
 
 std::uint32_t WorldState::AddCollider(const ColliderDesc& desc, std::uint32_t body,
@@ -408,6 +412,7 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     if (!b.inWorld) {
         AddObject(b.rb.get());
         b.inWorld = true;
+        if (b.restsWhileEmpty) b.rb->forceActivationState(ISLAND_SLEEPING);
     }
     return slot;
 }
@@ -590,6 +595,7 @@ void WorldState::RebuildBody(std::uint32_t slot) {
     ApplyMassProps(slot);
     UpdateBodyRole(slot);
     for (std::uint32_t c : b.colliders) SeatCollider(c);
+    PlaceEmptyKinematic(slot);
     if (b.inWorld) Refile(*b.rb);
     if (b.sweeping) b.rb->forceActivationState(DISABLE_SIMULATION);
 }
@@ -627,6 +633,25 @@ void WorldState::LeaveSweep(std::uint32_t slot) {
     // now that it takes part.
     ParkSweeping(slot);
     world->updateSingleAabb(b.rb.get());
+}
+
+void WorldState::PlaceEmptyKinematic(std::uint32_t slot) {
+    BodyRec& b = bodies[slot];
+    bool empty = b.kinematic && b.children.empty();
+    b.hasOwnObjects = false;
+    for (std::uint32_t c : b.colliders) {
+        empty = empty && !colliders[c].enabled;
+        b.hasOwnObjects = b.hasOwnObjects || colliders[c].object != nullptr;
+    }
+    const bool was = b.restsWhileEmpty;
+    b.restsWhileEmpty = empty;
+    if (empty) {
+        // It keeps its place in the library's world: leaving and coming back would cost a new
+        // broadphase proxy and reorder the world's objects, and with them the solver's work.
+        b.rb->forceActivationState(ISLAND_SLEEPING);
+    } else if (was) {
+        b.rb->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    }
 }
 
 void WorldState::ApplyMassProps(std::uint32_t slot) {
@@ -692,6 +717,7 @@ void WorldState::SetBodyPose(std::uint32_t slot, const btTransform& t, bool tele
 }
 
 void WorldState::SyncAttachedTriggers(std::uint32_t slot) {
+    if (!bodies[slot].hasOwnObjects) return;
     for (std::uint32_t c : bodies[slot].colliders) {
         ColliderRec& cr = colliders[c];
         if (!cr.object) continue;

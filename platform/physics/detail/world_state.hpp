@@ -61,7 +61,12 @@ struct BodyRec {
     float dragAfterHit = 0.0f;
     bool gravityAfterHit = false;
     bool inWorld = false;
-    bool sweeping = false;  // moved by its own sweep: the solver and pair finding pass it by
+    // Kinematic with no collider switched on (a dead character's, a broken crate's frame): nothing can
+    // meet it, so the library lets it rest, and neither re-bounds it nor derives its speeds at every
+    // step, until one is switched on again; its speeds are kept by the step instead.
+    bool restsWhileEmpty = false;
+    bool hasOwnObjects = false;  // some collider of it has its own library object (a trigger)
+    bool sweeping = false;       // moved by its own sweep: the solver and pair finding pass it by
     bool readdAfterStep = false;
     bool sweptThisStep = false;
     float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
@@ -172,6 +177,9 @@ public:
     void SetBodyPose(std::uint32_t slot, const btTransform& t, bool teleport);
     // Moves the body's triggers with it.
     void SyncAttachedTriggers(std::uint32_t slot);
+    // Lets an empty kinematic body rest in the library's world, or wakes it once it is not empty; and
+    // notes whether any of its colliders has a library object of its own.
+    void PlaceEmptyKinematic(std::uint32_t slot);
     // Hands a swept body over to its own sweeps, and back to the solver. Neither takes it out of the
     // library's world, which would cost allocations at every shot.
     void EnterSweep(std::uint32_t slot);

@@ -61,6 +61,21 @@ Vec3 WorldState::VelocityOfCollider(std::uint32_t c) const {
     return {};
 }
 
+namespace {
+// What the library's step does for a kinematic body it does not let rest, for one it does; a body that
+// has not moved since the last step has no speed, without working out a turn that is not there.
+void KeepKinematicSpeeds(btRigidBody& rb, float dt) {
+    if (!(rb.getWorldTransform() == rb.getInterpolationWorldTransform())) {
+        rb.saveKinematicState(dt);
+        return;
+    }
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+}
+}  // namespace
+
 void WorldState::Step(float dt) {
     lastDt = dt;
     contacts.clear();
@@ -86,6 +101,7 @@ void WorldState::Step(float dt) {
             // The velocity the library will derive for this step from the move since the last one.
             b.preStepVelocity = FromBt(
                 (rb.getWorldTransform().getOrigin() - rb.getInterpolationWorldTransform().getOrigin()) / dt);
+            if (b.restsWhileEmpty) KeepKinematicSpeeds(rb, dt);
         } else {
             btVector3 v = rb.getLinearVelocity();
             b.preStepVelocity = FromBt(v);

@@ -101,6 +101,52 @@ TEST(Bodies, KinematicBodiesIgnoreForcesAndGravity) {
     EXPECT_LT(w.Velocity(b).y, 0.0f);
 }
 
+// A kinematic body with every collider off (a dead character's) meets nothing, so it rests out of the
+// step's way; it still reports the speed of its moves, and takes part again once a collider is back on,
+// whether a solid one or a trigger switched on alone.
+TEST(Bodies, AKinematicBodyWithEveryColliderOffKeepsItsSpeedAndComesBackWhole) {
+    PhysicsWorld w;
+    AddFloor(w);
+    BodyDesc d;
+    d.kinematic = true;
+    d.pose.position = {0, 0.5f, 0};
+    BodyId mover = w.CreateBody(d);
+    ColliderId solid = w.CreateCollider(ColliderDesc::Box({1, 1, 1}), mover);
+    ColliderDesc sensor = ColliderDesc::Sphere(1.0f);
+    sensor.trigger = true;
+    sensor.enabled = false;
+    ColliderId trigger = w.CreateCollider(sensor, mover);
+    BodyAndCollider ball = AddBall(w, {3, 0.5f, 0}, 0.5f);
+    for (int i = 0; i < 100; ++i) w.Step();
+    ASSERT_TRUE(w.IsSleeping(ball.body));
+
+    w.SetEnabled(solid, false);
+    w.MovePose(mover, {{1, 0.5f, 0}, Quat::Identity()});
+    w.Step();
+    EXPECT_NEAR(w.Velocity(mover).x, 1.0f / kDefaultFixedStep, 1e-2f);
+    EXPECT_FALSE(w.IsSleeping(mover));
+    w.Step();
+    EXPECT_EQ(w.Velocity(mover), Vec3{}) << "it has not moved since";
+
+    // A trigger alone brings it back, and the trigger follows its moves.
+    w.SetEnabled(trigger, true);
+    w.MovePose(mover, {{-5, 0.5f, 0}, Quat::Identity()});
+    w.Step();
+    std::vector<ColliderId> found;
+    w.OverlapSphere({-5, 0.5f, 0}, 0.1f, found, kDefaultQueryMask, QueryTriggers::Collide);
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_TRUE(!found.empty() && found[0] == trigger);
+
+    // The solid collider back on, it sweeps the sleeping ball aside.
+    w.SetEnabled(trigger, false);
+    w.SetEnabled(solid, true);
+    for (int i = 0; i <= 40; ++i) {
+        w.MovePose(mover, {{1.0f + 0.1f * static_cast<float>(i), 0.5f, 0}, Quat::Identity()});
+        w.Step();
+    }
+    EXPECT_GT(w.GetPose(ball.body).position.x, 4.5f);
+}
+
 TEST(Bodies, CollidersAddedDisabledAndRemovedAtRunTime) {
     PhysicsWorld w;
     ColliderId floor = AddFloor(w);
