@@ -1,5 +1,7 @@
 #include "platform/render/primitives.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -165,6 +167,50 @@ std::shared_ptr<Mesh> MakePrimitive(PrimitiveType type) {
             return MakeSmallSphere();
     }
     return MakeCube();
+}
+
+namespace {
+
+// Segments around at each detail; the profile's rings follow, so the arcs keep the same step both ways.
+constexpr std::array<int, kShapeDetails> kSegments{24, 12, 8, 6};
+// How far (in pixels) a coarse outline may fall inside the true one: a chord of a circle r pixels in
+// radius split into n segments dips r (1 - cos(pi / n)) below the arc.
+constexpr float kOutlinePixels = 0.4f;
+
+}  // namespace
+
+std::shared_ptr<Mesh> MakeCoarsePrimitive(PrimitiveType type, int detail) {
+    if (detail < 1 || detail >= kShapeDetails) return nullptr;
+    const int n = kSegments[size_t(detail)];
+    switch (type) {
+        case PrimitiveType::SmallSphere:
+            // Its own build (10 around) is already about as coarse as detail 1.
+            if (detail < 2) return nullptr;
+            [[fallthrough]];
+        case PrimitiveType::Sphere:
+            return MakeSphere(n, std::max(3, n / 2));
+        case PrimitiveType::Capsule:
+            return MakeCapsule(n, std::max(2, n / 4));
+        case PrimitiveType::Cylinder:
+            return MakeCylinder(n);
+        case PrimitiveType::Cube:
+        case PrimitiveType::Plane:
+        case PrimitiveType::Quad:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+int ShapeDetailForRadius(float radiusPixels) {
+    static const std::array<float, kShapeDetails> largest = [] {
+        std::array<float, kShapeDetails> r{};
+        for (size_t d = 0; d < r.size(); ++d)
+            r[d] = kOutlinePixels / (1.0f - std::cos(kPi / float(kSegments[d])));
+        return r;
+    }();
+    for (int d = kShapeDetails - 1; d > 0; --d)
+        if (radiusPixels <= largest[size_t(d)]) return d;
+    return 0;
 }
 
 }  // namespace engine
