@@ -33,7 +33,9 @@ uniform float _BendPower;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+#ifdef RIM
 out vec3 v_world;
+#endif
 flat out vec4 v_tint;
 #ifdef LIT
 flat out vec4 v_overlay;
@@ -64,7 +66,9 @@ void main() {
     world.xz += dir * reach * _BendPower * tip * _MaxWidth;
     world.y += _YOffset * reach * tip;
 #endif
+#ifdef RIM
     v_world = world.xyz;
+#endif
     v_normal = mat3(a_model) * n;
     v_uv = a_uv;
     v_color = a_color;
@@ -77,9 +81,13 @@ precision mediump float;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef RIM
 in vec3 v_world;
+#endif
 flat in vec4 v_tint;
+#ifdef TEXTURED
 uniform sampler2D _MainTex;
+#endif
 #ifdef LIT
 flat in vec4 v_overlay;
 flat in vec4 v_rim;
@@ -93,15 +101,21 @@ void main() {
 #ifdef ERROR
     o_color = vec4(1.0, 0.0, 1.0, 1.0);
 #else
+#ifdef TEXTURED
     vec4 base = texture(_MainTex, v_uv) * v_tint * v_color;
+#else
+    vec4 base = v_tint * v_color;
+#endif
 #ifdef LIT
     vec3 n = normalize(v_normal);
     float diffuse = max(dot(n, -u_LightDir), 0.0);
     vec3 rgb = base.rgb * (u_Ambient.rgb + u_LightColor.rgb * diffuse);
     // The overlay colour's alpha says how much of it covers the surface (the hit flash).
     rgb = mix(rgb, v_overlay.rgb, v_overlay.a);
+#ifdef RIM
     float rim = 1.0 - max(dot(n, normalize(u_Eye - v_world)), 0.0);
     rgb += v_rim.rgb * (rim * rim * rim) * v_rim.a;
+#endif
     o_color = vec4(rgb, base.a);
 #else
     o_color = base;
@@ -142,14 +156,16 @@ std::string Compose(std::string_view defines, std::string_view body) {
 
 }  // namespace
 
-ShaderSource BuildShaderSource(std::string_view shaderName, bool skinned) {
+ShaderSource BuildShaderSource(std::string_view shaderName, ShaderVariant variant) {
     const ShaderInfo* info = FindShader(shaderName);
     std::string defines;
-    if (skinned) defines += "#define SKINNED\n";
+    if (variant.skinned) defines += "#define SKINNED\n";
+    if (variant.textured) defines += "#define TEXTURED\n";
     if (!info) {
         defines += "#define ERROR\n";
     } else {
         if (info->lit) defines += "#define LIT\n";
+        if (info->lit && variant.rim) defines += "#define RIM\n";
         if (info->name == "Grass") defines += "#define GRASS\n";
     }
     return {Compose(defines, kMeshVertex), Compose(defines, kMeshFragment)};
