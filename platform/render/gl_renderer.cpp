@@ -76,6 +76,7 @@ struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     uint32_t version = ~0u;
     bool valid = false;
+    bool faceted = false, flatColours = false;  // see gl::ShaderVariant
     gl::Buffer vbo, ibo, skin;
     gl::VertexArray vao;
 };
@@ -121,7 +122,9 @@ struct GlRenderer::Impl {
 
     ProgramEntry& ProgramFor(std::string_view shader, gl::ShaderVariant variant) {
         const ShaderInfo* info = FindShader(shader);
-        if (!info || !info->lit) variant.rim = false;  // only the lit shader has a rim light
+        // Only the lit shader has a light to work out, and the rim light needs it at each pixel.
+        if (!info || !info->lit) variant.rim = variant.faceted = false;
+        if (variant.rim) variant.faceted = false;
         auto& table = programs[variant.Index()];
         if (auto it = table.find(shader); it != table.end()) return it->second;
         if (!info && reportedShaders.insert(std::string(shader)).second)
@@ -192,6 +195,13 @@ struct GlRenderer::Impl {
             if (!g.valid) {
                 if (reportedMeshes.insert(m).second) Log::Error("cannot draw " + problem);
                 return nullptr;
+            }
+            g.faceted = g.flatColours = true;
+            for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+                const Vertex &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]],
+                             &c = m->vertices[m->indices[i + 2]];
+                g.faceted = g.faceted && a.normal == b.normal && a.normal == c.normal;
+                g.flatColours = g.flatColours && a.color == b.color && a.color == c.color;
             }
             if (!g.vao) {
                 g.vao = gl::MakeVertexArray();
@@ -413,6 +423,8 @@ void GlRenderer::Draw(const DrawList& list, const Mat4& viewProjection, Vec3 eye
             gl::ShaderVariant variant;
             variant.skinned = d.bones != nullptr && g->skin;
             variant.textured = d.material->mainTexture != nullptr;
+            variant.faceted = g->faceted && !variant.skinned;
+            variant.flatColours = g->flatColours;
             variant.rim = false;
             for (const InstanceValues& v : values.subspan(d.firstInstance, d.instanceCount))
                 variant.rim = variant.rim || v.rim.a != 0.0f;

@@ -28,9 +28,17 @@ struct ShaderVariant {
     bool skinned = false;
     bool rim = true;       // the rim light; not needed when every instance's rim power is 0
     bool textured = true;  // the main texture; not needed when the material has none (it reads white)
-    int Index() const { return (skinned ? 1 : 0) | (rim ? 2 : 0) | (textured ? 4 : 0); }
+    // Every triangle of the mesh has one normal at all three corners (a box): its light is the same at
+    // every pixel of it, so it is worked out once per corner and not carried to each pixel.
+    bool faceted = false;
+    // Every triangle of the mesh has one colour at all three corners: nothing to blend across it.
+    bool flatColours = false;
+    int Index() const {
+        return (skinned ? 1 : 0) | (rim ? 2 : 0) | (textured ? 4 : 0) | (faceted ? 8 : 0) |
+               (flatColours ? 16 : 0);
+    }
 };
-inline constexpr int kShaderVariants = 8;
+inline constexpr int kShaderVariants = 32;
 
 // The program for a built-in shader name (see shader_info.hpp) in one variant.
 ShaderSource BuildShaderSource(std::string_view shaderName, ShaderVariant variant);
