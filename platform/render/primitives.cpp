@@ -172,7 +172,7 @@ std::shared_ptr<Mesh> MakePrimitive(PrimitiveType type) {
 namespace {
 
 // Segments around at each detail; the profile's rings follow, so the arcs keep the same step both ways.
-constexpr std::array<int, kShapeDetails> kSegments{24, 12, 8, 6};
+constexpr std::array<int, kShapeDetails> kSegments{24, 16, 12, 8, 6};
 // How far (in pixels) a coarse outline may fall inside the true one: a chord of a circle r pixels in
 // radius split into n segments dips r (1 - cos(pi / n)) below the arc.
 constexpr float kOutlinePixels = 0.4f;
@@ -184,8 +184,8 @@ std::shared_ptr<Mesh> MakeCoarsePrimitive(PrimitiveType type, int detail) {
     const int n = kSegments[size_t(detail)];
     switch (type) {
         case PrimitiveType::SmallSphere:
-            // Its own build (10 around) is already about as coarse as detail 1.
-            if (detail < 2) return nullptr;
+            // Its own build (10 around) is already about as coarse as detail 2.
+            if (detail < 3) return nullptr;
             [[fallthrough]];
         case PrimitiveType::Sphere:
             return MakeSphere(n, std::max(3, n / 2));

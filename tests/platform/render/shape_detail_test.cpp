@@ -50,16 +50,17 @@ TEST_F(ShapeDetail, TheGirthOnScreenPicksTheBuild) {
         const char* what;
     };
     const Case cases[] = {
-        {MeshShape::Capsule, {0.14f, 0.3f, 0.14f}, 3, 0, "a forearm close up, 19 px across its radius"},
-        {MeshShape::Capsule, {0.14f, 0.3f, 0.14f}, 8, 1, "the same forearm at 8 units, 7 px"},
-        {MeshShape::Capsule, {0.14f, 0.3f, 0.14f}, 20, 3, "the same forearm at the fight's distance"},
-        {MeshShape::Capsule, {0.14f, 6.0f, 0.14f}, 20, 3, "a long thin pole counts as thin"},
+        {MeshShape::Capsule, {0.14f, 0.3f, 0.14f}, 1.5f, 0, "a forearm close up, 39 px across its radius"},
+        {MeshShape::Capsule, {0.14f, 0.3f, 0.14f}, 4, 1, "the same forearm at 4 units, 15 px"},
+        {MeshShape::Capsule, {0.14f, 0.3f, 0.14f}, 8, 2, "the same forearm at 8 units, 7 px"},
+        {MeshShape::Capsule, {0.14f, 0.3f, 0.14f}, 20, 4, "the same forearm at the fight's distance"},
+        {MeshShape::Capsule, {0.14f, 6.0f, 0.14f}, 20, 4, "a long thin pole counts as thin"},
         {MeshShape::Capsule, {2.0f, 0.3f, 2.0f}, 20, 0, "a wide flat disc counts as wide"},
-        {MeshShape::Sphere, {0.4f, 0.4f, 0.4f}, 20, 1, "a head at the fight's distance, 8 px"},
-        {MeshShape::Sphere, {0.12f, 0.12f, 0.12f}, 20, 3, "a hand"},
-        {MeshShape::Cylinder, {0.3f, 0.12f, 0.3f}, 20, 1, "a crown, 6 px"},
+        {MeshShape::Sphere, {0.4f, 0.4f, 0.4f}, 20, 2, "a head at the fight's distance, 8 px"},
+        {MeshShape::Sphere, {0.12f, 0.12f, 0.12f}, 20, 4, "a hand"},
+        {MeshShape::Cylinder, {0.3f, 0.12f, 0.3f}, 20, 2, "a crown, 6 px"},
         {MeshShape::SmallSphere, {0.12f, 0.12f, 0.12f}, 4, 0, "a bullet close up keeps its own build"},
-        {MeshShape::SmallSphere, {0.12f, 0.12f, 0.12f}, 20, 3, "a bullet far away"},
+        {MeshShape::SmallSphere, {0.12f, 0.12f, 0.12f}, 20, 4, "a bullet far away"},
         {MeshShape::Cube, {0.1f, 0.1f, 0.1f}, 200, 0, "a cube has one build"},
     };
     for (const Case& c : cases) {
