@@ -37,8 +37,13 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
 template <class Profile>
 void AddLathe(Mesh& m, int segments, int rings, Profile profile) {
     auto base = static_cast<uint32_t>(m.vertices.size());
+    // A ring of no radius (a pole) meets the next in one triangle per segment, not two: the second
+    // would have no area, and a software renderer would still carry it through its vertex stage.
+    constexpr int kMaxRings = 64;
+    bool pole[kMaxRings + 1] = {};
     for (int i = 0; i <= rings; ++i) {
         auto [radius, y, n2] = profile(i);
+        if (i <= kMaxRings) pole[i] = std::abs(radius) < 1e-6f;
         for (int s = 0; s <= segments; ++s) {
             float a = 2.0f * kPi * float(s) / float(segments);
             float ca = std::cos(a), sa = std::sin(a);
@@ -51,7 +56,11 @@ void AddLathe(Mesh& m, int segments, int rings, Profile profile) {
     for (int i = 0; i < rings; ++i)
         for (int s = 0; s < segments; ++s) {
             uint32_t a = base + uint32_t(i) * row + uint32_t(s), b = a + 1, c = a + row, d = c + 1;
-            for (uint32_t k : {a, c, b, b, c, d}) m.indices.push_back(k);
+            const bool low = i <= kMaxRings && pole[i], high = i + 1 <= kMaxRings && pole[i + 1];
+            if (!low)
+                for (uint32_t k : {a, c, b}) m.indices.push_back(k);
+            if (!high)
+                for (uint32_t k : {b, c, d}) m.indices.push_back(k);
         }
 }
 
