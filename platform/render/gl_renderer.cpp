@@ -76,6 +76,7 @@ struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     uint32_t version = ~0u;
     bool valid = false;
+    bool faceted = false, flatColours = false;  // see gl::ShaderVariant
     gl::Buffer vbo, ibo, skin;
     gl::VertexArray vao;
 };
@@ -105,7 +106,7 @@ void SetupVertexAttributes() {
 }  // namespace
 
 struct GlRenderer::Impl {
-    std::map<std::string, ProgramEntry, std::less<>> programs[2];  // [skinned]
+    std::map<std::string, ProgramEntry, std::less<>> programs[gl::kShaderVariants];  // by variant
     std::set<std::string, std::less<>> reportedShaders;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
@@ -119,16 +120,19 @@ struct GlRenderer::Impl {
     int origin[2] = {0, 0};  // the game screen's corner inside the target
     std::set<const Mesh*> reportedMeshes;
 
-    ProgramEntry& ProgramFor(std::string_view shader, bool skinned) {
-        auto& table = programs[skinned ? 1 : 0];
-        if (auto it = table.find(shader); it != table.end()) return it->second;
+    ProgramEntry& ProgramFor(std::string_view shader, gl::ShaderVariant variant) {
         const ShaderInfo* info = FindShader(shader);
+        // Only the lit shader has a light to work out, and the rim light needs it at each pixel.
+        if (!info || !info->lit) variant.rim = variant.faceted = false;
+        if (variant.rim) variant.faceted = false;
+        auto& table = programs[variant.Index()];
+        if (auto it = table.find(shader); it != table.end()) return it->second;
         if (!info && reportedShaders.insert(std::string(shader)).second)
             Log::Error("material shader '" + std::string(shader) +
                        "' is not a known shader; drawn in magenta");
         ProgramEntry e;
         e.info = info ? info : &ErrorShader();
-        e.program = Link(gl::BuildShaderSource(shader, skinned), shader);
+        e.program = Link(gl::BuildShaderSource(shader, variant), shader);
         GLuint p = e.program.get();
         e.viewProj = glGetUniformLocation(p, "u_ViewProj");
         e.lightDir = glGetUniformLocation(p, "u_LightDir");
@@ -191,6 +195,13 @@ struct GlRenderer::Impl {
             if (!g.valid) {
                 if (reportedMeshes.insert(m).second) Log::Error("cannot draw " + problem);
                 return nullptr;
+            }
+            g.faceted = g.flatColours = true;
+            for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+                const Vertex &a = m->vertices[m->indices[i]], &b = m->vertices[m->indices[i + 1]],
+                             &c = m->vertices[m->indices[i + 2]];
+                g.faceted = g.faceted && a.normal == b.normal && a.normal == c.normal;
+                g.flatColours = g.flatColours && a.color == b.color && a.color == c.color;
             }
             if (!g.vao) {
                 g.vao = gl::MakeVertexArray();
@@ -360,10 +371,10 @@ void GlRenderer::Draw(const DrawList& list, const Mat4& viewProjection, Vec3 eye
     glDepthFunc(GL_LEQUAL);
 
     auto instances = list.Instances();
+    auto values = list.InstanceValuesOf();
     if (!instances.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo.get());
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size_bytes()), instances.data(), GL_STREAM_DRAW);
-        auto values = list.InstanceValuesOf();
         glBindBuffer(GL_ARRAY_BUFFER, s.valuesVbo.get());
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values.size_bytes()), values.data(), GL_STREAM_DRAW);
     }
@@ -409,10 +420,17 @@ void GlRenderer::Draw(const DrawList& list, const Mat4& viewProjection, Vec3 eye
             if (!g) continue;
             SubMesh sub = (*d.mesh)->GetSubMesh(d.subMesh);
             if (sub.indexCount == 0) continue;
-            bool skinned = d.bones != nullptr && g->skin;
-            ProgramEntry& p = s.ProgramFor(d.material->shader, skinned);
+            gl::ShaderVariant variant;
+            variant.skinned = d.bones != nullptr && g->skin;
+            variant.textured = d.material->mainTexture != nullptr;
+            variant.faceted = g->faceted && !variant.skinned;
+            variant.flatColours = g->flatColours;
+            variant.rim = false;
+            for (const InstanceValues& v : values.subspan(d.firstInstance, d.instanceCount))
+                variant.rim = variant.rim || v.rim.a != 0.0f;
+            ProgramEntry& p = s.ProgramFor(d.material->shader, variant);
             use(p, *d.material, nullptr);
-            if (skinned && p.bones >= 0)
+            if (variant.skinned && p.bones >= 0)
                 glUniformMatrix4fv(p.bones, GLsizei(d.boneCount), GL_FALSE, d.bones[0].Data());
             glBindVertexArray(g->vao.get());
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo.get());
@@ -440,15 +458,18 @@ void GlRenderer::Draw(const DrawList& list, const Mat4& viewProjection, Vec3 eye
             stats_.triangles += sub.indexCount / 3 * d.instanceCount;
         } else {
             const DynamicDraw& d = list.Dynamics()[step.index];
-            ProgramEntry& p = s.ProgramFor(d.material->shader, false);
+            // The material's colours, the same for every vertex.
+            const InstanceValues v = ResolveInstanceValues(*d.material, &globals);
+            gl::ShaderVariant variant;
+            variant.textured = (d.texture && *d.texture) || d.material->mainTexture != nullptr;
+            variant.rim = v.rim.a != 0.0f;
+            ProgramEntry& p = s.ProgramFor(d.material->shader, variant);
             use(p, *d.material, d.texture);
             glBindVertexArray(s.dynamicVao.get());
             // Already in world space: the model matrix is the identity, given as constant attributes.
             for (unsigned c = 0; c < 4; ++c)
                 glVertexAttrib4f(gl::kAttrModel + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f,
                                  c == 2 ? 1.f : 0.f, c == 3 ? 1.f : 0.f);
-            // The material's colours, the same for every vertex.
-            const InstanceValues v = ResolveInstanceValues(*d.material, &globals);
             for (unsigned c = 0; c < 3; ++c) {
                 const Color& k = c == 0 ? v.color : c == 1 ? v.overlay : v.rim;
                 glVertexAttrib4f(gl::kAttrValues + c, k.r, k.g, k.b, k.a);

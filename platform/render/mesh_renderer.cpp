@@ -18,6 +18,20 @@ const std::shared_ptr<Mesh>* MeshRenderer::DrawMesh(const RenderView& view) cons
     return nullptr;
 }
 
+const std::shared_ptr<Mesh>* MeshRenderer::AtDetail(const std::shared_ptr<Mesh>* fine, const Mat4& model,
+                                                    Vec3 center, const RenderView& view) const {
+    if (MeshAsset || Shape == MeshShape::None || !(view.pixelsPerUnit > 0.0f)) return fine;
+    const float depth = Vec3::Dot(center - view.position, view.forward);
+    if (!(depth > 0.0f)) return fine;
+    // The round shapes turn about their own y axis: their girth is what the segments around must
+    // follow, so a long thin limb counts as thin.
+    const float across = 0.5f * std::max(Vec3{model.At(0, 0), model.At(1, 0), model.At(2, 0)}.Length(),
+                                         Vec3{model.At(0, 2), model.At(1, 2), model.At(2, 2)}.Length());
+    for (int d = ShapeDetailForRadius(across * view.pixelsPerUnit / depth); d > 0; --d)
+        if (const auto& m = view.defaults->coarse[static_cast<int>(Shape)][d - 1]) return &m;
+    return fine;
+}
+
 namespace {
 // The built-in shapes' boxes, measured once from the shapes themselves.
 const Bounds& ShapeBounds(MeshShape shape) {
@@ -67,7 +81,9 @@ void MeshRenderer::Collect(DrawList& list, const RenderView& view) {
     const float scale = std::max({Vec3{model.At(0, 0), model.At(1, 0), model.At(2, 0)}.Length(),
                                   Vec3{model.At(0, 1), model.At(1, 1), model.At(2, 1)}.Length(),
                                   Vec3{model.At(0, 2), model.At(1, 2), model.At(2, 2)}.Length()});
-    if (!view.SeesSphere(model.ApplyToPoint(local.center), local.extents.Length() * scale)) return;
+    const Vec3 center = model.ApplyToPoint(local.center);
+    if (!view.SeesSphere(center, local.extents.Length() * scale)) return;
+    mesh = AtDetail(mesh, model, center, view);
     const DrawWith with = ChooseDraw(*view.defaults->lit, view.globals);
     RenderQueue queue = QueueOfShader(with.material->shader);
     for (uint32_t s = 0; s < (*mesh)->SubMeshCount(); ++s)

@@ -46,6 +46,9 @@ public:
 protected:
     // The mesh to draw: the asset, else the built-in shape, else nothing.
     const std::shared_ptr<Mesh>* DrawMesh(const RenderView& view) const;
+    // A built-in round shape small on screen draws with a coarser build of itself; `fine` otherwise.
+    const std::shared_ptr<Mesh>* AtDetail(const std::shared_ptr<Mesh>* fine, const Mat4& model, Vec3 center,
+                                          const RenderView& view) const;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/render/primitives.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -35,8 +37,13 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
 template <class Profile>
 void AddLathe(Mesh& m, int segments, int rings, Profile profile) {
     auto base = static_cast<uint32_t>(m.vertices.size());
+    // A ring of no radius (a pole) meets the next in one triangle per segment, not two: the second
+    // would have no area, and a software renderer would still carry it through its vertex stage.
+    constexpr int kMaxRings = 64;
+    bool pole[kMaxRings + 1] = {};
     for (int i = 0; i <= rings; ++i) {
         auto [radius, y, n2] = profile(i);
+        if (i <= kMaxRings) pole[i] = std::abs(radius) < 1e-6f;
         for (int s = 0; s <= segments; ++s) {
             float a = 2.0f * kPi * float(s) / float(segments);
             float ca = std::cos(a), sa = std::sin(a);
@@ -49,7 +56,11 @@ void AddLathe(Mesh& m, int segments, int rings, Profile profile) {
     for (int i = 0; i < rings; ++i)
         for (int s = 0; s < segments; ++s) {
             uint32_t a = base + uint32_t(i) * row + uint32_t(s), b = a + 1, c = a + row, d = c + 1;
-            for (uint32_t k : {a, c, b, b, c, d}) m.indices.push_back(k);
+            const bool low = i <= kMaxRings && pole[i], high = i + 1 <= kMaxRings && pole[i + 1];
+            if (!low)
+                for (uint32_t k : {a, c, b}) m.indices.push_back(k);
+            if (!high)
+                for (uint32_t k : {b, c, d}) m.indices.push_back(k);
         }
 }
 
@@ -165,6 +176,50 @@ std::shared_ptr<Mesh> MakePrimitive(PrimitiveType type) {
             return MakeSmallSphere();
     }
     return MakeCube();
+}
+
+namespace {
+
+// Segments around at each detail; the profile's rings follow, so the arcs keep the same step both ways.
+constexpr std::array<int, kShapeDetails> kSegments{24, 16, 12, 8, 6};
+// How far (in pixels) a coarse outline may fall inside the true one: a chord of a circle r pixels in
+// radius split into n segments dips r (1 - cos(pi / n)) below the arc.
+constexpr float kOutlinePixels = 0.4f;
+
+}  // namespace
+
+std::shared_ptr<Mesh> MakeCoarsePrimitive(PrimitiveType type, int detail) {
+    if (detail < 1 || detail >= kShapeDetails) return nullptr;
+    const int n = kSegments[size_t(detail)];
+    switch (type) {
+        case PrimitiveType::SmallSphere:
+            // Its own build (10 around) is already about as coarse as detail 2.
+            if (detail < 3) return nullptr;
+            [[fallthrough]];
+        case PrimitiveType::Sphere:
+            return MakeSphere(n, std::max(3, n / 2));
+        case PrimitiveType::Capsule:
+            return MakeCapsule(n, std::max(2, n / 4));
+        case PrimitiveType::Cylinder:
+            return MakeCylinder(n);
+        case PrimitiveType::Cube:
+        case PrimitiveType::Plane:
+        case PrimitiveType::Quad:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+int ShapeDetailForRadius(float radiusPixels) {
+    static const std::array<float, kShapeDetails> largest = [] {
+        std::array<float, kShapeDetails> r{};
+        for (size_t d = 0; d < r.size(); ++d)
+            r[d] = kOutlinePixels / (1.0f - std::cos(kPi / float(kSegments[d])));
+        return r;
+    }();
+    for (int d = kShapeDetails - 1; d > 0; --d)
+        if (radiusPixels <= largest[size_t(d)]) return d;
+    return 0;
 }
 
 }  // namespace engine

@@ -14,6 +14,18 @@ enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad, SmallSp
 inline constexpr int kPrimitiveTypeCount = 7;
 
 std::shared_ptr<Mesh> MakePrimitive(PrimitiveType type);
+
+// The round shapes (sphere, capsule, cylinder) also come in coarser builds with fewer segments around,
+// for when one covers only a few pixels on screen: a limb seen from the game's camera is a handful of
+// pixels wide, and the fine build's triangles cost a software renderer more than everything else.
+// Detail 0 is the build MakePrimitive makes; each next detail is coarser.
+inline constexpr int kShapeDetails = 5;
+// The build of `type` at `detail` (1 .. kShapeDetails - 1); null when the shape has none that coarse of
+// its own (flat-faced shapes gain nothing, and the small sphere's own build serves down to detail 2).
+std::shared_ptr<Mesh> MakeCoarsePrimitive(PrimitiveType type, int detail);
+// The coarsest detail whose outline keeps within a fraction of a pixel of the true round outline, for a
+// cross-section `radiusPixels` in radius on screen.
+int ShapeDetailForRadius(float radiusPixels);
 std::shared_ptr<Mesh> MakeCube();
 std::shared_ptr<Mesh> MakeSphere(int segments = 24, int rings = 16);
 std::shared_ptr<Mesh> MakeSmallSphere();

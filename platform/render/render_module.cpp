@@ -1,6 +1,7 @@
 #include "platform/render/render_module.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/core/log.hpp"
@@ -24,8 +25,11 @@ RenderDefaults MakeDefaults() {
     d.sprite = std::make_shared<Material>("Sprite");
     d.particle = std::make_shared<Material>("Particles");
     d.text = std::make_shared<Material>("Text");
-    for (int i = 0; i < kPrimitiveTypeCount; ++i)
+    for (int i = 0; i < kPrimitiveTypeCount; ++i) {
         d.primitives[i] = MakePrimitive(static_cast<PrimitiveType>(i));
+        for (int detail = 1; detail < kShapeDetails; ++detail)
+            d.coarse[i][detail - 1] = MakeCoarsePrimitive(static_cast<PrimitiveType>(i), detail);
+    }
     std::string error;
     d.font = Font::Load(Font::DefaultPath(), error);
     if (!d.font) Log::Error("text will not be drawn: " + error);
@@ -95,6 +99,8 @@ void RenderModule::CollectFor(const Camera& camera) {
     view.defaults = &defaults_;
     view.globals = &globals_;
     view.SetVolume(camera.ViewProjection());
+    view.pixelsPerUnit =
+        float(camera.PixelHeight()) / (2.0f * std::tan(camera.FieldOfView * kDeg2Rad * 0.5f));
     list_.Clear();
     list_.SetEye(view.position, view.forward);
     const SceneObject* only = camera.DrawOnlyUnder.Get();

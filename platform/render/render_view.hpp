@@ -23,6 +23,8 @@ struct RenderDefaults {
     std::shared_ptr<Material> text;                         // 3D text
     std::shared_ptr<Font> font;                             // may be null when no font could be loaded
     std::shared_ptr<Mesh> primitives[kPrimitiveTypeCount];  // by PrimitiveType
+    // The coarser builds of the round shapes, by PrimitiveType and detail - 1; null where there is none.
+    std::shared_ptr<Mesh> coarse[kPrimitiveTypeCount][kShapeDetails - 1];
 };
 
 struct RenderView {
@@ -36,6 +38,10 @@ struct RenderView {
     const RenderDefaults* defaults = nullptr;
     // What a material's unset per-instance values fall back to before the shaders' defaults; may be null.
     const ShaderGlobals* globals = nullptr;
+    // Pixels one world unit covers one unit in front of the camera (the projection's scale on screen),
+    // so a built-in round shape can draw a coarser build when it is small on screen; 0 draws every one
+    // at its finest.
+    float pixelsPerUnit = 0.0f;
 
     // The camera's view volume as six planes (normal x, y, z and offset, normals pointing inwards), so
     // renderers can leave out what the camera cannot see. A view without them sees everything.

@@ -30,10 +30,23 @@ uniform float _YOffset;
 uniform float _MaxWidth;
 uniform float _BendPower;
 #endif
+#ifdef FACETED
+uniform vec3 u_LightDir;
+uniform vec4 u_LightColor;
+uniform vec4 u_Ambient;
+flat out vec3 v_light;
+#else
 out vec3 v_normal;
+#endif
 out vec2 v_uv;
+#ifdef FLAT_COLOURS
+flat out vec4 v_color;
+#else
 out vec4 v_color;
+#endif
+#ifdef RIM
 out vec3 v_world;
+#endif
 flat out vec4 v_tint;
 #ifdef LIT
 flat out vec4 v_overlay;
@@ -64,8 +77,14 @@ void main() {
     world.xz += dir * reach * _BendPower * tip * _MaxWidth;
     world.y += _YOffset * reach * tip;
 #endif
+#ifdef RIM
     v_world = world.xyz;
+#endif
+#ifdef FACETED
+    v_light = u_Ambient.rgb + u_LightColor.rgb * max(dot(normalize(mat3(a_model) * n), -u_LightDir), 0.0);
+#else
     v_normal = mat3(a_model) * n;
+#endif
     v_uv = a_uv;
     v_color = a_color;
     gl_Position = u_ViewProj * world;
@@ -74,18 +93,32 @@ void main() {
 
 constexpr std::string_view kMeshFragment = R"(
 precision mediump float;
+#ifdef FACETED
+flat in vec3 v_light;
+#else
 in vec3 v_normal;
+#endif
 in vec2 v_uv;
+#ifdef FLAT_COLOURS
+flat in vec4 v_color;
+#else
 in vec4 v_color;
+#endif
+#ifdef RIM
 in vec3 v_world;
+#endif
 flat in vec4 v_tint;
+#ifdef TEXTURED
 uniform sampler2D _MainTex;
+#endif
 #ifdef LIT
 flat in vec4 v_overlay;
 flat in vec4 v_rim;
+#ifndef FACETED
 uniform vec3 u_LightDir;
 uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
+#endif
 uniform vec3 u_Eye;
 #endif
 out vec4 o_color;
@@ -93,15 +126,25 @@ void main() {
 #ifdef ERROR
     o_color = vec4(1.0, 0.0, 1.0, 1.0);
 #else
+#ifdef TEXTURED
     vec4 base = texture(_MainTex, v_uv) * v_tint * v_color;
+#else
+    vec4 base = v_tint * v_color;
+#endif
 #ifdef LIT
+#ifdef FACETED
+    vec3 rgb = base.rgb * v_light;
+#else
     vec3 n = normalize(v_normal);
     float diffuse = max(dot(n, -u_LightDir), 0.0);
     vec3 rgb = base.rgb * (u_Ambient.rgb + u_LightColor.rgb * diffuse);
+#endif
     // The overlay colour's alpha says how much of it covers the surface (the hit flash).
     rgb = mix(rgb, v_overlay.rgb, v_overlay.a);
+#ifdef RIM
     float rim = 1.0 - max(dot(n, normalize(u_Eye - v_world)), 0.0);
     rgb += v_rim.rgb * (rim * rim * rim) * v_rim.a;
+#endif
     o_color = vec4(rgb, base.a);
 #else
     o_color = base;
@@ -142,14 +185,19 @@ std::string Compose(std::string_view defines, std::string_view body) {
 
 }  // namespace
 
-ShaderSource BuildShaderSource(std::string_view shaderName, bool skinned) {
+ShaderSource BuildShaderSource(std::string_view shaderName, ShaderVariant variant) {
     const ShaderInfo* info = FindShader(shaderName);
     std::string defines;
-    if (skinned) defines += "#define SKINNED\n";
+    if (variant.skinned) defines += "#define SKINNED\n";
+    if (variant.textured) defines += "#define TEXTURED\n";
+    if (variant.flatColours) defines += "#define FLAT_COLOURS\n";
     if (!info) {
         defines += "#define ERROR\n";
     } else {
         if (info->lit) defines += "#define LIT\n";
+        if (info->lit && variant.rim) defines += "#define RIM\n";
+        // The rim light needs each pixel's normal, so a faceted mesh with one is lit per pixel.
+        if (info->lit && variant.faceted && !variant.rim) defines += "#define FACETED\n";
         if (info->name == "Grass") defines += "#define GRASS\n";
     }
     return {Compose(defines, kMeshVertex), Compose(defines, kMeshFragment)};

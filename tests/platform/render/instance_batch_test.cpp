@@ -135,4 +135,36 @@ TEST_F(InstanceBatching, NeighbouringSpritesOfOneLookDrawAsOneInDepthOrder) {
     EXPECT_TRUE(test::Near(Render().At(48, 48), {0, 255, 0}));
 }
 
+// A draw's program leaves out the rim light when none of its instances has one and the texture when its
+// material has none; one instance with a rim among many still shows it, and a texture still reads.
+TEST_F(InstanceBatching, ARimOrATextureShowsWhereverADrawHasOne) {
+    AddCamera({0, 0, -6});
+    auto shared = std::make_shared<Material>("Standard", Color::Black());
+    MeshRenderer* middle = nullptr;
+    for (float x : {-2.0f, 0.0f, 2.0f}) {
+        MeshRenderer* r = AddCube({x, 0, 0}, shared);
+        r->Shape = MeshShape::Sphere;
+        if (x == 0.0f) middle = r;
+    }
+    auto edgeOf = [&](float x) {
+        const test::Picture pic = Render();
+        // Just inside the middle sphere's outline, where the surface turns away from the eye.
+        const Vec3 s = Camera::Main()->WorldToScreen({x + 0.47f, 0, 0});
+        return pic.At(int(s.x), int(s.y));
+    };
+    EXPECT_TRUE(test::Near(edgeOf(0), {0, 0, 0}));
+    middle->GetMaterial().SetFloat("_OutlinePower", 1.0f);
+    gpu_->ResetStats();
+    const test::Rgba lit = edgeOf(0);
+    EXPECT_EQ(gpu_->Stats().drawCalls, 1u);
+    EXPECT_GT(lit.r, 60) << "the rim light of the one instance that has it";
+    EXPECT_TRUE(test::Near(edgeOf(2), {0, 0, 0})) << "its neighbours have none";
+
+    shared->SetMainColor(Color::White());
+    shared->shader = "Unlit";
+    EXPECT_TRUE(test::Near(edgeOf(2), {255, 255, 255}));
+    shared->mainTexture = std::make_shared<Texture>(1, 1, Color::Green());
+    EXPECT_TRUE(test::Near(edgeOf(2), {0, 255, 0}));
+}
+
 }  // namespace
