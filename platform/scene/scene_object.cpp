@@ -178,22 +178,71 @@ void SceneObject::SetLocalPositionAndRotation(Vec3 p, Quat q) {
     MarkDirty();
 }
 
+// A stale world placement is brought up to date from the root down in one walk: asking each parent in
+// turn (as a recursion would) walks the rest of the chain again at every level, and a bone deep in a
+// character, just written by the animator, is asked this right after its whole chain moved.
+namespace {
+constexpr int kChainMax = 32;  // deeper chains (none in the game) take the recursive way
+}  // namespace
+
 const Mat4& SceneObject::LocalToWorld() const {
-    const uint64_t at = PlacedAt();
-    if (at != worldMatrixAt_) {
-        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    const SceneObject* chain[kChainMax];
+    int n = 0;
+    uint64_t at = placedAt_;
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        at = std::max(at, o->placedAt_);
+        if (n < kChainMax) chain[n] = o;
+        ++n;
+    }
+    if (at == worldMatrixAt_) return localToWorld_;
+    if (n > kChainMax) {
+        const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_->LocalToWorld() * local;
         worldMatrixAt_ = at;
+        return localToWorld_;
+    }
+    uint64_t above = 0;  // the latest stamp from the root down to the current object
+    const Mat4* parentWorld = nullptr;
+    for (int i = n - 1; i >= 0; --i) {
+        const SceneObject& o = *chain[i];
+        above = std::max(above, o.placedAt_);
+        if (above != o.worldMatrixAt_) {
+            const Mat4 local = Mat4::TRS(o.localPosition_, o.localRotation_, o.localScale_);
+            o.localToWorld_ = parentWorld ? *parentWorld * local : local;
+            o.worldMatrixAt_ = above;
+        }
+        parentWorld = &o.localToWorld_;
     }
     return localToWorld_;
 }
 
 Quat SceneObject::Rotation() const {
     if (!parent_) return localRotation_;
-    const uint64_t at = PlacedAt();
-    if (at != worldRotationAt_) {
+    const SceneObject* chain[kChainMax];
+    int n = 0;
+    uint64_t at = placedAt_;
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        at = std::max(at, o->placedAt_);
+        if (n < kChainMax) chain[n] = o;
+        ++n;
+    }
+    if (at == worldRotationAt_) return worldRotation_;
+    if (n > kChainMax) {
         worldRotation_ = parent_->Rotation() * localRotation_;
         worldRotationAt_ = at;
+        return worldRotation_;
+    }
+    // The root's world rotation is its local one and is never kept.
+    uint64_t above = chain[n - 1]->placedAt_;
+    Quat parentWorld = chain[n - 1]->localRotation_;
+    for (int i = n - 2; i >= 0; --i) {
+        const SceneObject& o = *chain[i];
+        above = std::max(above, o.placedAt_);
+        if (above != o.worldRotationAt_) {
+            o.worldRotation_ = parentWorld * o.localRotation_;
+            o.worldRotationAt_ = above;
+        }
+        parentWorld = o.worldRotation_;
     }
     return worldRotation_;
 }
