@@ -32,6 +32,7 @@ struct Quat {
     Quat Normalized() const {
         const float l = std::sqrt(x * x + y * y + z * z + w * w);
         if (l < 1e-12f) return Identity();
+        if (l == 1.0f) return *this;  // what the division would give, without its four divides
         return {x / l, y / l, z / l, w / l};
     }
     void ToAngleAxis(float& degrees, Vec3& axis) const;
