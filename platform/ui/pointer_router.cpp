@@ -39,7 +39,8 @@ void PointerRouter::RefreshCanvases() {
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.Get();
         c->SetScreenSize(screen);
-        if (c->IsLive() && c->GetBehaviour<RectTransform>() && c->Rect().IsCanvasRoot())
+        if (!c->IsLive()) continue;
+        if (const RectTransform* rt = c->GetBehaviour<RectTransform>(); rt && rt->IsCanvasRoot())
             ordered_.push_back(c);
     }
     // World canvases draw with the world, before every screen canvas; then by sort order, ties kept in
