@@ -29,24 +29,10 @@ SceneObject* Scene::CreateRoot(std::string name) {
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject* object) {
-    // From both ends at once: what goes is mostly either among the last made (effects, popups) or the
-    // oldest of the short-lived (bullets leave in the order they were fired, just past the level's own
-    // objects), so either end finds it within a few steps where one end alone walks every bullet.
-    size_t lo = 0, hi = roots_.size();
-    size_t at = hi;
-    while (lo < hi) {
-        if (roots_[--hi].get() == object) {
-            at = hi;
-            break;
-        }
-        if (lo < hi && roots_[lo].get() == object) {
-            at = lo;
-            break;
-        }
-        ++lo;
-    }
-    if (at == roots_.size()) return nullptr;
-    auto it = roots_.begin() + static_cast<std::ptrdiff_t>(at);
+    // From the back: what goes is mostly what came last (bullets, effects, popups).
+    auto rit = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& p) { return p.get() == object; });
+    if (rit == roots_.rend()) return nullptr;
+    auto it = std::prev(rit.base());
     std::unique_ptr<SceneObject> taken = std::move(*it);
     roots_.erase(it);
     return taken;

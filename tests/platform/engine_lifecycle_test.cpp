@@ -168,7 +168,6 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
 }
 
 TEST_F(Lifecycle, RootsLeavingFromEitherEndOrTheMiddleLeaveTheRestInOrder) {
-    // A root leaving is looked for from both ends of the scene's list at once.
     std::vector<SceneObject*> made;
     for (int i = 0; i < 9; ++i) made.push_back(SceneObject::Create("r" + std::to_string(i)));
     const size_t before = boot->RootCount() - made.size();
