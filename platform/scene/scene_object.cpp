@@ -198,8 +198,8 @@ int CollectChain(const SceneObject* o, const SceneObject* (&chain)[kChainMax]) {
 // parent × local for the matrices of a chain, whose bottom rows are exactly 0 0 0 1 (a TRS, and every
 // product of them). The same sums in the same order as the general product, without the terms multiplied
 // by the local matrix's exact zeros and with its one taken as exact: a sum that starts at +0 never holds
-// -0, so adding a zero never changed it. The result is the general product's, to the bit, for a quarter
-// of the work.
+// -0, so adding a zero never changed it. The result is the general product's, to the bit (for finite
+// values), for a quarter of the work.
 Mat4 Compose(const Mat4& parent, const Mat4& local) {
     Mat4 r;
     for (int c = 0; c < 3; ++c)
