@@ -38,12 +38,21 @@ Mat4 Mat4::Scale(Vec3 s) {
 }
 
 Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
-    Mat4 r = Rotate(q);
-    for (int row = 0; row < 3; ++row) {
-        r.m[0][row] *= s.x;
-        r.m[1][row] *= s.y;
-        r.m[2][row] *= s.z;
-    }
+    // Rotate(q) with its columns scaled, written out: every world matrix of the scene graph starts here.
+    // The same expressions as Rotate's, so the same bits.
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 r;
+    r.m[0][0] = (1 - 2 * (yy + zz)) * s.x;
+    r.m[0][1] = (2 * (xy + wz)) * s.x;
+    r.m[0][2] = (2 * (xz - wy)) * s.x;
+    r.m[1][0] = (2 * (xy - wz)) * s.y;
+    r.m[1][1] = (1 - 2 * (xx + zz)) * s.y;
+    r.m[1][2] = (2 * (yz + wx)) * s.y;
+    r.m[2][0] = (2 * (xz + wy)) * s.z;
+    r.m[2][1] = (2 * (yz - wx)) * s.z;
+    r.m[2][2] = (1 - 2 * (xx + yy)) * s.z;
     r.m[3][0] = t.x;
     r.m[3][1] = t.y;
     r.m[3][2] = t.z;

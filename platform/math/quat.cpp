@@ -7,9 +7,24 @@ namespace engine {
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
     float hx = xDeg * kDeg2Rad * 0.5f, hy = yDeg * kDeg2Rad * 0.5f, hz = zDeg * kDeg2Rad * 0.5f;
-    Quat qx{std::sin(hx), 0, 0, std::cos(hx)};
-    Quat qy{0, std::sin(hy), 0, std::cos(hy)};
-    Quat qz{0, 0, std::sin(hz), std::cos(hz)};
+    // The sine of a zero is that zero (its sign kept) and its cosine one, exactly: most rotations the
+    // animator writes turn about one axis, so two of the three pairs are known without the library.
+    auto half = [](float h, float& s, float& c) {
+        if (h == 0.0f) {
+            s = h;
+            c = 1.0f;
+        } else {
+            s = std::sin(h);
+            c = std::cos(h);
+        }
+    };
+    float sx, cx, sy, cy, sz, cz;
+    half(hx, sx, cx);
+    half(hy, sy, cy);
+    half(hz, sz, cz);
+    Quat qx{sx, 0, 0, cx};
+    Quat qy{0, sy, 0, cy};
+    Quat qz{0, 0, sz, cz};
     return qy * qx * qz;
 }
 
@@ -72,12 +87,6 @@ Quat Quat::RotationBetween(Vec3 from, Vec3 to) {
     return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
-Quat Quat::Normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l < 1e-12f) return Identity();
-    return {x / l, y / l, z / l, w / l};
-}
-
 Quat Quat::Lerp(Quat a, Quat b, float t) {
     t = Clamp01(t);
     if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
@@ -96,7 +105,8 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
     float theta = std::acos(std::clamp(d, -1.0f, 1.0f));
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
 }
 
 float Quat::Angle(Quat a, Quat b) {

@@ -28,7 +28,13 @@ struct Quat {
 
     // Euler angles in degrees, each in [0, 360).
     Vec3 EulerAngles() const;
-    Quat Normalized() const;
+    // Inline: every rotation written to the scene graph goes through it.
+    Quat Normalized() const {
+        const float l = std::sqrt(x * x + y * y + z * z + w * w);
+        if (l < 1e-12f) return Identity();
+        if (l == 1.0f) return *this;  // what the division would give, without its four divides
+        return {x / l, y / l, z / l, w / l};
+    }
     void ToAngleAxis(float& degrees, Vec3& axis) const;
 
     constexpr Quat operator*(Quat o) const {

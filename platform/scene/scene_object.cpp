@@ -178,12 +178,63 @@ void SceneObject::SetLocalPositionAndRotation(Vec3 p, Quat q) {
     MarkDirty();
 }
 
+// A stale world placement is brought up to date from the root down in one walk: asking each parent in
+// turn (as a recursion would) walks the rest of the chain again at every level, and a bone deep in a
+// character, just written by the animator, is asked this right after its whole chain moved. The fresh
+// case (the common one) walks the chain once and stores nothing.
+namespace {
+constexpr int kChainMax = 32;  // deeper chains (none in the game) take the recursive way
+
+// This object and its ancestors, nearest first; 0 when the chain is deeper than kChainMax.
+int CollectChain(const SceneObject* o, const SceneObject* (&chain)[kChainMax]) {
+    int n = 0;
+    for (; o; o = o->Parent()) {
+        if (n == kChainMax) return 0;
+        chain[n++] = o;
+    }
+    return n;
+}
+
+// parent × local for the matrices of a chain, whose bottom rows are exactly 0 0 0 1 (a TRS, and every
+// product of them). The same sums in the same order as the general product, without the terms multiplied
+// by the local matrix's exact zeros and with its one taken as exact: a sum that starts at +0 never holds
+// -0, so adding a zero never changed it. The result is the general product's, to the bit (for finite
+// values), for a quarter of the work.
+Mat4 Compose(const Mat4& parent, const Mat4& local) {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 4; ++row)
+            r.m[c][row] = 0.0f + parent.m[0][row] * local.m[c][0] + parent.m[1][row] * local.m[c][1] +
+                          parent.m[2][row] * local.m[c][2];
+    for (int row = 0; row < 4; ++row)
+        r.m[3][row] = 0.0f + parent.m[0][row] * local.m[3][0] + parent.m[1][row] * local.m[3][1] +
+                      parent.m[2][row] * local.m[3][2] + parent.m[3][row];
+    return r;
+}
+}  // namespace
+
 const Mat4& SceneObject::LocalToWorld() const {
     const uint64_t at = PlacedAt();
-    if (at != worldMatrixAt_) {
-        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    if (at == worldMatrixAt_) return localToWorld_;
+    const SceneObject* chain[kChainMax];
+    const int n = CollectChain(this, chain);
+    if (n == 0) {
+        localToWorld_ =
+            Compose(parent_->LocalToWorld(), Mat4::TRS(localPosition_, localRotation_, localScale_));
         worldMatrixAt_ = at;
+        return localToWorld_;
+    }
+    uint64_t above = 0;  // the latest stamp from the root down to the current object
+    const Mat4* parentWorld = nullptr;
+    for (int i = n - 1; i >= 0; --i) {
+        const SceneObject& o = *chain[i];
+        above = std::max(above, o.placedAt_);
+        if (above != o.worldMatrixAt_) {
+            const Mat4 local = Mat4::TRS(o.localPosition_, o.localRotation_, o.localScale_);
+            o.localToWorld_ = parentWorld ? Compose(*parentWorld, local) : local;
+            o.worldMatrixAt_ = above;
+        }
+        parentWorld = &o.localToWorld_;
     }
     return localToWorld_;
 }
@@ -191,9 +242,25 @@ const Mat4& SceneObject::LocalToWorld() const {
 Quat SceneObject::Rotation() const {
     if (!parent_) return localRotation_;
     const uint64_t at = PlacedAt();
-    if (at != worldRotationAt_) {
+    if (at == worldRotationAt_) return worldRotation_;
+    const SceneObject* chain[kChainMax];
+    const int n = CollectChain(this, chain);
+    if (n == 0) {
         worldRotation_ = parent_->Rotation() * localRotation_;
         worldRotationAt_ = at;
+        return worldRotation_;
+    }
+    // The root's world rotation is its local one and is never kept.
+    uint64_t above = chain[n - 1]->placedAt_;
+    Quat parentWorld = chain[n - 1]->localRotation_;
+    for (int i = n - 2; i >= 0; --i) {
+        const SceneObject& o = *chain[i];
+        above = std::max(above, o.placedAt_);
+        if (above != o.worldRotationAt_) {
+            o.worldRotation_ = parentWorld * o.localRotation_;
+            o.worldRotationAt_ = above;
+        }
+        parentWorld = o.worldRotation_;
     }
     return worldRotation_;
 }

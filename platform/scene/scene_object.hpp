@@ -174,14 +174,10 @@ private:
     bool pending_ = false;  // being built by MakeCopy: hooks wait until the copy is complete
     bool destroying_ = false;
     Scene* scene_ = nullptr;
-    SceneObject* parent_ = nullptr;
     ObjectPool* pool_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 
-    Vec3 localPosition_;
-    Quat localRotation_;
-    Vec3 localScale_ = Vec3::One();
     // A move stamps only the object moved, with the process-wide change counter; the latest stamp on the
     // way up is when its world placement last changed. So a move costs the same however many objects
     // hang below (a bone written by the animator re-marked its whole subtree before).
@@ -190,13 +186,19 @@ private:
         for (const SceneObject* p = parent_; p; p = p->parent_) at = std::max(at, p->placedAt_);
         return at;
     }
-    mutable Mat4 localToWorld_;
-    mutable uint64_t worldMatrixAt_ = ~uint64_t{0};  // PlacedAt() when localToWorld_ was worked out
-    // The world rotation, kept the same way: bones and IK ask for it many times a frame, and working it
-    // out walks every ancestor.
-    mutable Quat worldRotation_;
-    mutable uint64_t worldRotationAt_ = ~uint64_t{0};
+    // The walk up a chain reads only these two of each ancestor: together they always sit in one cache
+    // line.
+    alignas(16) SceneObject* parent_ = nullptr;
     uint64_t placedAt_ = 0;
+    mutable uint64_t worldMatrixAt_ = ~uint64_t{0};  // PlacedAt() when localToWorld_ was worked out
+    // The world rotation is kept the same way: bones and IK ask for it many times a frame, and working it
+    // out walks every ancestor.
+    mutable uint64_t worldRotationAt_ = ~uint64_t{0};
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    mutable Quat worldRotation_;
+    mutable Mat4 localToWorld_;
 };
 
 template <class T>

@@ -39,7 +39,8 @@ void PointerRouter::RefreshCanvases() {
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.Get();
         c->SetScreenSize(screen);
-        if (c->IsLive() && c->GetBehaviour<RectTransform>() && c->Rect().IsCanvasRoot())
+        if (!c->IsLive()) continue;
+        if (const RectTransform* rt = c->GetBehaviour<RectTransform>(); rt && rt->IsCanvasRoot())
             ordered_.push_back(c);
     }
     // World canvases draw with the world, before every screen canvas; then by sort order, ties kept in
@@ -93,10 +94,30 @@ void PointerRouter::WalkCanvas(Canvas& canvas, WalkState& state) {
             root.SetLocalPosition({state.half.x, state.half.y, p.z});
         if (root.LocalScale() != Vec3{k, k, 1}) root.SetLocalScale({k, k, 1});
     }
+    if (state.pass == Pass::Layout) {
+        LayOut(root, canvas.RootRect());
+        return;
+    }
     Node node;
     node.rect = canvas.RootRect();
     node.group = CanvasGroup::Apply(root, CanvasGroupState{});
     Visit(root, node, state);
+}
+
+// The layout pass only places elements: it reads no graphic, mask or group, and composes no transform,
+// so it walks the tree without them (it runs every frame; the other passes only when drawing or hit).
+void PointerRouter::LayOut(SceneObject& object, const Rect& rect) {
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject* c = object.Child(i);
+        if (!c->ActiveFlag()) continue;
+        RectTransform* rt = FindRect(*c);
+        if (!rt) continue;
+        const RectTransform::Placement p = rt->PlaceIn(rect);
+        const Vec3 lp = c->LocalPosition();
+        if (lp.x != p.localPosition.x || lp.y != p.localPosition.y)
+            c->SetLocalPosition({p.localPosition.x, p.localPosition.y, lp.z});
+        LayOut(*c, p.rect);
+    }
 }
 
 void PointerRouter::Visit(SceneObject& object, const Node& node, WalkState& state) {

@@ -86,6 +86,7 @@ private:
     void RefreshCanvases();
     void WalkCanvas(Canvas& canvas, WalkState& state);
     void Visit(SceneObject& object, const Node& node, WalkState& state);
+    void LayOut(SceneObject& object, const Rect& rect);
 
     void ProcessPress(Vec2 position);
     void ProcessMove(Vec2 position);

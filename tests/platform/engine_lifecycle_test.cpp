@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/engine_fixture.hpp"
 
 using namespace engine;
@@ -160,7 +163,19 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(ref.IsEmpty());  // the plain reference test still says "set"
-    EXPECT_EQ(trace, (std::vector<std::string>{"o.OnPhysicsStep", "o.OnFrame", "o.OnAfterFrame", "o.OnSwitchedOff", "o.OnDestroyed"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"o.OnPhysicsStep", "o.OnFrame", "o.OnAfterFrame",
+                                               "o.OnSwitchedOff", "o.OnDestroyed"}));
+}
+
+TEST_F(Lifecycle, RootsLeavingFromEitherEndOrTheMiddleLeaveTheRestInOrder) {
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 9; ++i) made.push_back(SceneObject::Create("r" + std::to_string(i)));
+    const size_t before = boot->RootCount() - made.size();
+    for (size_t i : {size_t{0}, size_t{8}, size_t{4}, size_t{1}, size_t{7}}) Destroy(made[i]);
+    engine.Tick();
+    std::vector<std::string> left;
+    for (size_t i = before; i < boot->RootCount(); ++i) left.push_back(boot->Root(i)->Name());
+    EXPECT_EQ(left, (std::vector<std::string>{"r2", "r3", "r5", "r6"}));
 }
 
 TEST_F(Lifecycle, DestroyingABehaviourLeavesItsObject) {

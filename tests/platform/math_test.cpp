@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "platform/math/math.hpp"
 
 using namespace engine;
@@ -20,6 +25,23 @@ TEST(Math, EulerAppliesRollThenPitchThenYaw) {
     Quat q = Quat::Euler(30, 40, 50);
     Quat expected = Quat::Euler(0, 40, 0) * Quat::Euler(30, 0, 0) * Quat::Euler(0, 0, 50);
     ExpectNear(q * Vec3(1, 2, 3), expected * Vec3(1, 2, 3));
+}
+
+TEST(Math, EulerOfZeroAnglesIsTheLibrarySineAndCosine) {
+    // Euler takes the sine of a zero angle as that zero (its sign kept) and its cosine as one, without the
+    // library; the result must be the library's to the bit.
+    const auto viaLibrary = [](float x, float y, float z) {
+        const float hx = x * kDeg2Rad * 0.5f, hy = y * kDeg2Rad * 0.5f, hz = z * kDeg2Rad * 0.5f;
+        return Quat{0, std::sin(hy), 0, std::cos(hy)} * Quat{std::sin(hx), 0, 0, std::cos(hx)} *
+               Quat{0, 0, std::sin(hz), std::cos(hz)};
+    };
+    const float cases[][3] = {{0, 0, 0},      {-0.0f, 0, 0}, {0, -0.0f, 7},
+                              {12, 0, -0.0f}, {-3, 45, 0},   {1, 2, 3}};
+    for (const auto& c : cases) {
+        const Quat got = Quat::Euler(c[0], c[1], c[2]), want = viaLibrary(c[0], c[1], c[2]);
+        using Bits = std::array<uint32_t, 4>;
+        EXPECT_EQ(std::bit_cast<Bits>(got), std::bit_cast<Bits>(want)) << c[0] << " " << c[1] << " " << c[2];
+    }
 }
 
 TEST(Math, EulerAnglesRoundTrip) {

@@ -2,7 +2,12 @@
 // rotation and matrix, however often they were asked for before.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/scene/scene_object.hpp"
 #include "support/engine_fixture.hpp"
@@ -89,6 +94,56 @@ TEST_F(Placement, WorldKeptThroughAReparentUnderATurnedParent) {
     EXPECT_LT(Vec3::Distance(hand->Position(), at), 1e-4f);
     other->SetLocalRotation(Quat::Identity());
     EXPECT_LT(Quat::Angle(hand->Rotation(), hand->LocalRotation()), 0.01f);
+}
+
+// The world matrix and rotation worked out the plain way: the parent's (recursively) times the own TRS, by
+// the general 4 x 4 product.
+Mat4 RecursiveWorld(const SceneObject& o) {
+    const Mat4 local = Mat4::TRS(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
+    return o.Parent() ? RecursiveWorld(*o.Parent()) * local : local;
+}
+Quat RecursiveRotation(const SceneObject& o) {
+    return o.Parent() ? RecursiveRotation(*o.Parent()) * o.LocalRotation() : o.LocalRotation();
+}
+bool SameBits(const Mat4& a, const Mat4& b) {
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+bool SameBits(Quat a, Quat b) {
+    return std::bit_cast<std::array<uint32_t, 4>>(a) == std::bit_cast<std::array<uint32_t, 4>>(b);
+}
+
+// Kept placements are brought up to date in one walk from the root down, with a product that skips the
+// zeros of a TRS: the answers must be the plain recursion's to the bit (the fight depends on them), on a
+// chain short enough for the walk and on one too deep for it, whichever link moved and in whatever order
+// the chain is asked.
+TEST_F(Placement, KeptWorldPlacementsAreThePlainProductToTheBit) {
+    for (const int depth : {6, 40}) {
+        SCOPED_TRACE(depth);
+        std::vector<SceneObject*> chain{SceneObject::Create("Chain")};
+        for (int i = 1; i < depth; ++i) chain.push_back(chain.back()->CreateChild("Link"));
+        for (int i = 0; i < depth; ++i) {
+            const float f = static_cast<float>(i);
+            chain[static_cast<size_t>(i)]->SetLocalPositionAndRotation(
+                {0.3f * f - 1.0f, -0.7f, 0.11f * f}, Quat::Euler(13.0f * f, -7.0f * f, 29.0f));
+            chain[static_cast<size_t>(i)]->SetLocalScale({1.0f, 0.9f + 0.01f * f, i % 3 == 0 ? -1.0f : 1.1f});
+        }
+        auto expectPlain = [&](const char* what) {
+            SCOPED_TRACE(what);
+            // Deepest first, then from the top: the second pass finds everything fresh.
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                EXPECT_TRUE(SameBits((*it)->LocalToWorld(), RecursiveWorld(**it)));
+                EXPECT_TRUE(SameBits((*it)->Rotation(), RecursiveRotation(**it)));
+            }
+            for (SceneObject* o : chain) EXPECT_TRUE(SameBits(o->LocalToWorld(), RecursiveWorld(*o)));
+        };
+        expectPlain("first ask");
+        chain[static_cast<size_t>(depth / 2)]->SetLocalRotation(Quat::Euler(0, 0, -33));
+        (void)chain[static_cast<size_t>(depth / 2 + 1)]->LocalToWorld();  // part of the chain fresh again
+        chain[1]->SetLocalPosition({2, 3, 4});
+        expectPlain("two links moved");
+        chain.back()->SetRotation(Quat::Euler(10, 20, 30));
+        expectPlain("the end turned in world");
+    }
 }
 
 }  // namespace
