@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "combat/ai/fight_reach.hpp"
+#include "platform/ai/behaviour_tree.hpp"
 #include "platform/core/log.hpp"
 #include "platform/navigation/nav_agent_behaviour.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -166,6 +168,8 @@ void Player::PickupGun(const PlayerGunDefinition* playerGunDefinition) {
     gun->FriendlyName = playerGunDefinition->friendlyName;
     gun->OwnerPlayer = this;
     GunSpeedMul = gun->PlayerSpeedMul;
+    if (auto* tree = GetBehaviour<engine::BehaviourTree>())
+        KeepFightDistanceInReach(*tree, gun->ShootDistance);
     lookDirection = Obj().Forward();
     LookAtPosition = Obj().Position() + lookDirection * gun->ShootDistance;
 }

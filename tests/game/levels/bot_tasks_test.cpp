@@ -1,10 +1,11 @@
-// The bots' own tasks on the real templates: picking a pickup by kind, seeing past cover, and walking
-// round a block to a point from which the target is in view.
+// The bots' own tasks on the real templates: picking a pickup by kind, seeing past cover, walking round
+// a block to a point from which the target is in view, and holding a fight within the gun's reach.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "combat/ai/ai_tasks.hpp"
+#include "combat/ai/fight_reach.hpp"
 #include "combat/ai/sight.hpp"
 #include "combat/pickups/health_collectible.hpp"
 #include "platform/ai/behaviour_tree.hpp"
@@ -126,6 +127,42 @@ TEST_F(BotTasks, FlankTargetWalksRoundCoverToAPointWithAViewOfTheTarget) {
     BehaviourTree* agentless = Tree(user, R"({"type": "FlankTarget", "target": {"var": "Target"}})");
     agentless->Variables().SetObject("Target", &bot->Obj());
     EXPECT_EQ(Answer(agentless), TaskStatus::Failure);
+}
+
+}  // namespace
+
+namespace {
+
+// A bot that holds its fight farther off than its gun reaches stands watching its target and never
+// fires; two such bots would watch each other for the rest of a match.
+TEST_F(BotTasks, ABotHoldsItsFightInsideTheReachOfTheGunInHand) {
+    Player* bot = Bot();
+    // The bot's own tree, given a graph that holds its fight ten metres off.
+    auto* tree = bot->Obj().GetBehaviour<BehaviourTree>();
+    ASSERT_NE(tree, nullptr);
+    tree->SetGraph(engine::BehaviourTreeAsset::Parse(
+        R"({"variables": [{"name": "MaxWithinDistance", "type": "float", "value": 10}],
+            "root": {"type": "Wait", "duration": 1}})",
+        runtime.Trees().Tasks()));
+    auto held = [&] { return std::get<float>(tree->Variables().Find("MaxWithinDistance")->value); };
+    struct Case {
+        float reach, hold;
+    } cases[] = {{7, 7 * kFightInsideReach}, {10, 10 * kFightInsideReach}, {14, 10}, {20, 10}};
+    for (const Case& c : cases) {
+        KeepFightDistanceInReach(*tree, c.reach);
+        EXPECT_FLOAT_EQ(held(), c.hold) << "a gun reaching " << c.reach;
+    }
+
+    // Taking up a gun applies it: the pistol reaches ten metres.
+    bot->PickupGun(pistol.get());
+    EXPECT_FLOAT_EQ(held(), 10 * kFightInsideReach);
+
+    // A tree with no holding distance of its own gets none.
+    auto* other = SceneObject::Create("plain")->AddBehaviour<BehaviourTree>();
+    other->SetGraph(engine::BehaviourTreeAsset::Parse(R"({"root": {"type": "Wait", "duration": 1}})",
+                                                      runtime.Trees().Tasks()));
+    KeepFightDistanceInReach(*other, 7);
+    EXPECT_EQ(other->Variables().Find("MaxWithinDistance"), nullptr);
 }
 
 }  // namespace
