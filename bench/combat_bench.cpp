@@ -152,6 +152,17 @@ void BM_CombatFrame_Debris(benchmark::State& state) {
         return true;
     });
     TimeFrames(state, [&arena] { TimedTick(arena->Engine()); });
+    int stowedAtEnd = 0, awakeAtEnd = 0;
+    arena->Engine().VisitActive([&](engine::SceneObject& o) {
+        if (o.Layer() == engine::kRaySkippedLayer || o.Layer() == SettlingPiece::kSettledLayer)
+            if (auto* b = o.GetBehaviour<engine::PhysicsBody>()) {
+                stowedAtEnd += b->IsStowed();
+                awakeAtEnd += !b->IsSleeping();
+            }
+        return true;
+    });
+    state.counters["stowed_at_end"] = stowedAtEnd;
+    state.counters["awake_at_end"] = awakeAtEnd;
     state.counters["pieces"] = pieces;
     state.counters["asleep_at_start"] = asleep;
     state.counters["bullets"] = arena->Bullets();

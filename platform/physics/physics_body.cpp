@@ -21,6 +21,7 @@ void PhysicsBody::Reflect(TypeBuilder<PhysicsBody>& t) {
         .Field("sweptPath", &PhysicsBody::sweptPath)
         .Field("dragAfterHit", &PhysicsBody::dragAfterHit)
         .Field("gravityAfterHit", &PhysicsBody::gravityAfterHit)
+        .Field("stowWhenAsleep", &PhysicsBody::stowWhenAsleep)
         .Field("constraints", &PhysicsBody::constraints);
 }
 
@@ -80,6 +81,14 @@ void PhysicsBody::SetKinematic(bool k) {
 void PhysicsBody::SetUseGravity(bool g) {
     useGravity = g;
     if (PhysicsWorld* w = WorldOf(*this)) w->SetUseGravity(id_, g);
+}
+void PhysicsBody::SetStowWhenAsleep(bool stow) {
+    stowWhenAsleep = stow;
+    if (PhysicsWorld* w = WorldOf(*this)) w->SetStowWhenAsleep(id_, stow);
+}
+bool PhysicsBody::IsStowed() const {
+    PhysicsWorld* w = WorldOf(*this);
+    return w && w->IsStowed(id_);
 }
 void PhysicsBody::Sleep() {
     if (PhysicsWorld* w = WorldOf(*this)) w->Sleep(id_);

@@ -21,6 +21,9 @@ public:
     float dragAfterHit = 0.0f;
     bool gravityAfterHit = false;
     int32_t constraints = kFreezeNone;
+    // Asleep for a while, the body waits outside the simulation until something comes near (see
+    // BodyDesc::stowWhenAsleep): for scenery that is rarely touched.
+    bool stowWhenAsleep = false;
 
     static void Reflect(TypeBuilder<PhysicsBody>& t);
 
@@ -38,7 +41,9 @@ public:
     void SetUseGravity(bool g);
     void Sleep();
     void WakeUp();
-    bool IsSleeping() const;
+    bool IsSleeping() const;  // stowed bodies sleep
+    void SetStowWhenAsleep(bool stow);
+    bool IsStowed() const;
     // Teleports the body (and its transform) without implied velocity.
     void SetPosition(Vec3 p);
     BodyId Handle() const { return id_; }

@@ -76,6 +76,7 @@ void PhysicsModule::Register(PhysicsBody& b) {
     d.sweptPath = b.sweptPath;
     d.dragAfterHit = b.dragAfterHit;
     d.gravityAfterHit = b.gravityAfterHit;
+    d.stowWhenAsleep = b.stowWhenAsleep;
     d.constraints = static_cast<uint32_t>(b.constraints);
     d.userData = Pack(b);
     b.id_ = world_.CreateBody(d);

@@ -99,6 +99,11 @@ struct BodyDesc {
     float dragAfterHit = 0.0f;
     bool gravityAfterHit = false;
     std::uint32_t constraints = kFreezeNone;
+    // Once it has slept for a while, the body may wait outside the simulation (stowed) until something
+    // that meets it comes near, a query or sweep crosses it, or it is changed; meanwhile it costs the
+    // step nothing. Every result stays what it would be; it suits scenery that is rarely touched, such
+    // as settled debris. It is never stowed while kinematic, or with a trigger of its own.
+    bool stowWhenAsleep = false;
     std::uint64_t userData = 0;
 };
 
@@ -139,8 +144,8 @@ struct ControllerDesc {
     float height = 2.0f;  // full height, caps included
     float radius = 0.5f;
     float stepHeight = 0.3f;   // tallest ledge walked up without a jump
-    float maxSlope = 45.0f;  // degrees; steeper ground acts as a wall
-    float contactGap = 0.08f;   // gap kept between the capsule and what it touches
+    float maxSlope = 45.0f;    // degrees; steeper ground acts as a wall
+    float contactGap = 0.08f;  // gap kept between the capsule and what it touches
     float minMove = 0.0f;
     int layer = 0;
     std::uint64_t userData = 0;

@@ -81,6 +81,7 @@ bool PhysicsWorld::IsKinematic(BodyId body) const {
 void PhysicsWorld::SetMass(BodyId body, float mass) {
     const char* where = "PhysicsWorld::SetMass";
     auto s = state_->BodySlot(body, where);
+    state_->Unstow(s);
     detail::ValidateFloat(mass, "mass", where);
     if (mass <= 0) Fail(where, "mass " + std::to_string(mass) + " must be positive");
     state_->bodies[s].mass = mass;
@@ -113,6 +114,7 @@ float PhysicsWorld::AngularDrag(BodyId body) const {
 
 void PhysicsWorld::SetUseGravity(BodyId body, bool useGravity) {
     auto s = state_->BodySlot(body, "PhysicsWorld::SetUseGravity");
+    state_->Unstow(s);
     state_->bodies[s].useGravity = useGravity;
     state_->ApplyGravity(s);
     if (useGravity && !state_->bodies[s].kinematic) state_->bodies[s].rb->activate(true);
@@ -124,6 +126,7 @@ bool PhysicsWorld::UsesGravity(BodyId body) const {
 
 void PhysicsWorld::SetConstraints(BodyId body, std::uint32_t constraints) {
     auto s = state_->BodySlot(body, "PhysicsWorld::SetConstraints");
+    state_->Unstow(s);
     if (constraints & ~std::uint32_t(kFreezePosition | kFreezeRotation))
         Fail("PhysicsWorld::SetConstraints", "unknown constraint bits " + std::to_string(constraints));
     state_->bodies[s].constraints = constraints;
@@ -136,6 +139,7 @@ std::uint32_t PhysicsWorld::Constraints(BodyId body) const {
 
 void PhysicsWorld::SetSweptPath(BodyId body, bool swept) {
     auto s = state_->BodySlot(body, "PhysicsWorld::SetSweptPath");
+    state_->Unstow(s);
     auto& b = state_->bodies[s];
     b.sweptPath = swept;
     b.sweptSpent = false;
@@ -156,8 +160,20 @@ void PhysicsWorld::Sleep(BodyId body) {
 }
 
 void PhysicsWorld::WakeUp(BodyId body) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::WakeUp")];
+    auto s = state_->BodySlot(body, "PhysicsWorld::WakeUp");
+    state_->Unstow(s);
+    auto& b = state_->bodies[s];
     if (!b.kinematic) b.rb->activate(true);
+}
+
+void PhysicsWorld::SetStowWhenAsleep(BodyId body, bool stow) {
+    auto s = state_->BodySlot(body, "PhysicsWorld::SetStowWhenAsleep");
+    state_->bodies[s].stowWhenAsleep = stow;
+    if (!stow) state_->Unstow(s);
+}
+
+bool PhysicsWorld::IsStowed(BodyId body) const {
+    return state_->bodies[state_->BodySlot(body, "PhysicsWorld::IsStowed")].stowed;
 }
 
 bool PhysicsWorld::IsSleeping(BodyId body) const {
@@ -188,7 +204,9 @@ Vec3 PhysicsWorld::Velocity(BodyId body) const {
 }
 
 void PhysicsWorld::SetVelocity(BodyId body, Vec3 v) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::SetVelocity")];
+    auto s = state_->BodySlot(body, "PhysicsWorld::SetVelocity");
+    state_->Unstow(s);
+    auto& b = state_->bodies[s];
     detail::ValidateVec(v, "velocity", "PhysicsWorld::SetVelocity");
     if (b.kinematic) return;
     b.rb->setLinearVelocity(ToBt(v) * b.rb->getLinearFactor());
@@ -201,7 +219,9 @@ Vec3 PhysicsWorld::AngularVelocity(BodyId body) const {
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyId body, Vec3 v) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::SetAngularVelocity")];
+    auto s = state_->BodySlot(body, "PhysicsWorld::SetAngularVelocity");
+    state_->Unstow(s);
+    auto& b = state_->bodies[s];
     detail::ValidateVec(v, "angular velocity", "PhysicsWorld::SetAngularVelocity");
     if (b.kinematic) return;
     b.rb->setAngularVelocity(ToBt(v) * b.rb->getAngularFactor());
@@ -209,7 +229,9 @@ void PhysicsWorld::SetAngularVelocity(BodyId body, Vec3 v) {
 }
 
 void PhysicsWorld::AddForce(BodyId body, Vec3 force, ForceKind mode) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddForce")];
+    auto s = state_->BodySlot(body, "PhysicsWorld::AddForce");
+    state_->Unstow(s);
+    auto& b = state_->bodies[s];
     detail::ValidateVec(force, "force", "PhysicsWorld::AddForce");
     if (b.kinematic) return;
     btRigidBody& rb = *b.rb;
@@ -232,7 +254,9 @@ void PhysicsWorld::AddForce(BodyId body, Vec3 force, ForceKind mode) {
 }
 
 void PhysicsWorld::AddForceAt(BodyId body, Vec3 force, Vec3 point, ForceKind mode) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddForceAt")];
+    auto s = state_->BodySlot(body, "PhysicsWorld::AddForceAt");
+    state_->Unstow(s);
+    auto& b = state_->bodies[s];
     detail::ValidateVec(force, "force", "PhysicsWorld::AddForceAt");
     detail::ValidateVec(point, "position", "PhysicsWorld::AddForceAt");
     if (b.kinematic) return;
@@ -257,7 +281,9 @@ void PhysicsWorld::AddForceAt(BodyId body, Vec3 force, Vec3 point, ForceKind mod
 }
 
 void PhysicsWorld::AddTorque(BodyId body, Vec3 torque, ForceKind mode) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::AddTorque")];
+    auto s = state_->BodySlot(body, "PhysicsWorld::AddTorque");
+    state_->Unstow(s);
+    auto& b = state_->bodies[s];
     detail::ValidateVec(torque, "torque", "PhysicsWorld::AddTorque");
     if (b.kinematic) return;
     btRigidBody& rb = *b.rb;
@@ -287,7 +313,9 @@ void PhysicsWorld::AddTorque(BodyId body, Vec3 torque, ForceKind mode) {
 }
 
 void PhysicsWorld::SetConstantForce(BodyId body, Vec3 force) {
-    auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::SetConstantForce")];
+    auto s = state_->BodySlot(body, "PhysicsWorld::SetConstantForce");
+    state_->Unstow(s);
+    auto& b = state_->bodies[s];
     detail::ValidateVec(force, "force", "PhysicsWorld::SetConstantForce");
     b.constantForce = force;
 }

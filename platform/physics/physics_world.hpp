@@ -68,6 +68,9 @@ public:
     void Sleep(BodyId body);
     void WakeUp(BodyId body);
     bool IsSleeping(BodyId body) const;
+    // See BodyDesc::stowWhenAsleep. Turning it off brings a stowed body back.
+    void SetStowWhenAsleep(BodyId body, bool stow);
+    bool IsStowed(BodyId body) const;
 
     Pose GetPose(BodyId body) const;
     // Teleports: the body arrives with no implied velocity.

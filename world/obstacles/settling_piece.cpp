@@ -8,5 +8,8 @@ void SettlingPiece::OnFrame() {
     if (!body || !body->IsSleeping()) return;
     settled_ = true;
     Obj().SetLayer(kSettledLayer);
+    // A floor littered with boards is scenery until someone walks in: resting, the pieces wait outside
+    // the simulation and cost its step nothing.
+    body->SetStowWhenAsleep(true);
     SetEnabled(false);
 }

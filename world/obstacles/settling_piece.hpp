@@ -3,8 +3,9 @@
 // scenery: it moves to the settled pieces' layer, which bullets, spent bullets, loose props and other
 // settled pieces pass by, so shots flying over a floor littered with boards no longer wake and re-solve
 // whole piles, and a kicked board wakes no pile under it. Characters, walls, the floor and pieces still
-// in the air meet it, so a character walking through the boards still kicks them about. Its job done,
-// it switches itself off.
+// in the air meet it, so a character walking through the boards still kicks them about. Its body may
+// then be stowed while it sleeps, so that lying pieces cost the physics step nothing. Its job done, it
+// switches itself off.
 #include "platform/scene/behaviour.hpp"
 
 class SettlingPiece : public engine::Behaviour {

@@ -394,6 +394,17 @@ std::uint32_t WorldState::MoveController(std::uint32_t slot, Vec3 motion) {
     ControllerRec& c = controllers[slot];
     if (!c.enabled) return 0;
     if (motion.Length() < c.desc.minMove) return c.flags;
+    if (AnyStowed()) {
+        // The capsule's sweeps and overlap checks must meet whatever rests on its way.
+        const Vec3 start = c.position + c.desc.center, end = start + motion;
+        const float side = c.desc.radius + c.desc.contactGap;
+        const float up = 0.5f * c.desc.height + c.desc.contactGap + c.desc.stepHeight;
+        btVector3 lo = ToBt(start), hi = ToBt(start);
+        lo.setMin(ToBt(end));
+        hi.setMax(ToBt(end));
+        UnstowWithin(lo - btVector3(side, up, side), hi + btVector3(side, up, side),
+                     colliders[c.collider].role.meets);
+    }
     std::uint32_t flags = Mover(*this, slot).Move(motion);
     PlaceController(slot);
     return flags;

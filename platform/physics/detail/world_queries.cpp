@@ -13,7 +13,7 @@ namespace {
 constexpr float kMaxRayDistance = 10000.0f;
 
 RayHit MakeHit(const WorldState& w, std::uint32_t c, const btVector3& from, const btVector3& to,
-                   float fraction, const btVector3& normal) {
+               float fraction, const btVector3& normal) {
     const ColliderRec& cr = w.colliders[c];
     RayHit h;
     h.collider = w.ColliderHandle(c);
@@ -143,23 +143,33 @@ bool RayEnds(Vec3 origin, Vec3 direction, float maxDistance, const char* where, 
     return true;
 }
 
+void UnstowAlong(WorldState& w, const btVector3& from, const btVector3& to, LayerMask mask) {
+    if (!w.AnyStowed()) return;
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    w.UnstowWithin(lo, hi, mask);
+}
+
 }  // namespace
 
-std::optional<RayHit> CastRay(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
-                                  LayerMask mask, bool triggers) {
+std::optional<RayHit> CastRay(WorldState& w, Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                              bool triggers) {
     btVector3 from, to;
     if (!RayEnds(origin, direction, maxDistance, "PhysicsWorld::CastRay", from, to)) return std::nullopt;
+    UnstowAlong(w, from, to, mask);
     NearestRay cb(w, from, to, mask, triggers);
     w.world->rayTest(from, to, cb);
     if (!cb.hasHit() || cb.collider == kNone) return std::nullopt;
     return MakeHit(w, cb.collider, from, to, cb.m_closestHitFraction, cb.m_hitNormalWorld);
 }
 
-int CastRayAll(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
-               std::vector<RayHit>& out, LayerMask mask, bool triggers) {
+int CastRayAll(WorldState& w, Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
+               LayerMask mask, bool triggers) {
     out.clear();
     btVector3 from, to;
     if (!RayEnds(origin, direction, maxDistance, "PhysicsWorld::CastRayAll", from, to)) return 0;
+    UnstowAlong(w, from, to, mask);
     EveryRay cb(w, from, to, mask, triggers, out);
     w.world->rayTest(from, to, cb);
     std::sort(out.begin(), out.end(),
@@ -175,6 +185,8 @@ int OverlapSphere(WorldState& w, Vec3 center, float radius, std::vector<Collider
     if (radius < 0)
         throw PhysicsError(std::string(where) + ": radius " + std::to_string(radius) + " is negative");
     if (out) out->clear();
+    const btVector3 r(radius, radius, radius);
+    UnstowAlong(w, ToBt(center) - r, ToBt(center) + r, mask);
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -1,5 +1,6 @@
 #pragma once
 // Scene queries over a WorldState: rays and sphere overlaps, filtered by layer mask and trigger flag.
+// Stowed bodies the query could find are brought back first.
 #include <optional>
 #include <vector>
 
@@ -7,9 +8,9 @@
 
 namespace engine::detail {
 
-std::optional<RayHit> CastRay(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
+std::optional<RayHit> CastRay(WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
                                   LayerMask mask, bool triggers);
-int CastRayAll(const WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
+int CastRayAll(WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
                std::vector<RayHit>& out, LayerMask mask, bool triggers);
 // Fills `out` (when given) with each overlapping collider once; returns how many were found.
 int OverlapSphere(WorldState& w, Vec3 center, float radius, std::vector<ColliderId>* out, LayerMask mask,

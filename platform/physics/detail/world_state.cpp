@@ -96,6 +96,8 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     triggers.reserve(64);
     moved.reserve(128);
     spareStandIn = std::make_unique<btSphereShape>(0.1f);
+    held.reserve(64);
+    stowScratch.reserve(64);
 }
 
 WorldState::~WorldState() {
@@ -239,6 +241,7 @@ void WorldState::ReseatCollider(std::uint32_t slot) {
         AddObject(c.object.get());
     }
     if (c.body == kNone || !bodies.Alive(c.body)) return;
+    Unstow(c.body);
     UpdateBodyRole(c.body);
     BodyRec& b = bodies[c.body];
     if (b.inWorld) Refile(*b.rb);
@@ -335,6 +338,7 @@ std::uint32_t WorldState::AddCollider(const ColliderDesc& desc, std::uint32_t bo
 
 void WorldState::ForgetPairsOf(std::uint32_t c) {
     std::erase_if(previous, [c](const LivePair& p) { return p.a == c || p.b == c; });
+    std::erase_if(held, [c](const HeldPair& h) { return h.pair.a == c || h.pair.b == c; });
 }
 
 void WorldState::RemoveCollider(std::uint32_t slot) {
@@ -345,6 +349,7 @@ void WorldState::RemoveCollider(std::uint32_t slot) {
         if (c.body == kNone && c.controller == kNone && !c.trigger) {
             btVector3 lo, hi;
             c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+            UnstowWithin(lo, hi, ~LayerMask{0});
             for (std::uint32_t s = 0; s < bodies.Size(); ++s) {
                 if (!bodies.Alive(s) || !bodies[s].inWorld || bodies[s].rb->isActive()) continue;
                 btVector3 blo, bhi;
@@ -402,6 +407,7 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     rec.sweptPath = d.sweptPath;
     rec.dragAfterHit = d.dragAfterHit;
     rec.gravityAfterHit = d.gravityAfterHit;
+    rec.stowWhenAsleep = d.stowWhenAsleep;
     rec.userData = d.userData;
     std::uint32_t slot = bodies.Insert(std::move(rec));
     BodyRec& b = bodies[slot];
@@ -418,6 +424,7 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
 }
 
 void WorldState::RemoveBody(std::uint32_t slot) {
+    ForgetStowOf(slot);
     BodyRec& b = bodies[slot];
     // Detach the colliders first so that removing them does not rebuild the body over and over.
     std::vector<std::uint32_t> attached;
@@ -558,6 +565,7 @@ void WorldState::Refile(btRigidBody& rb) {
 }
 
 void WorldState::RebuildBody(std::uint32_t slot) {
+    Unstow(slot);
     BodyRec& b = bodies[slot];
     // A body that can no longer take its sweeps goes back to the solver.
     if (b.sweeping && (b.kinematic || !b.sweptPath)) {
@@ -703,6 +711,7 @@ void WorldState::ApplyGravity(std::uint32_t slot) {
 }
 
 void WorldState::SetBodyPose(std::uint32_t slot, const btTransform& t, bool teleport) {
+    Unstow(slot);
     BodyRec& b = bodies[slot];
     if (teleport || !b.kinematic) {
         b.rb->setCenterOfMassTransform(t);

@@ -66,7 +66,13 @@ struct BodyRec {
     // step, until one is switched on again; its speeds are kept by the step instead.
     bool restsWhileEmpty = false;
     bool hasOwnObjects = false;  // some collider of it has its own library object (a trigger)
-    bool sweeping = false;       // moved by its own sweep: the solver and pair finding pass it by
+    // Stowing (see WorldState::Stow): allowed for this body, and whether it is stowed now.
+    bool stowWhenAsleep = false;
+    bool stowed = false;
+    bool activeAtStepStart = false;
+    int restSteps = 0;  // steps it has ended asleep in a row since it was last awake or stowed
+    btDbvtNode* stowLeaf = nullptr;
+    bool sweeping = false;  // moved by its own sweep: the solver and pair finding pass it by
     bool readdAfterStep = false;
     bool sweptThisStep = false;
     float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
@@ -117,6 +123,14 @@ struct SpareShape {
 };
 
 class WorldState;
+
+// A pair a stowed body was part of, held as it was while the body is out of the library's world (and
+// until it has been awake for a step back in it), so that stowing ends no pair and coming back begins
+// none.
+struct HeldPair {
+    LivePair pair;
+    std::uint32_t body = kNone;
+};
 
 // The library's dynamics world with one change to its step: the prediction at the start of a step does
 // only the work whose result is read. The library damps and predicts every body it holds, asleep or
@@ -216,6 +230,29 @@ public:
     bool QueryAccepts(std::uint32_t collider, LayerMask mask, bool triggers) const;
     bool QueryMayAccept(const btCollisionObject* object, LayerMask mask, bool triggers) const;
 
+    // ---- stowing ----
+    // A body allowed to (the pieces of a broken crate once they have settled, say) is stowed once it has
+    // slept for a while: it leaves the library's world, where even asleep it costs every step (the
+    // islands, the pair cache, every ray and box pass through the broadphase), and waits in a tree of
+    // its own. It comes back, still asleep, as soon as anything that meets its layer could reach it: a
+    // body or controller moving near, a sweep, query or controller move whose path crosses its box, a
+    // change made to it, or the static ground under it going. So every result is as if it had stayed.
+    void Stow(std::uint32_t slot);
+    void Unstow(std::uint32_t slot);
+    // Brings back the stowed bodies whose boxes overlap [lo, hi] and whose layers are in `meets`.
+    void UnstowWithin(const btVector3& lo, const btVector3& hi, LayerMask meets);
+    // At a step's start: brings back whatever a moving body (or a controller) may reach in the step.
+    void UnstowNearBody(std::uint32_t slot, float dt);
+    void UnstowNearControllers(float dt);
+    void UnstowNearMover(const btCollisionObject& object, LayerMask meets, float reach);
+    // At a step's end: stows the body if it is allowed to and has slept long enough.
+    void ConsiderStowing(std::uint32_t slot);
+    // Held pairs of bodies back and awake for a step are the library's own again.
+    void ReleaseHeldPairs();
+    // Before a body goes or changes: back in the world, and nothing held for it.
+    void ForgetStowOf(std::uint32_t slot);
+    bool AnyStowed() const { return stowedCount > 0; }
+
     // ---- step ----
     void Step(float dt);
     void StepSweptBodies(float dt);
@@ -256,6 +293,12 @@ public:
     std::vector<ContactEvent> contacts;
     std::vector<TriggerEvent> triggers;
     std::vector<BodyPose> moved;
+
+    btDbvt stowTree;  // the stowed bodies' boxes; a leaf's data is the body slot
+    int stowedCount = 0;
+    LayerMask stowedLayers = 0;  // every layer a stowed body has been on since none was stowed
+    std::vector<HeldPair> held;
+    std::vector<std::uint32_t> stowScratch;
 
     std::vector<SpareBody> spareBodies;
     std::vector<SpareShape> spareShapes;

@@ -97,6 +97,8 @@ void WorldState::Step(float dt) {
         BodyRec& b = bodies[s];
         btRigidBody& rb = *b.rb;
         b.sweptThisStep = false;
+        b.activeAtStepStart = rb.isActive();
+        if (b.stowed) continue;
         if (b.kinematic) {
             // The velocity the library will derive for this step from the move since the last one.
             b.preStepVelocity = FromBt(
@@ -120,6 +122,7 @@ void WorldState::Step(float dt) {
             }
         }
         SyncAttachedTriggers(s);
+        if (stowedCount > 0) UnstowNearBody(s, dt);
     }
     for (std::uint32_t s = 0; s < controllers.Size(); ++s) {
         if (!controllers.Alive(s)) continue;
@@ -127,6 +130,7 @@ void WorldState::Step(float dt) {
         c.velocity = (c.position - c.lastStepPosition) / dt;
         c.lastStepPosition = c.position;
     }
+    if (stowedCount > 0) UnstowNearControllers(dt);
 
     StepSweptBodies(dt);
     world->stepSimulation(dt, 0, dt);
@@ -142,8 +146,10 @@ void WorldState::Step(float dt) {
 
     for (std::uint32_t s = 0; s < bodies.Size(); ++s) {
         if (!bodies.Alive(s)) continue;
-        const BodyRec& b = bodies[s];
-        if (b.kinematic) continue;
+        BodyRec& b = bodies[s];
+        if (b.kinematic || b.stowed) continue;
+        ConsiderStowing(s);
+        if (b.stowed) continue;
         // Whatever the step moved was placed by the solver, which makes its predicted pose its pose.
         if (b.rb->isActive()) SimulationWorld::PredictionIsCurrent(*b.rb);
         if (b.sweptThisStep || b.rb->isActive())
@@ -180,6 +186,14 @@ void WorldState::StepSweptBodies(float dt) {
         btTransform from = body * ToBt(own.pose) * own.built.offset;
         btTransform to = from;
         to.setOrigin(from.getOrigin() + delta);
+        if (stowedCount > 0) {
+            // Whatever this sweep may hit must be in the world to be hit.
+            btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+            lo.setMin(to.getOrigin());
+            hi.setMax(to.getOrigin());
+            const btVector3 r(b.sweepRadius, b.sweepRadius, b.sweepRadius);
+            UnstowWithin(lo - r, hi + r, matrix.RowsOf(LayerBit(own.layer)));
+        }
         SweepCallback cb(*this, from.getOrigin(), to.getOrigin(), own.layer);
         world->convexSweepTest(static_cast<const btConvexShape*>(own.built.shape.get()), from, to, cb, 0);
 
@@ -275,6 +289,10 @@ void WorldState::CollectPairs() {
         current.push_back(p);
     }
     current.insert(current.end(), sweptPairs.begin(), sweptPairs.end());
+    if (!held.empty()) {
+        ReleaseHeldPairs();
+        for (const HeldPair& h : held) current.push_back(h.pair);
+    }
     std::sort(current.begin(), current.end());
 }
 
