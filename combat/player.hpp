@@ -40,7 +40,7 @@ public:
     static constexpr engine::Vec3 kPopupOffset{0.0f, 1.0f, 0.0f};
     // Damage numbers kept ready per kind of number: a character under fire from a whole crowd shows this
     // many at once, and reserving them as the character is made keeps the fight from building them.
-    static constexpr size_t kPopupsReserved = 16;
+    static constexpr size_t kPopupsReserved = 32;
 
     engine::Event<Player*> OnTokensAmountChanged;
     engine::Event<Player*> OnActivate;
