@@ -99,6 +99,17 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     return r;
 }
 
+Mat4 Mat4::ComposeAffine(const Mat4& o) const {
+    Mat4 r;
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 4; ++row)
+            r.m[c][row] = 0.0f + m[0][row] * o.m[c][0] + m[1][row] * o.m[c][1] + m[2][row] * o.m[c][2];
+    for (int row = 0; row < 4; ++row)
+        r.m[3][row] =
+            0.0f + m[0][row] * o.m[3][0] + m[1][row] * o.m[3][1] + m[2][row] * o.m[3][2] + m[3][row];
+    return r;
+}
+
 Mat4 Mat4::Transposed() const {
     Mat4 r;
     for (int c = 0; c < 4; ++c)

@@ -22,6 +22,12 @@ struct Mat4 {
     float& At(int row, int col) { return m[col][row]; }
     float At(int row, int col) const { return m[col][row]; }
     Mat4 operator*(const Mat4& o) const;
+    // *this × o for matrices whose bottom rows are exactly 0 0 0 1 (a TRS, and every product of them):
+    // the same sums in the same order as operator*, without the terms multiplied by o's exact zeros and
+    // with its one taken as exact. A sum that starts at +0 never holds -0, so adding a zero never
+    // changed it: the result is operator*'s to the bit (for finite values), for a quarter of the work.
+    // Every world matrix of the scene graph is made with it.
+    Mat4 ComposeAffine(const Mat4& o) const;
     Mat4 Inverse() const;
     Mat4 Transposed() const;
     // Full projective transform of a point (divides by w).

@@ -195,22 +195,6 @@ int CollectChain(const SceneObject* o, const SceneObject* (&chain)[kChainMax]) {
     return n;
 }
 
-// parent × local for the matrices of a chain, whose bottom rows are exactly 0 0 0 1 (a TRS, and every
-// product of them). The same sums in the same order as the general product, without the terms multiplied
-// by the local matrix's exact zeros and with its one taken as exact: a sum that starts at +0 never holds
-// -0, so adding a zero never changed it. The result is the general product's, to the bit (for finite
-// values), for a quarter of the work.
-Mat4 Compose(const Mat4& parent, const Mat4& local) {
-    Mat4 r;
-    for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < 4; ++row)
-            r.m[c][row] = 0.0f + parent.m[0][row] * local.m[c][0] + parent.m[1][row] * local.m[c][1] +
-                          parent.m[2][row] * local.m[c][2];
-    for (int row = 0; row < 4; ++row)
-        r.m[3][row] = 0.0f + parent.m[0][row] * local.m[3][0] + parent.m[1][row] * local.m[3][1] +
-                      parent.m[2][row] * local.m[3][2] + parent.m[3][row];
-    return r;
-}
 }  // namespace
 
 const Mat4& SceneObject::LocalToWorld() const {
@@ -220,7 +204,7 @@ const Mat4& SceneObject::LocalToWorld() const {
     const int n = CollectChain(this, chain);
     if (n == 0) {
         localToWorld_ =
-            Compose(parent_->LocalToWorld(), Mat4::TRS(localPosition_, localRotation_, localScale_));
+            parent_->LocalToWorld().ComposeAffine(Mat4::TRS(localPosition_, localRotation_, localScale_));
         worldMatrixAt_ = at;
         return localToWorld_;
     }
@@ -231,7 +215,7 @@ const Mat4& SceneObject::LocalToWorld() const {
         above = std::max(above, o.placedAt_);
         if (above != o.worldMatrixAt_) {
             const Mat4 local = Mat4::TRS(o.localPosition_, o.localRotation_, o.localScale_);
-            o.localToWorld_ = parentWorld ? Compose(*parentWorld, local) : local;
+            o.localToWorld_ = parentWorld ? parentWorld->ComposeAffine(local) : local;
             o.worldMatrixAt_ = above;
         }
         parentWorld = &o.localToWorld_;

@@ -81,6 +81,24 @@ TEST(Math, MatricesInvertAndCompose) {
     ExpectNear((Mat4::Translate({1, 0, 0}) * Mat4::Scale({2, 2, 2})).ProjectPoint({1, 1, 1}), {3, 2, 2});
 }
 
+TEST(Math, TheAffineProductOfPlacementsIsTheGeneralOneToTheBit) {
+    const Mat4 placements[] = {
+        Mat4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {2, 3, 4}),
+        Mat4::TRS({-0.0f, 0, 0}, Quat::Euler(0, -90, 0), {1, 1, 1}),
+        Mat4::TRS({0.3f, -7.1f, 1e4f}, Quat::Euler(179, 0.5f, -45), {0.01f, 5, 1}),
+        Mat4::Identity(),
+    };
+    for (const Mat4& a : placements)
+        for (const Mat4& b : placements) {
+            const Mat4 general = a * b, affine = a.ComposeAffine(b);
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(affine.m[c][r]),
+                              std::bit_cast<std::uint32_t>(general.m[c][r]))
+                        << "column " << c << " row " << r;
+        }
+}
+
 TEST(Math, BoundsEncapsulateAndClosestPoint) {
     Bounds b({0, 0, 0}, Vec3::Zero());
     b.Encapsulate(Vec3{2, -1, 4});
