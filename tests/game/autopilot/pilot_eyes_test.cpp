@@ -24,9 +24,10 @@ protected:
         Frames(100);  // the camera has swung over to the user
         ASSERT_GE(Mode()->Enemies().size(), 2u);
     }
-    // Puts a bot `offset` from the user and keeps it there.
+    // Puts a bot `offset` from the user and keeps it there, and alive: the user fires at what it sees.
     void Park(Player* bot, engine::Vec3 offset) {
         if (auto* agent = bot->GetBehaviour<engine::NavAgent>()) agent->SetEnabled(false);
+        bot->Health = bot->CurrentHealth = 1e6f;
         bot->Obj().SetPosition(user->Obj().Position() + offset);
     }
     // Looks for `frames` frames and answers what the eyes know at the end.

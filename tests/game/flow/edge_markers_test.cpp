@@ -22,6 +22,7 @@ protected:
     // Puts a bot at `at`, where its walking cannot take it back on screen within a frame.
     void Move(Player* bot, engine::Vec3 at) {
         if (auto* agent = bot->GetBehaviour<engine::NavAgent>()) agent->SetEnabled(false);
+        bot->Health = bot->CurrentHealth = 1e6f;  // the user fires at whoever comes near
         bot->Obj().SetPosition(at);
     }
     EdgeMarkers* markers = nullptr;

@@ -57,6 +57,9 @@ protected:
     void Boot(engine::AdsSdkSettings ads = {}) {
         engine::Random::Seed(1);
         runtime = std::make_unique<engine::Runtime>(std::make_unique<engine::SimulatedClock>());
+        // As the game boots: without the project's layer matrix every layer meets every other, and bullets
+        // would strike each other, spent bullets would trip characters and settled boards would pile up.
+        runtime->ApplyProjectSettings(library->Settings());
         engine::Engine& e = runtime->GetEngine();
         record = std::make_unique<FlowRecord>(e, [this](std::string_view line) { lines.emplace_back(line); });
         engine::SdkServicesSettings settings;
