@@ -244,7 +244,7 @@ void Player::_OnMakeKill(Player* killedEnemy, Gun* gun) {
 void Player::Respawn(engine::Vec3 position) {
     // Set first, so the teleport does not show up as ground speed in the next frame.
     prevPosition = position;
-    Obj().SetPosition(position);
+    Obj().JumpTo(position);
     Reset();
     PlaySpawnFX();
 }
@@ -252,11 +252,11 @@ void Player::Respawn(engine::Vec3 position) {
 void Player::RespawnAt(engine::Vec3 position) {
     PlaySpawnFX();
     if (UserControlled()) {
-        Obj().SetPosition(position);
+        Obj().JumpTo(position);
     } else if (auto* agent = GetBehaviour<engine::NavAgent>()) {
-        if (!agent->PlaceAt(position)) Obj().SetPosition(position);
+        if (!agent->PlaceAt(position)) Obj().JumpTo(position);
     } else {
-        Obj().SetPosition(position);
+        Obj().JumpTo(position);
     }
 }
 

@@ -133,7 +133,7 @@ bool NavAgent::IsOnMesh() const {
 bool NavAgent::PlaceAt(Vec3 position) {
     NavCrowd* c = CrowdOf(*this);
     if (!c || !c->PlaceAt(handle_, position)) return false;
-    Obj().SetPosition(c->Position(handle_));
+    Obj().JumpTo(c->Position(handle_));
     return true;
 }
 void NavAgent::SetSpeed(float s) {

@@ -188,7 +188,8 @@ void PhysicsModule::SyncTransforms() {
         SceneObject& o = b->Obj();
         if (o.TransformVersion() == b->syncedVersion_) continue;
         Pose p = WorldPose(o);
-        if (b->isKinematic) {
+        // A kinematic body sweeps the solver's bodies aside on its way, unless its object jumped there.
+        if (b->isKinematic && o.JumpedAt() <= syncedTransforms_) {
             world_.MovePose(b->id_, p);
         } else {
             world_.SetPose(b->id_, p);

@@ -257,6 +257,17 @@ void SceneObject::SetPosition(Vec3 p) {
     SetLocalPosition(parent_ ? parent_->PointToLocal(p) : p);
 }
 
+void SceneObject::JumpTo(Vec3 p) {
+    SetPosition(p);
+    jumpedAt_ = placedAt_;
+}
+
+uint64_t SceneObject::JumpedAt() const {
+    uint64_t at = jumpedAt_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) at = std::max(at, o->jumpedAt_);
+    return at;
+}
+
 void SceneObject::SetRotation(Quat q) {
     SetLocalRotation(parent_ ? Quat::Inverse(parent_->Rotation()) * q : q);
 }

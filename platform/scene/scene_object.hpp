@@ -84,6 +84,12 @@ public:
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
     void SetPositionAndRotation(Vec3 p, Quat q);
+    // Places the object at a world position in one jump rather than a move (a respawn, a knock-back
+    // warp): whatever follows its placement, a kinematic body say, arrives there without travelling
+    // the way between, so nothing on that way is swept aside at the speed the jump would imply.
+    void JumpTo(Vec3 p);
+    // When this object or an ancestor last jumped, on the AnyTransformVersion() count (0: never).
+    uint64_t JumpedAt() const;
 
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -198,6 +204,7 @@ private:
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
     mutable Quat worldRotation_;
+    uint64_t jumpedAt_ = 0;
     mutable Mat4 localToWorld_;
 };
 

@@ -713,7 +713,17 @@ void WorldState::ApplyGravity(std::uint32_t slot) {
 void WorldState::SetBodyPose(std::uint32_t slot, const btTransform& t, bool teleport) {
     Unstow(slot);
     BodyRec& b = bodies[slot];
-    if (teleport || !b.kinematic) {
+    if (teleport && b.kinematic) {
+        // The library's own placement of a kinematic body keeps the last pose to derive a speed from:
+        // here it arrives still, or a respawn across the arena would hurl whatever stands at its end.
+        b.rb->setWorldTransform(t);
+        b.rb->setInterpolationWorldTransform(t);
+        b.rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b.rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        b.rb->setLinearVelocity(btVector3(0, 0, 0));
+        b.rb->setAngularVelocity(btVector3(0, 0, 0));
+        SimulationWorld::PredictionIsCurrent(*b.rb);
+    } else if (teleport || !b.kinematic) {
         b.rb->setCenterOfMassTransform(t);
         SimulationWorld::PredictionIsCurrent(*b.rb);
     } else {

@@ -147,6 +147,41 @@ TEST(Bodies, AKinematicBodyWithEveryColliderOffKeepsItsSpeedAndComesBackWhole) {
     EXPECT_GT(w.GetPose(ball.body).position.x, 4.5f);
 }
 
+// Set in place, a kinematic body (a character respawned, or knocked back by a warp) arrives still and
+// throws nothing standing at its new place; moved there, it carries the move's speed into what it meets.
+TEST(Bodies, AKinematicBodySetInPlaceArrivesStillWhereAMovedOneSweeps) {
+    for (const bool teleport : {true, false}) {
+        SCOPED_TRACE(teleport ? "set in place" : "moved");
+        PhysicsWorld w;
+        AddFloor(w);
+        BodyDesc d;
+        d.kinematic = true;
+        d.pose.position = {-6, 0.5f, 0};
+        BodyId mover = w.CreateBody(d);
+        w.CreateCollider(ColliderDesc::Box({1, 1, 1}), mover);
+        auto board = AddCrate(w, {0.9f, 0.06f, 0}, {1, 0.12f, 0.3f});
+        for (int i = 0; i < 100; ++i) w.Step();
+        ASSERT_TRUE(w.IsSleeping(board.body));
+
+        // Two metres in one step, to end overlapping the board's edge.
+        const Pose to{{0.0f, 0.5f, 0}, Quat::Identity()};
+        w.SetPose(mover, {{-2.0f, 0.5f, 0}, Quat::Identity()});
+        w.Step();
+        if (teleport)
+            w.SetPose(mover, to);
+        else
+            w.MovePose(mover, to);
+        w.Step();
+        if (teleport) {
+            EXPECT_EQ(w.Velocity(mover), Vec3{});
+            EXPECT_LT(w.Velocity(board.body).Length(), 2.0f) << "only eased out of the overlap";
+        } else {
+            EXPECT_NEAR(w.Velocity(mover).x, 2.0f / kDefaultFixedStep, 1e-2f);
+            EXPECT_GT(w.Velocity(board.body).x, 20.0f) << "swept at the move's speed";
+        }
+    }
+}
+
 TEST(Bodies, CollidersAddedDisabledAndRemovedAtRunTime) {
     PhysicsWorld w;
     ColliderId floor = AddFloor(w);

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
-#include "platform/physics/physics_module.hpp"
 #include "platform/physics/physics_body.hpp"
+#include "platform/physics/physics_module.hpp"
 #include "support/engine_fixture.hpp"
 
 using namespace engine;
@@ -162,4 +163,37 @@ TEST_F(PhysicsBehaviours, DestroyedBodyLeavesTheWorld) {
     DestroyNow(crate);
     EXPECT_FALSE(Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f));
     engine.RunFrames(3);
+}
+
+// An object walked along sweeps its kinematic body there; one that jumps (a respawn, a knock-back)
+// takes its body along with no speed, and so throws nothing it lands beside. Its child's body jumps too.
+TEST_F(PhysicsBehaviours, AJumpCarriesAKinematicBodyWithoutSpeedWhereAMoveSweeps) {
+    SceneObject* walker = SceneObject::Create("walker");
+    SceneObject* hand = SceneObject::Create("hand");
+    hand->SetParent(walker, false);
+    hand->SetLocalPosition({0, 1, 0});
+    for (SceneObject* o : {walker, hand}) {
+        Add<BoxCollider>(o, [](BoxCollider&) {});
+        Add<PhysicsBody>(o, [](PhysicsBody& b) { b.isKinematic = true; });
+    }
+    // The fastest each body goes over the three frames after its object is placed (a step falls in them).
+    auto fastest = [&] {
+        float top[2] = {0, 0};
+        for (int f = 0; f < 3; ++f) {
+            engine.RunFrames(1);
+            top[0] = std::max(top[0], walker->GetBehaviour<PhysicsBody>()->Velocity().Length());
+            top[1] = std::max(top[1], hand->GetBehaviour<PhysicsBody>()->Velocity().Length());
+        }
+        return std::pair{top[0], top[1]};
+    };
+    engine.RunFrames(5);
+    walker->SetPosition({1, 0, 0});
+    const auto [walked, handWalked] = fastest();
+    EXPECT_GT(walked, 10.0f) << "a move has a speed";
+    EXPECT_GT(handWalked, 10.0f);
+    walker->JumpTo({-4, 0, 0});
+    const auto [jumped, handJumped] = fastest();
+    EXPECT_EQ(jumped, 0.0f);
+    EXPECT_EQ(handJumped, 0.0f);
+    EXPECT_NEAR(hand->Position().x, -4.0f, 1e-5f);
 }
