@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/physics/detail/bullet_math.hpp"
 
 namespace engine::detail {
@@ -57,6 +59,50 @@ void SimulationWorld::predictUnconstraintMotion(btScalar dt) {
         if (body->getLinearDamping() > 0 || body->getAngularDamping() > 0) body->applyDamping(dt);
         body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
     }
+}
+
+void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
+    touched_.clear();
+    untouched_.clear();
+    held_.clear();
+    btDispatcher* d = getDispatcher();
+    for (int i = 0; i < d->getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        const btCollisionObject* sleeper = nullptr;
+        if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING &&
+            b->getActivationState() == ISLAND_SLEEPING && !b->isStaticOrKinematicObject())
+            sleeper = b;
+        else if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING &&
+                 a->getActivationState() == ISLAND_SLEEPING && !a->isStaticOrKinematicObject())
+            sleeper = a;
+        if (!sleeper) continue;
+        (m->getNumContacts() > 0 ? touched_ : untouched_).push_back(const_cast<btCollisionObject*>(sleeper));
+    }
+    if (!untouched_.empty()) {
+        std::sort(touched_.begin(), touched_.end());
+        // Island sizes, by the tag the island step gave each body: a body that shares its island with
+        // one awake wakes with it, as it should.
+        const int islands = getSimulationIslandManager()->getUnionFind().getNumElements();
+        islandSize_.assign(static_cast<size_t>(islands), 0);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            const int tag = m_collisionObjects[i]->getIslandTag();
+            if (tag >= 0 && tag < islands) ++islandSize_[static_cast<size_t>(tag)];
+        }
+        for (btCollisionObject* o : untouched_) {
+            if (o->getActivationState() != ISLAND_SLEEPING) continue;  // held already
+            if (std::binary_search(touched_.begin(), touched_.end(), o)) continue;
+            const int tag = o->getIslandTag();
+            if (tag < 0 || tag >= islands || islandSize_[static_cast<size_t>(tag)] != 1) continue;
+            // The library leaves a body held out of the simulation as it is when it would wake it.
+            o->forceActivationState(DISABLE_SIMULATION);
+            held_.push_back(o);
+        }
+    }
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    for (btCollisionObject* o : held_)
+        if (o->getActivationState() == DISABLE_SIMULATION) o->forceActivationState(ISLAND_SLEEPING);
 }
 
 void SimulationWorld::CatchUpPrediction(btRigidBody& rb) const {

@@ -70,7 +70,8 @@ struct BodyRec {
     bool stowWhenAsleep = false;
     bool stowed = false;
     bool activeAtStepStart = false;
-    int restSteps = 0;  // steps it has ended asleep in a row since it was last awake or stowed
+    int restSteps = 0;        // steps it has ended asleep in a row since it was last awake or stowed
+    bool backAsleep = false;  // brought back from stowing and not woken since
     btDbvtNode* stowLeaf = nullptr;
     bool sweeping = false;  // moved by its own sweep: the solver and pair finding pass it by
     bool readdAfterStep = false;
@@ -149,9 +150,16 @@ public:
 
 protected:
     void predictUnconstraintMotion(btScalar dt) override;
+    // The library wakes a sleeping body whenever a moving kinematic body's box is near enough for a
+    // contact pair, touching or not: a character walking past a floor of boards kept each within a
+    // stride awake, and solved, for as long as it was near. Here such a body sleeps on through the
+    // solve unless the two touch; anything else that would wake it still does.
+    void solveConstraints(btContactSolverInfo& info) override;
 
 private:
     btScalar lastDt_ = 0;
+    std::vector<btCollisionObject*> touched_, untouched_, held_;
+    std::vector<int> islandSize_;
 };
 
 // Decides which broadphase pairs reach the narrow phase: layers, and who may meet whom.
@@ -247,6 +255,8 @@ public:
     void UnstowNearMover(const btCollisionObject& object, LayerMask meets, float reach);
     // At a step's end: stows the body if it is allowed to and has slept long enough.
     void ConsiderStowing(std::uint32_t slot);
+    // Whether anything that moves and meets the body is within reach of its box.
+    bool MoverNear(std::uint32_t slot) const;
     // Held pairs of bodies back and awake for a step are the library's own again.
     void ReleaseHeldPairs();
     // Before a body goes or changes: back in the world, and nothing held for it.

@@ -14,6 +14,12 @@ namespace {
 // character walking by has brought back is not stowed again while the character may still kick it, as
 // every stowing and bringing back costs the library's pair cache a pass.
 constexpr int kStowAfterSteps = 150;
+// A body brought back that nothing woke goes again sooner, once nothing moving is near it: a character
+// walking along a row of boards brings back each it passes, and three seconds for each would keep a
+// good share of them in the library's world for nothing.
+constexpr int kRestowAfterSteps = 10;
+// How near a mover must be to keep such a body back: several steps' travel at a run.
+constexpr float kRestowClearance = 1.0f;
 // Room around a mover's box for the step it is about to take, beyond its own speed's worth.
 constexpr float kReachSlack = 0.1f;
 
@@ -36,6 +42,27 @@ private:
     const WorldState& w_;
     LayerMask meets_;
     std::vector<std::uint32_t>& out_;
+};
+
+// Finds whether a box reaches a moving object (a body awake or kinematic, or a controller's collider)
+// that meets the given layers, other than the body asking.
+class MoverWithin final : public btBroadphaseAabbCallback {
+public:
+    MoverWithin(const WorldState& w, std::uint32_t self, LayerMask layers)
+        : w_(w), self_(self), layers_(layers) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PairRole* role = w_.RoleOf(object);
+        if (!role || !role->mover || role->owner == self_ || (role->meets & layers_) == 0) return true;
+        if (object->isStaticOrKinematicObject() || object->isActive()) found = true;
+        return !found;
+    }
+    bool found = false;
+
+private:
+    const WorldState& w_;
+    std::uint32_t self_;
+    LayerMask layers_;
 };
 
 }  // namespace
@@ -68,6 +95,7 @@ void WorldState::Unstow(std::uint32_t slot) {
     AddObject(b.rb.get());
     b.inWorld = true;
     b.restSteps = 0;
+    b.backAsleep = true;
     b.activeAtStepStart = false;
 }
 
@@ -120,8 +148,25 @@ void WorldState::ConsiderStowing(std::uint32_t slot) {
     if (!b.stowWhenAsleep || b.stowed) return;
     const bool restful = b.inWorld && !b.kinematic && !b.sweeping && !b.hasOwnObjects &&
                          b.rb->getActivationState() == ISLAND_SLEEPING;
+    if (!restful || b.activeAtStepStart) b.backAsleep = false;
     b.restSteps = restful ? b.restSteps + 1 : 0;
-    if (b.restSteps >= kStowAfterSteps) Stow(slot);
+    if (b.backAsleep && b.restSteps >= kRestowAfterSteps) {
+        if (MoverNear(slot))
+            b.restSteps = 0;
+        else
+            Stow(slot);
+    } else if (b.restSteps >= kStowAfterSteps) {
+        Stow(slot);
+    }
+}
+
+bool WorldState::MoverNear(std::uint32_t slot) const {
+    const BodyRec& b = bodies[slot];
+    const btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
+    const btVector3 r(kRestowClearance, kRestowClearance, kRestowClearance);
+    MoverWithin near(*this, slot, b.role.layers);
+    broadphase->aabbTest(proxy->m_aabbMin - r, proxy->m_aabbMax + r, near);
+    return near.found;
 }
 
 void WorldState::ReleaseHeldPairs() {

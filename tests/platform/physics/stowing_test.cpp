@@ -1,6 +1,7 @@
 // Bodies allowed to be stowed leave the simulation once they have slept a while; whatever could tell
 // (a query, a body or kinematic moving in, a change made to them, the ground going) finds them as if
 // they had stayed.
+#include <cmath>
 #include <functional>
 
 #include "tests/platform/physics/physics_fixture.hpp"
@@ -131,6 +132,50 @@ TEST(Stowing, WhatWakesASleepingBodyWakesAStowedOne) {
         c.act(w, crate, floor);
         for (int i = 0; i < 60; ++i) w.Step();
         EXPECT_TRUE(c.moved(w, crate)) << c.what;
+    }
+}
+
+// A kinematic body walking by close enough to be near, but never touching, leaves a sleeping body
+// asleep, and once it has gone a stowed one goes back soon; walking into it wakes it as before.
+TEST(Stowing, APasserByThatNeverTouchesWakesNothingAndTheBodyIsStowedAgainSoonAfter) {
+    // The walker's side runs 6 cm clear of the crate's (near enough for the library to pair them), or
+    // 40 cm into it.
+    for (const float walkerZ : {1.06f, 0.6f}) {
+        const bool touches = walkerZ < 1.0f;
+        SCOPED_TRACE(touches ? "walked into" : "passed by");
+        PhysicsWorld w;
+        AddFloor(w);
+        auto crate = AddStowableCrate(w, {0, 0.5f, 0});
+        Events events;
+        ASSERT_TRUE(StepUntilStowed(w, crate.body, crate.collider, events));
+        BodyDesc d;
+        d.kinematic = true;
+        d.pose.position = {-3, 0.5f, walkerZ};
+        BodyId walker = w.CreateBody(d);
+        w.CreateCollider(ColliderDesc::Box({0.5f, 1, 1}), walker);
+        bool woke = false, broughtBack = false;
+        int lastBack = 0;
+        for (int i = 1; i <= 80; ++i) {
+            w.MovePose(walker, {{-3.0f + 0.1f * static_cast<float>(i), 0.5f, walkerZ}, Quat::Identity()});
+            w.Step();
+            woke |= !w.IsSleeping(crate.body);
+            if (!w.IsStowed(crate.body)) {
+                broughtBack = true;
+                lastBack = i;
+            }
+        }
+        EXPECT_TRUE(broughtBack) << "it came back while the walker was near";
+        const float moved = (w.GetPose(crate.body).position - Vec3{0, 0.5f, 0}).Length();
+        if (touches) {
+            EXPECT_TRUE(woke);
+            EXPECT_GT(moved, 0.1f) << "pushed aside";
+        } else {
+            EXPECT_FALSE(woke);
+            EXPECT_LT(moved, 1e-3f);
+            EXPECT_TRUE(w.IsStowed(crate.body));
+            // The walker is clear of it from step 35 on.
+            EXPECT_LT(lastBack, 60) << "stowed again within a few steps of the walker going";
+        }
     }
 }
 
