@@ -164,6 +164,8 @@ void Player::PickupGun(const PlayerGunDefinition* playerGunDefinition) {
         return;
     }
     ActiveGun = gun;
+    if (gun->BulletPrefab)
+        engine::Engine::Current().ReservePool(gun->BulletPrefab.Shared(), kBulletsReserved);
     gun->Id = playerGunDefinition->id;
     gun->FriendlyName = playerGunDefinition->friendlyName;
     gun->OwnerPlayer = this;

@@ -41,6 +41,10 @@ public:
     // Damage numbers kept ready per kind of number: a character under fire from a whole crowd shows this
     // many at once, and reserving them as the character is made keeps the fight from building them.
     static constexpr size_t kPopupsReserved = 32;
+    // Bullets kept ready per kind of bullet when a gun is taken up: about what a dozen characters keep
+    // in the air at once. The most out at once creeps up through a match, and each new high would
+    // otherwise build a bullet mid-fight.
+    static constexpr size_t kBulletsReserved = 96;
 
     engine::Event<Player*> OnTokensAmountChanged;
     engine::Event<Player*> OnActivate;

@@ -61,6 +61,13 @@ void SimulationWorld::predictUnconstraintMotion(btScalar dt) {
     }
 }
 
+void SimulationWorld::ReserveScratch(size_t n) {
+    touched_.reserve(n);
+    untouched_.reserve(n);
+    held_.reserve(n);
+    islandSize_.reserve(n);
+}
+
 void SimulationWorld::solveConstraints(btContactSolverInfo& info) {
     touched_.clear();
     untouched_.clear();
@@ -133,6 +140,7 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     // Static objects are re-bounded when moved, not every step.
     world->setForceUpdateAllAabbs(false);
     world->getSolverInfo().m_numIterations = std::max(1, solverIterations);
+    world->ReserveScratch(1024);
     current.reserve(256);
     previous.reserve(256);
     sweptPairs.reserve(64);

@@ -142,6 +142,8 @@ struct HeldPair {
 class SimulationWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // Room for the solve's scratch, so that the step allocates nothing once the world is set up.
+    void ReserveScratch(size_t bodies);
 
     // What the last step start would have predicted for a sleeping body it passed by.
     void CatchUpPrediction(btRigidBody& rb) const;

@@ -167,7 +167,8 @@ TEST_F(BulletTest, ASpentBulletComesBackFromThePoolAsFreshAsANewOne) {
     const Life first = live();
     const Life second = live();
     EXPECT_EQ(second.bullet, first.bullet);  // the same memory, from the pool
-    EXPECT_EQ(Engine().FindPool(shape)->ReuseCount(), 1u);
+    // Both from the pool: the gun's bullets were made ready when the gun was taken up.
+    EXPECT_EQ(Engine().FindPool(shape)->ReuseCount(), 2u);
     EXPECT_EQ(second.layer, shape.Root().Layer());
     EXPECT_NE(second.layer, Bullet::kSpentLayer);
     EXPECT_EQ(second.trailLayer, first.trailLayer);
