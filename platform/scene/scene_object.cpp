@@ -262,12 +262,6 @@ void SceneObject::JumpTo(Vec3 p) {
     jumpedAt_ = placedAt_;
 }
 
-uint64_t SceneObject::JumpedAt() const {
-    uint64_t at = jumpedAt_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) at = std::max(at, o->jumpedAt_);
-    return at;
-}
-
 void SceneObject::SetRotation(Quat q) {
     SetLocalRotation(parent_ ? Quat::Inverse(parent_->Rotation()) * q : q);
 }

@@ -89,7 +89,7 @@ public:
     // the way between, so nothing on that way is swept aside at the speed the jump would imply.
     void JumpTo(Vec3 p);
     // When this object or an ancestor last jumped, on the AnyTransformVersion() count (0: never).
-    uint64_t JumpedAt() const;
+    uint64_t JumpedAt() const { return LatestOnTheWayUp(&SceneObject::jumpedAt_); }
 
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     Vec3 Right() const { return Rotation() * Vec3::Right(); }
@@ -187,9 +187,11 @@ private:
     // A move stamps only the object moved, with the process-wide change counter; the latest stamp on the
     // way up is when its world placement last changed. So a move costs the same however many objects
     // hang below (a bone written by the animator re-marked its whole subtree before).
-    uint64_t PlacedAt() const {
-        uint64_t at = placedAt_;
-        for (const SceneObject* p = parent_; p; p = p->parent_) at = std::max(at, p->placedAt_);
+    uint64_t PlacedAt() const { return LatestOnTheWayUp(&SceneObject::placedAt_); }
+    // The latest of a stamp on this object and its ancestors.
+    uint64_t LatestOnTheWayUp(uint64_t SceneObject::*stamp) const {
+        uint64_t at = this->*stamp;
+        for (const SceneObject* p = parent_; p; p = p->parent_) at = std::max(at, p->*stamp);
         return at;
     }
     // The walk up a chain reads only these two of each ancestor: together they always sit in one cache
