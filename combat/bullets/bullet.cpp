@@ -53,6 +53,12 @@ void Bullet::UpdateDamage(float damage) {
     if (Damage <= 0.0f) deactivate();
 }
 
+void Bullet::OnCreate() {
+    // The outline goes off when the bullet is spent, in the thick of a fight: its material is copied
+    // now, while the gun readies its bullets, rather than then.
+    if (engine::MeshRenderer* mesh = Obj().FindBelow<engine::MeshRenderer>()) mesh->ReadyOwnMaterial();
+}
+
 void Bullet::OnFirstFrame() {
     audioSource = GetBehaviour<engine::AudioSource>();
     body = GetBehaviour<engine::PhysicsBody>();

@@ -52,6 +52,7 @@ public:
     engine::Vec3 Direction() const { return dir; }
     int32_t HitSfxCount() const { return hitSfxIndex; }
 
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
     void OnFrame() override;

@@ -61,6 +61,7 @@ public:
     void Add(ObjectId from, ObjectId to) { pairs_.emplace_back(from, to); }
     // Empties the table and keeps its storage, for a caller that remaps again and again.
     void Clear() { pairs_.clear(); }
+    void Reserve(size_t pairs) { pairs_.reserve(pairs); }
     void Seal() {
         std::sort(pairs_.begin(), pairs_.end(), [](auto& a, auto& b) { return Key(a.first) < Key(b.first); });
     }

@@ -6,10 +6,18 @@ Material& Renderer::GetMaterial() {
     if (!own_) {
         own_ = SharedMaterial ? SharedMaterial->Clone() : std::make_shared<Material>();
     } else if (!ownInUse_) {
-        own_->RefillFrom(SharedMaterial ? *SharedMaterial : Material());
+        // Not `shared ? *shared : Material()`: that copies the shared material into a temporary.
+        if (SharedMaterial)
+            own_->RefillFrom(*SharedMaterial);
+        else
+            own_->RefillFrom(Material());
     }
     ownInUse_ = true;
     return *own_;
+}
+
+void Renderer::ReadyOwnMaterial() {
+    if (!own_) own_ = SharedMaterial ? SharedMaterial->Clone() : std::make_shared<Material>();
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {

@@ -24,6 +24,9 @@ public:
     // renderer.
     Material& GetMaterial();
     bool HasOwnMaterial() const { return own_ && ownInUse_; }
+    // Makes the own copy now, while nothing is timed, without drawing it: for a renderer whose script
+    // writes to it in the middle of play, so that the first GetMaterial then allocates nothing.
+    void ReadyOwnMaterial();
     // Replaces the shared material and drops any own copy.
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // What draws: the own copy, else the shared material, else `fallback`.

@@ -81,9 +81,10 @@ public:
                        std::optional<Quat> rotation = std::nullopt);
     // The template's pool, or nullptr before its first Spawn.
     ObjectPool* FindPool(const ObjectTemplate& source) const;
-    // Makes copies ahead and parks them at once until `count` wait in the template's pool, so that a
-    // burst in the middle of a fight finds them instead of building new ones. For load time: each copy
-    // made runs its creation hooks and its destruction hooks, as one spawned and destroyed would.
+    // Makes copies ahead, all side by side, and parks them at once until `count` wait in the template's
+    // pool, so that a burst in the middle of a fight finds them instead of building new ones. For load
+    // time: each copy made runs its creation hooks and its destruction hooks, as one spawned and
+    // destroyed would.
     void ReservePool(const std::shared_ptr<ObjectTemplate>& source, size_t count);
     // Deferred: the target stays alive until the end of the frame.
     void Destroy(Object* target);

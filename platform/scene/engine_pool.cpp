@@ -1,5 +1,6 @@
 // Engine::Spawn and the parking of spawned copies (see ObjectPool).
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/scene/engine.hpp"
@@ -24,6 +25,13 @@ bool SameShape(const SceneObject& src, const SceneObject& copy) {
     return true;
 }
 
+// The objects and behaviours of a tree: what a reuse of a copy of it maps, one by one.
+size_t PartsOf(const SceneObject& o) {
+    size_t n = 1 + o.BehaviourCount();
+    for (size_t i = 0; i < o.ChildCount(); ++i) n += PartsOf(*o.Child(i));
+    return n;
+}
+
 }  // namespace
 
 ObjectPool* Engine::FindPool(const ObjectTemplate& source) const {
@@ -36,14 +44,23 @@ void Engine::ReservePool(const std::shared_ptr<ObjectTemplate>& source, size_t c
     if (!source) return;
     ObjectPool* pool = FindPool(*source);
     if (!pool) pool = pools_.emplace_back(std::make_unique<ObjectPool>(source)).get();
-    while (pool->parked_.size() < count) {
-        SceneObject* made = MakeCopy(source->Root());
-        if (!made) return;
-        made->pool_ = pool;
-        const size_t before = pool->parked_.size();
-        DestroyObjectNow(*made);
-        if (pool->parked_.size() == before) return;  // its hooks changed its shape: it cannot be kept
+    if (pool->parked_.size() >= count) return;
+    // The first reuse then finds its scratch ready too.
+    const size_t parts = PartsOf(source->Root());
+    pool->map_.Reserve(parts);
+    pool->made_.reserve(parts);
+    // All are made before any is parked, so that the modules see as many copies at once as there will
+    // be in the burst, and keep that much room (the physics world its bodies) for it. A copy whose hooks
+    // changed its shape is not parked: it is simply destroyed.
+    std::vector<SceneObject*> made;
+    made.reserve(count - pool->parked_.size());
+    while (pool->parked_.size() + made.size() < count) {
+        SceneObject* copy = MakeCopy(source->Root());
+        if (!copy) break;
+        copy->pool_ = pool;
+        made.push_back(copy);
     }
+    for (SceneObject* copy : made) DestroyObjectNow(*copy);
 }
 
 SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneObject* parent,

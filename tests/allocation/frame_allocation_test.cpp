@@ -8,6 +8,7 @@
 #include "platform/core/event.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_body.hpp"
+#include "platform/physics/physics_module.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/trail_renderer.hpp"
 #include "platform/scene/destroy_after.hpp"
@@ -74,7 +75,18 @@ public:
     }
 };
 
-class Allocations : public test::EngineFixture {};
+// Makes its renderer's own material when created, as a bullet does for the outline it switches off.
+class ReadiesItsMaterial : public Behaviour {
+    ARENA_BEHAVIOUR(ReadiesItsMaterial, Behaviour)
+public:
+    void OnCreate() override { GetBehaviour<MeshRenderer>()->ReadyOwnMaterial(); }
+    bool ResetForReuse() override { return true; }
+};
+
+class Allocations : public test::EngineFixture {
+protected:
+    PhysicsModule physics{engine};
+};
 
 }  // namespace
 
@@ -161,4 +173,38 @@ TEST_F(Allocations, AWarmPoolOfBulletShapedCopiesKeepsItsBehavioursAndAllocatesN
         EXPECT_EQ(o->Child(0)->GetBehaviour<TrailRenderer>()->PointCount(), 0u);
     }
     EXPECT_TRUE(seen);
+}
+
+// A gun readies its bullets when it is taken up. Its first burst, bigger than any before it, then finds a
+// body for each copy, and each copy's first write to its outline finds its material made.
+TEST_F(Allocations, AFirstBurstOfReadiedCopiesAllocatesNothing) {
+    auto glow = std::make_shared<Material>();
+    glow->SetColor("_OutlineColor", Color{1, 0.5f, 0, 1});
+    glow->SetFloat("_OutlinePower", 1.0f);
+    auto tmpl = std::make_shared<ObjectTemplate>("Bullet");
+    ObjectTemplate& t = *tmpl;
+    t.Root().AddBehaviour<PhysicsBody>()->sweptPath = true;
+    t.Root().AddBehaviour<SphereCollider>();
+    MeshRenderer* look = t.Root().AddBehaviour<MeshRenderer>();
+    look->Shape = MeshShape::Sphere;
+    look->SharedMaterial = AssetRef<Material>(glow);
+    t.Root().AddBehaviour<ReadiesItsMaterial>();
+    constexpr int kBurst = 120;  // beyond the physics world's least number of spare bodies
+    engine.ReservePool(tmpl, kBurst);
+    engine.RunFrames(3);
+
+    std::vector<SceneObject*> burst;
+    burst.reserve(kBurst);
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < kBurst; ++i)  // 2 m apart: none touches another
+        burst.push_back(Spawn(tmpl, Vec3{2.0f * float(i % 12), 0, 2.0f * float(i / 12)}, Quat::Identity()));
+    engine.Tick();
+    for (SceneObject* o : burst)
+        o->GetBehaviour<MeshRenderer>()->GetMaterial().SetFloat("_OutlinePower", 0.0f);
+    engine.Tick();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0u);
+    EXPECT_EQ(engine.FindPool(*tmpl)->ReuseCount(), size_t{kBurst});
+    EXPECT_EQ(burst.front()->GetBehaviour<MeshRenderer>()->GetMaterial().GetFloat("_OutlinePower"), 0.0f);
 }

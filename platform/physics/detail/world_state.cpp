@@ -150,7 +150,7 @@ WorldState::WorldState(Vec3 g, int solverIterations) : gravity(g) {
     triggers.reserve(64);
     moved.reserve(128);
     spareStandIn = std::make_unique<btSphereShape>(0.1f);
-    held.reserve(64);
+    held.reserve(256);  // a stowed body keeps its pairs: a few each, for a few dozen pieces
     stowScratch.reserve(64);
 }
 
@@ -442,6 +442,11 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     BodyRec rec;
     const bool reused = TakeSpare(rec);
     if (!reused) {
+        if (!spareLists.empty()) {
+            rec.colliders = std::move(spareLists.back().colliders);
+            rec.children = std::move(spareLists.back().children);
+            spareLists.pop_back();
+        }
         rec.compound = std::make_unique<btCompoundShape>(false, 0);
         btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, rec.compound.get());
         rec.rb = std::make_unique<btRigidBody>(info);
@@ -568,9 +573,11 @@ void WorldState::ParkSpares() {
     // bodies than it did at its peak (a level whose fight has thinned out) the surplus is freed.
     const std::size_t keep = std::max(kMinSpares, std::size_t{bodies.LiveCount()});
     while (spareBodies.size() > keep) {
-        btRigidBody* rb = spareBodies.back().rb.get();
-        RemoveObject(rb);
-        rb->setCollisionShape(nullptr);
+        SpareBody& spare = spareBodies.back();
+        RemoveObject(spare.rb.get());
+        spare.rb->setCollisionShape(nullptr);
+        if (spareLists.size() < kMaxSpares)
+            spareLists.push_back({std::move(spare.colliders), std::move(spare.children)});
         spareBodies.pop_back();
     }
     for (std::size_t i = 0; i < spareBodies.size(); ++i) {

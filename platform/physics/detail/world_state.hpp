@@ -117,6 +117,10 @@ struct SpareBody {
     std::vector<std::uint32_t> colliders, children;  // emptied; their room is kept
 };
 
+struct SpareLists {
+    std::vector<std::uint32_t> colliders, children;  // empty, with their room
+};
+
 // A removed collider's primitive shape, for the next collider of the same geometry.
 struct SpareShape {
     ColliderDesc geometry;
@@ -313,6 +317,9 @@ public:
     std::vector<std::uint32_t> stowScratch;
 
     std::vector<SpareBody> spareBodies;
+    // The collider lists of spares freed by ParkSpares, for the next new body: a fight that thins out and
+    // builds up again makes its new bodies without allocating them.
+    std::vector<SpareLists> spareLists;
     std::vector<SpareShape> spareShapes;
     std::unique_ptr<btSphereShape> spareStandIn;  // the shape a spare body holds while it waits
 };

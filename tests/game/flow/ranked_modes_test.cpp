@@ -407,8 +407,11 @@ TEST_F(Tokens, TheCountdownRunsFromTheBeginShowsZeroInItsLastFrameAndEndsTheMatc
 
     BeginMatch();
     for (const auto& p : Mode()->Players()) EXPECT_TRUE(p->IsActive());
-    // Everyone stays apart, so nobody dies here; the match runs to the bell.
-    for (const auto& p : Mode()->Players()) p->SetHealth(1e9f);
+    // Nobody can die here, so nobody holds a token; the match runs to the bell.
+    for (const auto& p : Mode()->Players()) {
+        p->Health = 1e9f;
+        p->SetHealth(1e9f);
+    }
     Frames(90 * kFramesPerSecond - 1);
     EXPECT_TRUE(Lines("game_over").empty());
     EXPECT_EQ(TimerText(), "00:00") << "the last second shows 0 (truncated towards zero)";
