@@ -287,6 +287,9 @@ public:
 
     // ---- the library world (declaration order is destruction order, reversed) ----
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    // Sphere against box by the closest point on the box rather than the general convex search: spent
+    // bullets lie on floors, walls and crates by the hundred.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     PairFilter pairFilter{*this};
     std::unique_ptr<btDbvtBroadphase> broadphase;

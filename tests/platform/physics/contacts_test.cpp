@@ -39,6 +39,40 @@ TEST(Contacts, CrateLandingBeginsOnceAndEndsWhenLifted) {
     EXPECT_EQ(after[0].kind, ContactEvent::Kind::End);
 }
 
+// Balls meet boxes through their own closest-point test: they must still come to rest touching, not sunk
+// in nor floating, on a floor and on a crate's top.
+TEST(Contacts, BallsComeToRestOnBoxesAtTheirRadius) {
+    struct Case {
+        const char* name;
+        float radius;
+        bool onCrate;
+    };
+    const Case cases[] = {
+        {"a spent bullet on the floor", 0.06f, false},
+        {"a big ball on the floor", 0.5f, false},
+        {"a spent bullet on a crate", 0.06f, true},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        AddFloor(w);
+        float top = 0.0f;
+        if (c.onCrate) {
+            AddBox(w, {0, 0.5f, 0}, {1, 1, 1});
+            top = 1.0f;
+        }
+        auto ball = AddBall(w, {0.1f, top + 1.0f, 0.05f}, c.radius);
+        Tally t;
+        for (int i = 0; i < 200; ++i) {
+            w.Step();
+            Count(w, ball.collider, t);
+        }
+        EXPECT_NEAR(w.GetPose(ball.body).position.y, top + c.radius, 0.01f) << c.name;
+        EXPECT_LT(w.Velocity(ball.body).Length(), 0.05f) << c.name;
+        EXPECT_EQ(t.begins, 1) << c.name;
+        EXPECT_EQ(t.ends, 0) << c.name;
+    }
+}
+
 TEST(Contacts, WhoMeetsWhom) {
     struct Case {
         const char* name;
