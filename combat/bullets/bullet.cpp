@@ -80,10 +80,16 @@ void Bullet::OnFrame() {
         engine::Destroy(&Obj());
         return;
     }
+    if (Damage <= 0.0f) return;
     engine::PhysicsBody* b = body.Get();
-    if (!b || Damage <= 0.0f) return;
+    if (!b) return;
     const engine::Vec3 v = b->Velocity();
-    if (v.Length() > 0.001f) Obj().SetRotation(engine::Quat::FacingRotation(v));
+    const float speed = v.Length();
+    if (speed <= 0.001f) return;
+    // The bullet faces its flight. A straight shot already does: writing the same facing again every
+    // frame would have the physics place its body again every frame.
+    if (engine::Vec3::Dot(v / speed, Obj().Forward()) < kFacingKeptDot)
+        Obj().SetRotation(engine::Quat::FacingRotation(v));
 }
 
 void Bullet::OnContactBegin(const engine::Contact& collision) {

@@ -30,6 +30,8 @@ public:
     // The speed factor eases from kStartSpeedFactor towards kEndSpeedFactor.
     static constexpr float kStartSpeedFactor = 1.3f;
     static constexpr float kEndSpeedFactor = 0.7f;
+    // Within this of its flight (about 0.1°) a bullet's facing is left as it is.
+    static constexpr float kFacingKeptDot = 1.0f - 1e-6f;
 
     float Damage = 1.0f;
     float Lifetime = 2.0f;

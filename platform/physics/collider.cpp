@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/physics_module.hpp"
 #include "platform/physics/physics_body.hpp"
+#include "platform/physics/physics_module.hpp"
 #include "platform/scene/scene_object.hpp"
 
 namespace engine {
@@ -27,6 +27,7 @@ bool Collider::ResetForReuse() {
     id_ = {};
     body_ = nullptr;
     onController_ = false;
+    followsBody_ = false;
     layer_ = -1;
     syncedVersion_ = ~0u;
     return true;

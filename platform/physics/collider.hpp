@@ -48,6 +48,7 @@ private:
     ColliderId id_;
     Ref<PhysicsBody> body_;
     bool onController_ = false;
+    bool followsBody_ = false;  // on its body's own object: placed with the body, nothing to sync
     int layer_ = -1;
     uint32_t syncedVersion_ = ~0u;
 };

@@ -116,6 +116,7 @@ void PhysicsModule::Register(Collider& c) {
     d.userData = Pack(c);
     c.body_ = nullptr;
     c.onController_ = false;
+    c.followsBody_ = false;
     // The owner: the nearest body or controller on this object or above it.
     for (SceneObject* p = &o; p; p = p->Parent()) {
         if (auto* rb = p->GetBehaviour<PhysicsBody>(); rb && rb->id_) {
@@ -124,6 +125,7 @@ void PhysicsModule::Register(Collider& c) {
             d.pose = {inv * (own.position - bodyPose.position), inv * own.rotation};
             c.id_ = world_.CreateCollider(d, rb->id_);
             c.body_ = rb;
+            c.followsBody_ = p == &o;
             break;
         }
         if (auto* cc = p->GetBehaviour<CharacterController>(); cc && cc != &c && cc->controller_) {
@@ -147,6 +149,7 @@ void PhysicsModule::Unregister(Collider& c) {
     if (c.id_ && world_.Contains(c.id_)) world_.RemoveCollider(c.id_);
     c.id_ = {};
     c.body_ = nullptr;
+    c.followsBody_ = false;
     EraseOne(colliders_, &c);
 }
 
@@ -212,10 +215,12 @@ void PhysicsModule::SyncTransforms() {
             world_.SetLayer(c->id_, o.Layer());  // takes effect at the next step
             c->layer_ = o.Layer();
         }
+        // Most colliders (every bullet's) sit on their body's own object and move with it: neither the
+        // walk up for the placement stamp nor the look-up of the body is needed for them.
+        if (c->followsBody_) continue;
         if (o.TransformVersion() == c->syncedVersion_) continue;
         c->syncedVersion_ = o.TransformVersion();
         if (PhysicsBody* rb = c->body_.Get()) {
-            if (&rb->Obj() == &o) continue;  // moves with its own body
             Pose bodyPose = WorldPose(rb->Obj()), own = WorldPose(o);
             Quat inv = Quat::Inverse(bodyPose.rotation);
             world_.SetColliderPose(c->id_, {inv * (own.position - bodyPose.position), inv * own.rotation});
