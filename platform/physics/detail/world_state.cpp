@@ -423,7 +423,7 @@ void WorldState::RemoveCollider(std::uint32_t slot) {
     std::uint32_t body = c.body;
     if (c.controller != kNone && !c.isCapsule) std::erase(controllers[c.controller].riders, slot);
     if (body != kNone) {
-        std::erase(bodies[body].colliders, slot);
+        bodies[body].colliders.Remove(slot);
         // The compound still points at this collider's shape: rebuild it before the shape goes.
         c.enabled = false;
         RebuildBody(body);
@@ -448,11 +448,6 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     BodyRec rec;
     const bool reused = TakeSpare(rec);
     if (!reused) {
-        if (!spareLists.empty()) {
-            rec.colliders = std::move(spareLists.back().colliders);
-            rec.children = std::move(spareLists.back().children);
-            spareLists.pop_back();
-        }
         rec.compound = std::make_unique<btCompoundShape>(false, 0);
         btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, rec.compound.get());
         rec.rb = std::make_unique<btRigidBody>(info);
@@ -492,8 +487,7 @@ void WorldState::RemoveBody(std::uint32_t slot) {
     ForgetStowOf(slot);
     BodyRec& b = bodies[slot];
     // Detach the colliders first so that removing them does not rebuild the body over and over.
-    std::vector<std::uint32_t> attached;
-    attached.swap(b.colliders);
+    BodyColliders attached = std::move(b.colliders);
     for (std::uint32_t c : attached) {
         ForgetPairsOf(c);
         ColliderRec& cr = colliders[c];
@@ -502,7 +496,7 @@ void WorldState::RemoveBody(std::uint32_t slot) {
         colliders.Erase(c);
     }
     attached.clear();
-    b.colliders.swap(attached);
+    b.colliders = std::move(attached);
     std::erase(readd, slot);
     if (b.inWorld) {
         KeepSpare(b);
@@ -579,11 +573,9 @@ void WorldState::ParkSpares() {
     // bodies than it did at its peak (a level whose fight has thinned out) the surplus is freed.
     const std::size_t keep = std::max(kMinSpares, std::size_t{bodies.LiveCount()});
     while (spareBodies.size() > keep) {
-        SpareBody& spare = spareBodies.back();
-        RemoveObject(spare.rb.get());
-        spare.rb->setCollisionShape(nullptr);
-        if (spareLists.size() < kMaxSpares)
-            spareLists.push_back({std::move(spare.colliders), std::move(spare.children)});
+        btRigidBody* rb = spareBodies.back().rb.get();
+        RemoveObject(rb);
+        rb->setCollisionShape(nullptr);
         spareBodies.pop_back();
     }
     for (std::size_t i = 0; i < spareBodies.size(); ++i) {

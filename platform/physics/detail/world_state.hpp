@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/collision_matrix.hpp"
+#include "platform/physics/detail/inline_list.hpp"
 #include "platform/physics/detail/shapes.hpp"
 #include "platform/physics/detail/slot_pool.hpp"
 #include "platform/physics/physics_types.hpp"
@@ -48,11 +49,14 @@ struct ColliderRec {
     PairRole role;
 };
 
+// A body's collider slots: two in place cover a bullet, a piece and a character.
+using BodyColliders = InlineList<std::uint32_t, 2>;
+
 struct BodyRec {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    std::vector<std::uint32_t> colliders;  // every attached collider
-    std::vector<std::uint32_t> children;   // compound child index -> collider slot
+    BodyColliders colliders;  // every attached collider
+    BodyColliders children;   // compound child index -> collider slot
     float mass = 1.0f, drag = 0.0f, angularDrag = 0.05f;
     bool kinematic = false, useGravity = true;
     std::uint32_t constraints = 0;
@@ -114,11 +118,7 @@ struct LivePair {
 struct SpareBody {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    std::vector<std::uint32_t> colliders, children;  // emptied; their room is kept
-};
-
-struct SpareLists {
-    std::vector<std::uint32_t> colliders, children;  // empty, with their room
+    BodyColliders colliders, children;  // emptied; their room is kept
 };
 
 // A removed collider's primitive shape, for the next collider of the same geometry.
@@ -320,9 +320,6 @@ public:
     std::vector<std::uint32_t> stowScratch;
 
     std::vector<SpareBody> spareBodies;
-    // The collider lists of spares freed by ParkSpares, for the next new body: a fight that thins out and
-    // builds up again makes its new bodies without allocating them.
-    std::vector<SpareLists> spareLists;
     std::vector<SpareShape> spareShapes;
     std::unique_ptr<btSphereShape> spareStandIn;  // the shape a spare body holds while it waits
 };
