@@ -4,7 +4,7 @@ namespace engine {
 
 Material& Renderer::GetMaterial() {
     if (!own_) {
-        own_ = SharedMaterial ? SharedMaterial->Clone() : std::make_shared<Material>();
+        ReadyOwnMaterial();
     } else if (!ownInUse_) {
         // Not `shared ? *shared : Material()`: that copies the shared material into a temporary.
         if (SharedMaterial)
