@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tests/support/arena_command.hpp"
 #include "tests/support/test_folder.hpp"
@@ -26,6 +27,14 @@ TEST(SlurmSim, AFourShardArrayMergesToTheLocalRun) {
     const fs::path dir = test::TestFolder("arena-slurm");
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The folder goes once the cluster is down; a failing run keeps it for its logs.
+    struct Tidy {
+        fs::path dir;
+        ~Tidy() {
+            std::error_code ignored;
+            if (!::testing::Test::HasFailure()) fs::remove_all(dir, ignored);
+        }
+    } tidy{dir};
     // Ports of this process's own, so two suites testing at once keep apart.
     const int port = 20000 + 2 * static_cast<int>(::getpid() % 5000);
     test::CommandResult up = test::RunCommand((scripts / "slurm-local-cluster.sh").string() + " start " +
