@@ -729,7 +729,8 @@ void WorldState::ApplyMassProps(std::uint32_t slot) {
     if (b.kinematic) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-        rb.forceActivationState(DISABLE_DEACTIVATION);
+        // A new mass or constraint for a body with no collider on leaves it resting.
+        rb.forceActivationState(b.restsWhileEmpty ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
     } else {

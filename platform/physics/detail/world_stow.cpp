@@ -119,7 +119,8 @@ void WorldState::UnstowNearBody(std::uint32_t slot, float dt) {
     BodyRec& b = bodies[slot];
     if (!b.inWorld || b.sweeping) return;
     btRigidBody& rb = *b.rb;
-    if (!b.kinematic && !rb.isActive()) return;
+    // A kinematic body with no collider on meets nothing, however it moves.
+    if (b.restsWhileEmpty || (!b.kinematic && !rb.isActive())) return;
     const float speed = b.kinematic ? b.preStepVelocity.Length() : rb.getLinearVelocity().length();
     // Twice the step's travel: the solver may speed it up within the step.
     const float reach = 2.0f * speed * dt;

@@ -179,4 +179,31 @@ TEST(Stowing, APasserByThatNeverTouchesWakesNothingAndTheBodyIsStowedAgainSoonAf
     }
 }
 
+// A broken crate's frame: kinematic, every collider off, its pieces stowed around it. It meets nothing,
+// so it brings none of them back, even moved or given a new mass once it has emptied.
+TEST(Stowing, AnEmptyKinematicFrameBringsBackNoneOfThePiecesAroundIt) {
+    PhysicsWorld w;
+    AddFloor(w);
+    auto piece = AddStowableCrate(w, {0, 0.5f, 0});
+    Events events;
+    ASSERT_TRUE(StepUntilStowed(w, piece.body, piece.collider, events));
+
+    BodyDesc d;
+    d.kinematic = true;
+    d.pose.position = {0, 0.5f, 0};
+    BodyId frame = w.CreateBody(d);
+    ColliderId solid = w.CreateCollider(ColliderDesc::Box({2, 2, 2}), frame);
+    w.SetEnabled(solid, false);
+    w.SetMass(frame, 14);
+    w.SetConstraints(frame, kFreezeRotation);
+    bool broughtBack = false;
+    for (int i = 1; i <= 100; ++i) {
+        w.MovePose(frame, {{0.01f * static_cast<float>(i), 0.5f, 0}, Quat::Identity()});
+        w.Step();
+        broughtBack |= !w.IsStowed(piece.body);
+    }
+    EXPECT_FALSE(broughtBack);
+    EXPECT_NEAR(w.Velocity(frame).x, 0.01f / kDefaultFixedStep, 1e-3f) << "it still reports its moves";
+}
+
 }  // namespace
