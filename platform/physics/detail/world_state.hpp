@@ -318,6 +318,7 @@ public:
     LayerMask stowedLayers = 0;  // every layer a stowed body has been on since none was stowed
     std::vector<HeldPair> held;
     std::vector<std::uint32_t> stowScratch;
+    btNodeStack stowWalk;  // kept from walk to walk: the library's own walk allocates its stack
 
     std::vector<SpareBody> spareBodies;
     std::vector<SpareShape> spareShapes;

@@ -95,10 +95,11 @@ void WorldState::Step(float dt) {
     for (std::uint32_t s = 0; s < bodies.Size(); ++s) {
         if (!bodies.Alive(s)) continue;
         BodyRec& b = bodies[s];
+        // A stowed body is passed by without reaching into the library's record of it.
+        if (b.stowed) continue;
         btRigidBody& rb = *b.rb;
         b.sweptThisStep = false;
         b.activeAtStepStart = rb.isActive();
-        if (b.stowed) continue;
         if (b.kinematic) {
             // The velocity the library will derive for this step from the move since the last one.
             b.preStepVelocity = FromBt(

@@ -103,7 +103,7 @@ void WorldState::UnstowWithin(const btVector3& lo, const btVector3& hi, LayerMas
     if (stowedCount == 0 || (meets & stowedLayers) == 0) return;
     stowScratch.clear();
     StowedWithin found(*this, meets, stowScratch);
-    stowTree.collideTV(stowTree.m_root, btDbvtVolume::FromMM(lo, hi), found);
+    stowTree.collideTVNoStackAlloc(stowTree.m_root, btDbvtVolume::FromMM(lo, hi), stowWalk, found);
     for (std::uint32_t s : stowScratch) Unstow(s);
 }
 
@@ -118,6 +118,7 @@ void WorldState::UnstowNearMover(const btCollisionObject& object, LayerMask meet
 void WorldState::UnstowNearBody(std::uint32_t slot, float dt) {
     BodyRec& b = bodies[slot];
     if (!b.inWorld || b.sweeping) return;
+    if (!b.hasOwnObjects && (b.role.meets & stowedLayers) == 0) return;
     btRigidBody& rb = *b.rb;
     // A kinematic body with no collider on meets nothing, however it moves.
     if (b.restsWhileEmpty || (!b.kinematic && !rb.isActive())) return;
