@@ -26,12 +26,24 @@ inline engine::JsonValue ParseJsonOrNull(std::istream& in) {
     return ParseJsonOrNull(std::string_view(text));
 }
 
-inline engine::JsonValue ToJson(bool v) { return engine::JsonValue(v); }
-inline engine::JsonValue ToJson(int v) { return engine::JsonValue(static_cast<int64_t>(v)); }
-inline engine::JsonValue ToJson(int64_t v) { return engine::JsonValue(v); }
-inline engine::JsonValue ToJson(uint64_t v) { return engine::JsonValue(static_cast<int64_t>(v)); }
-inline engine::JsonValue ToJson(double v) { return engine::JsonValue(v); }
-inline engine::JsonValue ToJson(const std::string& v) { return engine::JsonValue(v); }
+inline engine::JsonValue ToJson(bool v) {
+    return engine::JsonValue(v);
+}
+inline engine::JsonValue ToJson(int v) {
+    return engine::JsonValue(static_cast<int64_t>(v));
+}
+inline engine::JsonValue ToJson(int64_t v) {
+    return engine::JsonValue(v);
+}
+inline engine::JsonValue ToJson(uint64_t v) {
+    return engine::JsonValue(static_cast<int64_t>(v));
+}
+inline engine::JsonValue ToJson(double v) {
+    return engine::JsonValue(v);
+}
+inline engine::JsonValue ToJson(const std::string& v) {
+    return engine::JsonValue(v);
+}
 inline engine::JsonValue ToJson(const std::vector<std::string>& v) {
     engine::JsonValue list = engine::JsonValue::MakeArray();
     for (const std::string& s : v) list.Push(engine::JsonValue(s));
@@ -51,12 +63,24 @@ inline const engine::JsonValue& MemberOf(const engine::JsonValue& object, std::s
 }
 
 // Each throws engine::JsonTypeError when the value has another type.
-inline void FromJson(const engine::JsonValue& j, bool& out) { out = j.AsBool(); }
-inline void FromJson(const engine::JsonValue& j, int& out) { out = static_cast<int>(j.AsInt()); }
-inline void FromJson(const engine::JsonValue& j, int64_t& out) { out = j.AsInt(); }
-inline void FromJson(const engine::JsonValue& j, uint64_t& out) { out = static_cast<uint64_t>(j.AsInt()); }
-inline void FromJson(const engine::JsonValue& j, double& out) { out = j.AsDouble(); }
-inline void FromJson(const engine::JsonValue& j, std::string& out) { out = j.AsString(); }
+inline void FromJson(const engine::JsonValue& j, bool& out) {
+    out = j.AsBool();
+}
+inline void FromJson(const engine::JsonValue& j, int& out) {
+    out = static_cast<int>(j.AsInt());
+}
+inline void FromJson(const engine::JsonValue& j, int64_t& out) {
+    out = j.AsInt();
+}
+inline void FromJson(const engine::JsonValue& j, uint64_t& out) {
+    out = static_cast<uint64_t>(j.AsInt());
+}
+inline void FromJson(const engine::JsonValue& j, double& out) {
+    out = j.AsDouble();
+}
+inline void FromJson(const engine::JsonValue& j, std::string& out) {
+    out = j.AsString();
+}
 inline void FromJson(const engine::JsonValue& j, std::vector<std::string>& out) {
     out.clear();
     for (const engine::JsonValue& item : j.Items()) out.push_back(item.AsString());

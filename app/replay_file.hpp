@@ -65,7 +65,7 @@ struct Replay {
     std::vector<ReplayCheck> checks;  // in frame order
     std::vector<ReplayFocus> focus;
     std::vector<ReplaySize> sizes;
-    std::vector<uint64_t> pauseToggles;  // frames after which Escape toggled the pause
+    std::vector<uint64_t> pauseToggles;              // frames after which Escape toggled the pause
     std::vector<std::pair<uint64_t, double>> steps;  // (frame, seconds), window runs only
     bool quit = false;                               // the run was told to quit at its end
     std::optional<uint64_t> endFrame;  // none: the run died before it could say (a crash, a kill)

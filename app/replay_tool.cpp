@@ -15,7 +15,6 @@
 #include "app/content_lookup.hpp"
 #include "app/game_session.hpp"
 #include "app/pause_setup.hpp"
-#include "core/pause/match_pause.hpp"
 #include "app/replay_clocks.hpp"
 #include "app/replay_file.hpp"
 #include "app/replay_session.hpp"
@@ -23,6 +22,7 @@
 #include "app/tools.hpp"
 #include "core/autopilot/autopilot.hpp"
 #include "core/autopilot/match_ledger.hpp"
+#include "core/pause/match_pause.hpp"
 #include "platform/app/window_app.hpp"
 #include "platform/input/input_module.hpp"
 #include "platform/runtime/ui_render_bridge.hpp"
@@ -213,7 +213,8 @@ int RunReplayTool(const Args& args) {
     size_t nextInput = 0, nextFocus = 0, nextSize = 0;
     // Focus changes and resizes stamped with a frame came after it, before the next.
     auto between = [&](uint64_t after) {
-        for (; nextPause < replay->pauseToggles.size() && replay->pauseToggles[nextPause] <= after; ++nextPause)
+        for (; nextPause < replay->pauseToggles.size() && replay->pauseToggles[nextPause] <= after;
+             ++nextPause)
             if (MatchPause* p = pauseRef.Get()) p->Toggle();
         for (; nextFocus < replay->focus.size() && replay->focus[nextFocus].frame <= after; ++nextFocus)
             engine.SendFocusChanged(replay->focus[nextFocus].focused);

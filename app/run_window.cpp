@@ -2,10 +2,10 @@
 
 #include "app/build_identity.hpp"
 #include "app/game_session.hpp"
+#include "app/pause_setup.hpp"
 #include "app/replay_clocks.hpp"
 #include "app/replay_recorder.hpp"
 #include "app/replay_session.hpp"
-#include "app/pause_setup.hpp"
 #include "app/tools.hpp"
 #include "core/autopilot/autopilot.hpp"
 #include "core/pause/match_pause.hpp"
@@ -28,8 +28,8 @@ void FeedInput(engine::InputModule& input, const engine::PointerEvent& e) {
         return;
     }
     engine::FingerPhase phase = e.phase == engine::PointerEvent::Phase::Down ? engine::FingerPhase::Down
-                               : e.phase == engine::PointerEvent::Phase::Up ? engine::FingerPhase::Up
-                                                                            : engine::FingerPhase::Moved;
+                                : e.phase == engine::PointerEvent::Phase::Up ? engine::FingerPhase::Up
+                                                                             : engine::FingerPhase::Moved;
     pointer.InjectTouch(e.pointerId - 1, phase, e.position);
 }
 
@@ -38,7 +38,7 @@ void FeedInput(engine::InputModule& input, const engine::PointerEvent& e) {
 int RunWindow(const GameOptions& options) {
     std::string error;
     engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.renderModule = false;  // the window brings its own
+    runtimeOptions.renderModule = false;         // the window brings its own
     runtimeOptions.audioDevice = !options.mute;  // muted: the silent mixer, and the preference untouched
     // --record: the recorder outlives the session, whose clock notes each time step in it.
     ReplayRecorder recorder;

@@ -11,9 +11,9 @@ namespace {
 
 template <class T>
 SimColumn Column(const char* name, T SimMatch::*field) {
-    return SimColumn{name,
-                     [name, field](const SimMatch& m, engine::JsonValue& j) { j.Set(name, ToJson(m.*field)); },
-                     [name, field](const engine::JsonValue& j, SimMatch& m) { FromJson(*j.Find(name), m.*field); }};
+    return SimColumn{
+        name, [name, field](const SimMatch& m, engine::JsonValue& j) { j.Set(name, ToJson(m.*field)); },
+        [name, field](const engine::JsonValue& j, SimMatch& m) { FromJson(*j.Find(name), m.*field); }};
 }
 
 // The record writes null where a value is unknown: read it as the fallback.

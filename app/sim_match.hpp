@@ -14,7 +14,7 @@
 namespace app {
 
 struct SimMatch {
-    int level = 0;  // 1-based, as on screen
+    int level = 0;               // 1-based, as on screen
     std::string mode = "stage";  // the rule set: "stage", "ladder" or "tokens"
     int place = 0;               // the user's final place where the rules rank everyone, else 0
     int seed = 0;

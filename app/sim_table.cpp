@@ -51,10 +51,11 @@ void PrintSimTable(const std::vector<SimMatch>& matches, std::FILE* out) {
         const double per = decided > 0 ? 1.0 / decided : 0.0;
         // The user's mean final place, for the levels that rank their combatants.
         char place[16] = "-";
-        if (r.ranked > 0) std::snprintf(place, sizeof place, "%.2f", static_cast<double>(r.places) / r.ranked);
-        std::fprintf(out, "%-6d %-7s %5d %5.0f%% %9.1f %11.2f %10.2f %8.1f %6s %10d\n", r.level, r.mode.c_str(),
-                     r.runs, 100.0 * r.won * per, Median(r.seconds), r.userKills * per, r.botKills * per,
-                     static_cast<double>(r.moneyTaken) * per, place, r.undecided);
+        if (r.ranked > 0)
+            std::snprintf(place, sizeof place, "%.2f", static_cast<double>(r.places) / r.ranked);
+        std::fprintf(out, "%-6d %-7s %5d %5.0f%% %9.1f %11.2f %10.2f %8.1f %6s %10d\n", r.level,
+                     r.mode.c_str(), r.runs, 100.0 * r.won * per, Median(r.seconds), r.userKills * per,
+                     r.botKills * per, static_cast<double>(r.moneyTaken) * per, place, r.undecided);
     }
 }
 

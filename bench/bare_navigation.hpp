@@ -38,8 +38,8 @@ struct BareTriangles {
         const int base = static_cast<int>(verts.size() / 3);
         engine::Vec3 corners[8];
         for (int i = 0; i < 8; ++i) {
-            corners[i] = transform.ApplyToPoint(
-                {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+            corners[i] =
+                transform.ApplyToPoint({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
             verts.insert(verts.end(), {corners[i].x, corners[i].y, corners[i].z});
         }
         const engine::Vec3 middle = transform.ApplyToPoint(engine::Vec3::Zero());

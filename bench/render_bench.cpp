@@ -16,8 +16,8 @@
 
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/physics_module.hpp"
 #include "platform/physics/physics_body.hpp"
+#include "platform/physics/physics_module.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/instanced_mesh_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"

@@ -47,7 +47,7 @@ public:
 
     // --- virtual operations, in the order of their slots ---
     virtual void OnUIGunSelected(std::shared_ptr<PlayerGunDefinition> gun);
-    void OnCreate() override;  // creation step
+    void OnCreate() override;      // creation step
     void OnFirstFrame() override;  // first-frame step: gathers the spawn points
     // The swerve tutorial until the first touch, once per application run.
     virtual engine::FrameRoutine FirstTouch();

@@ -76,7 +76,6 @@ void LevelLoader::UnloadActiveLevels() {
 }
 
 engine::FrameRoutine LevelLoader::LoadLevelAdditive(int sceneIndex) {
-    std::shared_ptr<engine::AsyncOperation> op =
-        engine::Engine::Current().Scenes().BeginLoad(sceneIndex);
+    std::shared_ptr<engine::AsyncOperation> op = engine::Engine::Current().Scenes().BeginLoad(sceneIndex);
     while (!op->isDone) co_await engine::NextFrame{};
 }

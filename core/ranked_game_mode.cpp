@@ -102,8 +102,9 @@ engine::Vec3 RankedGameMode::RandomSpawnPosition(
     return point ? point->Position() : Obj().Position();
 }
 
-void RankedGameMode::RegisterUserAndPlaceEveryone(const engine::AssetRef<engine::ObjectTemplate>& userPrefab,
-                                                  const std::vector<engine::Ref<engine::SceneObject>>& spawns) {
+void RankedGameMode::RegisterUserAndPlaceEveryone(
+    const engine::AssetRef<engine::ObjectTemplate>& userPrefab,
+    const std::vector<engine::Ref<engine::SceneObject>>& spawns) {
     if (!userPrefab) {
         ReportSetupError("UserPlayerPrefab is not set; the level has no user character");
     } else {

@@ -28,7 +28,8 @@ engine::FrameRoutine SlowMotionController::TweenTimeScale(float to, float durati
     for (;;) {
         float t = 1.0f;
         if (durationMs != 0.0f)
-            t = std::clamp((engine::Time::SecondsSinceLevelLoad() - start) / (durationMs * 0.001f), 0.0f, 1.0f);
+            t = std::clamp((engine::Time::SecondsSinceLevelLoad() - start) / (durationMs * 0.001f), 0.0f,
+                           1.0f);
         engine::Time::SetTimeScale(from + (to - from) * t);
         // Close enough: the last 1 % is not worth another frame.
         if (t >= 0.99f) break;

@@ -1,8 +1,10 @@
 #include "services/game_startup.hpp"
 
 #include "core/base_game_mode.hpp"
+#include "core/camera/camera_manager.hpp"
 #include "core/game_controller.hpp"
 #include "core/level_loader.hpp"
+#include "core/slow_motion_controller.hpp"
 #include "platform/sdk/sdk_services.hpp"
 #include "progress/save/save_manager.hpp"
 #include "services/ads/rewarded.hpp"
@@ -10,10 +12,8 @@
 #include "services/core/core_controller.hpp"
 #include "services/remote_config/json_utils.hpp"
 #include "services/remote_config/remote_config_hooks.hpp"
-#include "ui/kit/tessal_manager.hpp"
 #include "ui/announcer.hpp"
-#include "core/camera/camera_manager.hpp"
-#include "core/slow_motion_controller.hpp"
+#include "ui/kit/tessal_manager.hpp"
 
 namespace {
 

@@ -15,8 +15,7 @@ void HasLineOfSight::OnStart() {
 engine::TaskStatus HasLineOfSight::OnUpdate() {
     const engine::SceneObject* other = target.Get().Get();
     const Player* self = _player.Get();
-    if (other == nullptr || !other->ActiveInTree() || self == nullptr)
-        return engine::TaskStatus::Failure;
+    if (other == nullptr || !other->ActiveInTree() || self == nullptr) return engine::TaskStatus::Failure;
     return ClearSight(Obj().Position(), other->Position(), eyeHeight.Get(), self->RayObstacleMask)
                ? engine::TaskStatus::Success
                : engine::TaskStatus::Failure;

@@ -20,17 +20,13 @@ public:
     // Receive every forwarded event, in this order.
     std::vector<engine::Ref<engine::SceneObject>> targets;
 
-    void OnPointerDown(engine::PointerInfo& data) override {
-        PassOn(engine::PointerEventKind::Down, data);
-    }
+    void OnPointerDown(engine::PointerInfo& data) override { PassOn(engine::PointerEventKind::Down, data); }
     void OnDrag(engine::PointerInfo& data) override { PassOn(engine::PointerEventKind::Drag, data); }
     void OnBeginDrag(engine::PointerInfo& data) override {
         PassOn(engine::PointerEventKind::BeginDrag, data);
     }
     void OnPointerUp(engine::PointerInfo& data) override { PassOn(engine::PointerEventKind::Up, data); }
-    void OnEndDrag(engine::PointerInfo& data) override {
-        PassOn(engine::PointerEventKind::EndDrag, data);
-    }
+    void OnEndDrag(engine::PointerInfo& data) override { PassOn(engine::PointerEventKind::EndDrag, data); }
 
 private:
     void PassOn(engine::PointerEventKind kind, engine::PointerInfo& data);

@@ -11,6 +11,7 @@ public:
 
     void OnCollectAction(Collector& collector) override;
     bool OnBeforeCollect(Collector& target) override;
+
 public:
     const char* RecordKind() const override { return "health"; }
     int32_t RecordAmount() const override { return Amount; }

@@ -11,6 +11,7 @@ public:
     int32_t Amount = 20;
 
     void OnCollectAction(Collector& collector) override;
+
 public:
     const char* RecordKind() const override { return "money"; }
     int32_t RecordAmount() const override { return Amount; }

@@ -15,8 +15,8 @@
 #include "platform/navigation/navigation_module.hpp"
 #include "platform/scene/engine.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/joystick.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "progress/unlock/unlock_flow.hpp"
 

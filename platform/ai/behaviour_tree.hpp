@@ -1,7 +1,7 @@
 #pragma once
 // A behaviour tree on an object: runs its graph once per frame while enabled (in the engine's
-// behaviour-tree slot, after the frame hooks), holds the tree's own typed variables, and reaches the global ones
-// through the module. Disabling it ends its running tasks (their OnEnd runs); enabling it again starts
+// behaviour-tree slot, after the frame hooks), holds the tree's own typed variables, and reaches the global
+// ones through the module. Disabling it ends its running tasks (their OnEnd runs); enabling it again starts
 // the graph from the root. The instance (task objects, node states) is built at the first tick, so
 // variables set by code before then keep their values.
 #include <memory>

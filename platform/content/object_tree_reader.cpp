@@ -2,10 +2,10 @@
 
 #include <span>
 
-#include "platform/content/renamed_words.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/detail/json_file.hpp"
 #include "platform/content/object_copy.hpp"
+#include "platform/content/renamed_words.hpp"
 #include "platform/scene/object_template.hpp"
 #include "platform/scene/scene_object.hpp"
 
@@ -202,14 +202,16 @@ void ObjectTreeReader::ApplyObjectValues(SceneObject& o, const json& desc, const
         if (t->is_string() && settings.HasTag(t->get_ref<const std::string&>()))
             o.SetTag(t->get<std::string>());
         else
-            Error(at.Key("tag"), "expected a tag listed in settings.json, got " + DescribeJson(*t) + RenamedHint(*t));
+            Error(at.Key("tag"),
+                  "expected a tag listed in settings.json, got " + DescribeJson(*t) + RenamedHint(*t));
     }
     if (auto l = desc.find("layer"); l != desc.end()) {
         int layer = l->is_string() ? settings.LayerIndex(l->get_ref<const std::string&>()) : -1;
         if (layer >= 0)
             o.SetLayer(layer);
         else
-            Error(at.Key("layer"), "expected a layer named in settings.json, got " + DescribeJson(*l) + RenamedHint(*l));
+            Error(at.Key("layer"),
+                  "expected a layer named in settings.json, got " + DescribeJson(*l) + RenamedHint(*l));
     }
     if (auto f = desc.find("flags"); f != desc.end()) {
         JsonPath fat = at.Key("flags");
@@ -327,7 +329,8 @@ void ObjectTreeReader::ApplyOverride(const Placement& p, const json& entry, cons
     const TypeInfo* type =
         typeName.is_string() ? TypeRegistry::Find(typeName.get_ref<const std::string&>()) : nullptr;
     if (!type) {
-        Error(at.Key("behaviour"), "expected a registered behaviour type, got " + DescribeJson(typeName) + RenamedHint(typeName));
+        Error(at.Key("behaviour"),
+              "expected a registered behaviour type, got " + DescribeJson(typeName) + RenamedHint(typeName));
         return;
     }
     size_t index = 0;

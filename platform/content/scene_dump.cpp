@@ -1,8 +1,8 @@
 #include "platform/content/scene_dump.hpp"
 
 #include "platform/content/content_library.hpp"
-#include "platform/content/scene_ids.hpp"
 #include "platform/content/detail/value_writer.hpp"
+#include "platform/content/scene_ids.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/scene_object.hpp"
 

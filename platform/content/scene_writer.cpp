@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "platform/content/content_library.hpp"
-#include "platform/content/scene_ids.hpp"
 #include "platform/content/detail/value_writer.hpp"
+#include "platform/content/scene_ids.hpp"
 #include "platform/scene/object_template.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scene/scene_object.hpp"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/content/renamed_words.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/content/detail/json_file.hpp"
+#include "platform/content/renamed_words.hpp"
 #include "platform/math/vec2.hpp"
 #include "platform/math/vec3.hpp"
 #include "platform/reflect/wired_event.hpp"
@@ -68,7 +68,8 @@ bool ValueReader::ReadLayerMask(const json& v, const JsonPath& at, uint32_t& out
         } else if (e.is_string()) {
             int layer = library_.Settings().LayerIndex(e.get_ref<const std::string&>());
             if (layer < 0) {
-                Error(at.Index(i), "expected a layer named in settings.json, got " + e.dump() + RenamedHint(e));
+                Error(at.Index(i),
+                      "expected a layer named in settings.json, got " + e.dump() + RenamedHint(e));
                 ok = false;
             } else {
                 mask |= 1u << layer;
@@ -164,7 +165,8 @@ Behaviour* ValueReader::ResolveBehaviour(const json& v, const TypeInfo* want, co
             const TypeInfo* named =
                 x.is_string() ? TypeRegistry::Find(x.get_ref<const std::string&>()) : nullptr;
             if (!named) {
-                Error(at.Key("type"), "expected a registered behaviour type, got " + DescribeJson(x) + RenamedHint(x));
+                Error(at.Key("type"),
+                      "expected a registered behaviour type, got " + DescribeJson(x) + RenamedHint(x));
                 return nullptr;
             }
             if (want && !named->IsA(*want)) {
@@ -452,7 +454,8 @@ void ValueReader::ReadFields(const std::vector<FieldInfo>& fields, std::string_v
         for (const FieldInfo& f : fields)
             if (f.name == name) field = &f;
         if (!field) {
-            Error(at.Key(name), std::string(owner) + " has no field \"" + name + "\"" + RenamedWordHint(name));
+            Error(at.Key(name),
+                  std::string(owner) + " has no field \"" + name + "\"" + RenamedWordHint(name));
             continue;
         }
         if (Read(*field->type, field->Address(instance), v, at.Key(name)) &&

@@ -21,15 +21,11 @@ public:
 
     // A member function of an engine object.
     template <class T, class M>
-        requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<M>
-    void Subscribe(T* target, M member) {
-        Mutable().push_back(MakeMember(target, member));
-    }
+    requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<M>
+    void Subscribe(T* target, M member) { Mutable().push_back(MakeMember(target, member)); }
     template <class T, class M>
-        requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<M>
-    void Unsubscribe(T* target, M member) {
-        RemoveLast(MakeMember(target, member));
-    }
+    requires std::is_base_of_v<Object, T> && std::is_member_function_pointer_v<M>
+    void Unsubscribe(T* target, M member) { RemoveLast(MakeMember(target, member)); }
 
     // A free function.
     void Subscribe(void (*fn)(Args...)) { Mutable().push_back(MakeFree(fn)); }

@@ -26,14 +26,18 @@ void Random::Seed(uint64_t seed) {
     g_rng.Next();
 }
 
-uint32_t Random::NextUInt() { return g_rng.Next(); }
+uint32_t Random::NextUInt() {
+    return g_rng.Next();
+}
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 steps: exactly representable, and both 0 and 1 can come out.
     return static_cast<float>(g_rng.Next() >> 8) * (1.0f / 16777215.0f);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -1,7 +1,7 @@
 #include "platform/json/json_reader.hpp"
 
-#include "platform/json/json_text_place.hpp"
 #include "platform/json/detail/json_dom.hpp"
+#include "platform/json/json_text_place.hpp"
 
 #include <algorithm>
 #include <limits>

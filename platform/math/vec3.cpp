@@ -29,9 +29,13 @@ Vec3 Vec3::Project(Vec3 v, Vec3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sq);
 }
 
-Vec3 Vec3::ProjectOnPlane(Vec3 v, Vec3 planeNormal) { return v - Project(v, planeNormal); }
+Vec3 Vec3::ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
-Vec3 Vec3::Reflect(Vec3 direction, Vec3 normal) { return direction - normal * (2.0f * Dot(direction, normal)); }
+Vec3 Vec3::Reflect(Vec3 direction, Vec3 normal) {
+    return direction - normal * (2.0f * Dot(direction, normal));
+}
 
 Vec3 Vec3::ClampMagnitude(Vec3 v, float maxLength) {
     float sq = v.SqrLength();

@@ -44,7 +44,9 @@ NavigationModule::~NavigationModule() {
     g_current = previous_;
 }
 
-NavigationModule* NavigationModule::Current() { return g_current; }
+NavigationModule* NavigationModule::Current() {
+    return g_current;
+}
 
 void NavigationModule::CollectGeometry(const Scene& scene, NavMeshBuilder& builder) {
     for (size_t i = 0; i < scene.RootCount(); ++i) CollectObject(*scene.Root(i), false, builder);

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "platform/core/log.hpp"
-#include "platform/physics/physics_module.hpp"
 #include "platform/physics/physics_body.hpp"
+#include "platform/physics/physics_module.hpp"
 #include "platform/scene/scene_object.hpp"
 
 namespace engine {

@@ -17,8 +17,8 @@ class CharacterController;
 // impulse is what the contact applied to this side: a bullet hitting a wall sees its own velocity reversed
 // and an impulse pointing back against its travel.
 struct Contact {
-    Collider* collider = nullptr;    // the other collider
-    PhysicsBody* body = nullptr;  // its body, if any
+    Collider* collider = nullptr;  // the other collider
+    PhysicsBody* body = nullptr;   // its body, if any
     SceneObject* other = nullptr;  // the other body's object, else the other collider's
     Vec3 relativeVelocity;
     Vec3 impulse;

@@ -164,13 +164,13 @@ public:
     // ---- Queries (against the current poses) ------------------------------------------------------
     // maxDistance is clamped to 10,000 units; a zero direction finds nothing.
     std::optional<RayHit> CastRay(Vec3 origin, Vec3 direction, float maxDistance,
-                                      LayerMask mask = kDefaultQueryMask,
-                                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+                                  LayerMask mask = kDefaultQueryMask,
+                                  QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Every collider on the ray, nearest first, one hit each. Returns the count written to `out`.
     int CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
                    LayerMask mask = kDefaultQueryMask, QueryTriggers triggers = QueryTriggers::Ignore) const;
     std::optional<RayHit> CastSegment(Vec3 start, Vec3 end, LayerMask mask = kDefaultQueryMask,
-                                       QueryTriggers triggers = QueryTriggers::Ignore) const;
+                                      QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Colliders touching or inside the sphere. Returns the count written to `out`.
     int OverlapSphere(Vec3 center, float radius, std::vector<ColliderId>& out,
                       LayerMask mask = kDefaultQueryMask,

@@ -17,11 +17,11 @@ struct EnumTraits;  // specialise with: static std::span<const EnumEntry> Entrie
 
 }  // namespace engine
 
-#define ARENA_ENUM_NAMES(Type, ...)                                                 \
-    template <>                                                                     \
-    struct engine::EnumTraits<Type> {                                               \
-        static std::span<const engine::EnumEntry> Entries() {                       \
-            static const engine::EnumEntry entries[] = {__VA_ARGS__};               \
-            return entries;                                                         \
-        }                                                                           \
+#define ARENA_ENUM_NAMES(Type, ...)                                   \
+    template <>                                                       \
+    struct engine::EnumTraits<Type> {                                 \
+        static std::span<const engine::EnumEntry> Entries() {         \
+            static const engine::EnumEntry entries[] = {__VA_ARGS__}; \
+            return entries;                                           \
+        }                                                             \
     }

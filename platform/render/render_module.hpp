@@ -1,8 +1,8 @@
 #pragma once
 // The rendering slot of the frame. OnRender draws every enabled screen camera's view (in increasing
 // depth) through the attached GPU renderer; OnImmediateUi runs the behaviours' immediate-mode interface
-// hooks (OnImmediateUi), lets the widget layer fill the interface pass, and draws it over the picture. Without a
-// GPU (headless) the hooks and the interface pass still run; nothing is drawn.
+// hooks (OnImmediateUi), lets the widget layer fill the interface pass, and draws it over the picture.
+// Without a GPU (headless) the hooks and the interface pass still run; nothing is drawn.
 //
 // One render module is current at a time (the innermost live one), so game code can reach the shader
 // globals and the interface pass without holding it: RenderModule::Current().

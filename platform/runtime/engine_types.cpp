@@ -18,12 +18,11 @@
 namespace engine {
 
 void RegisterEngineTypes() {
-    for (const TypeInfo* t :
-         {&TypeOf<PhysicsBody>(), &TypeOf<BoxCollider>(), &TypeOf<SphereCollider>(), &TypeOf<CapsuleCollider>(),
-          &TypeOf<MeshCollider>(), &TypeOf<CharacterController>(), &TypeOf<NavAgent>(),
-          &TypeOf<BehaviourTree>(), &TypeOf<Animator>(), &TypeOf<SkinnedMeshRenderer>(),
-          &TypeOf<VirtualCamera>(), &TypeOf<CameraBrain>(), &TypeOf<TweenAnimation>(),
-          &TypeOf<DestroyAfter>()})
+    for (const TypeInfo* t : {&TypeOf<PhysicsBody>(), &TypeOf<BoxCollider>(), &TypeOf<SphereCollider>(),
+                              &TypeOf<CapsuleCollider>(), &TypeOf<MeshCollider>(),
+                              &TypeOf<CharacterController>(), &TypeOf<NavAgent>(), &TypeOf<BehaviourTree>(),
+                              &TypeOf<Animator>(), &TypeOf<SkinnedMeshRenderer>(), &TypeOf<VirtualCamera>(),
+                              &TypeOf<CameraBrain>(), &TypeOf<TweenAnimation>(), &TypeOf<DestroyAfter>()})
         TypeRegistry::Add(*t);
     RegisterUiTypes();
     RegisterRenderTypes();

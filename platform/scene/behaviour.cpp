@@ -16,7 +16,9 @@ RoutineHandle Behaviour::StartRoutine(FrameRoutine routine) {
     return Engine::Current().Routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { Engine::Current().Routines().Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    Engine::Current().Routines().Stop(handle);
+}
 
 void Behaviour::StopAllRoutines() {
     if (Engine::HasCurrent()) Engine::Current().Routines().StopAll(*this);

@@ -6,10 +6,11 @@ namespace engine {
 
 std::string_view FrameProfile::Name(FramePhase phase) {
     static constexpr std::array<std::string_view, kPhases> kNames{
-        "scenes",       "input",        "interface_events", "first_frames",      "physics_sync",
-        "physics_steps", "physics",      "frame",           "trees",       "navigation",
-        "routines",     "tweens",       "animation",        "after_frame", "render",
-        "immediate_ui", "frame_end", "destroy"};
+        "scenes",       "input",         "interface_events", "first_frames",
+        "physics_sync", "physics_steps", "physics",          "frame",
+        "trees",        "navigation",    "routines",         "tweens",
+        "animation",    "after_frame",   "render",           "immediate_ui",
+        "frame_end",    "destroy"};
     const int i = static_cast<int>(phase);
     return i >= 0 && i < kPhases ? kNames[static_cast<size_t>(i)] : std::string_view("?");
 }

@@ -30,7 +30,7 @@ void* FrameRoutine::promise_type::operator new(std::size_t size) {
         g_free[c] = b->next;
         return b;
     }
-    if (c < kClasses) return ::operator new(c * kClass);
+    if (c < kClasses) return ::operator new(c* kClass);
     return ::operator new(size);
 }
 
@@ -57,7 +57,9 @@ RoutineScheduler::~RoutineScheduler() {
     g_current = previous_;
 }
 
-RoutineScheduler& RoutineScheduler::Current() { return *g_current; }
+RoutineScheduler& RoutineScheduler::Current() {
+    return *g_current;
+}
 
 uint32_t RoutineScheduler::Allocate() {
     uint32_t slot;
@@ -97,8 +99,8 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, FrameRoutine routine) {
     FrameRoutine::Handle h = routine.Release();
     if (!h) return {};
     if (!host.Obj().ActiveInTree() || host.destroying_) {
-        Log::Error("Routine '" + std::string(host.Type().name) + "' couldn't be started because the object '" +
-                   host.Obj().Name() + "' is inactive");
+        Log::Error("Routine '" + std::string(host.Type().name) +
+                   "' couldn't be started because the object '" + host.Obj().Name() + "' is inactive");
         h.destroy();
         return {};
     }
@@ -216,7 +218,9 @@ void RoutineScheduler::StopAll(Behaviour& host) {
     }
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Valid(handle); }
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return Valid(handle);
+}
 
 void RoutineScheduler::Enqueue(std::vector<RoutineHandle>& list, uint32_t slot, Wait wait) {
     Record& r = records_[slot];
@@ -233,9 +237,15 @@ void RoutineScheduler::WaitRealTime(uint32_t slot, float seconds) {
     records_[slot].until = realTime_ + seconds;
     Enqueue(frameWaits_, slot, Wait::RealTime);
 }
-void RoutineScheduler::WaitNextFrame(uint32_t slot) { Enqueue(frameWaits_, slot, Wait::NextFrame); }
-void RoutineScheduler::WaitEndOfFrame(uint32_t slot) { Enqueue(endOfFrameWaits_, slot, Wait::EndOfFrame); }
-void RoutineScheduler::WaitFixed(uint32_t slot) { Enqueue(fixedWaits_, slot, Wait::Fixed); }
+void RoutineScheduler::WaitNextFrame(uint32_t slot) {
+    Enqueue(frameWaits_, slot, Wait::NextFrame);
+}
+void RoutineScheduler::WaitEndOfFrame(uint32_t slot) {
+    Enqueue(endOfFrameWaits_, slot, Wait::EndOfFrame);
+}
+void RoutineScheduler::WaitFixed(uint32_t slot) {
+    Enqueue(fixedWaits_, slot, Wait::Fixed);
+}
 void RoutineScheduler::WaitCondition(uint32_t slot, std::function<bool()> condition) {
     records_[slot].condition = std::move(condition);
     Enqueue(frameWaits_, slot, Wait::Condition);
@@ -244,13 +254,18 @@ void RoutineScheduler::WaitCondition(uint32_t slot, std::function<bool()> condit
 bool RoutineScheduler::Ready(const Record& r) const {
     if (r.frame >= frame_) return false;  // never in the frame the wait began
     switch (r.wait) {
-        case Wait::NextFrame: return true;
+        case Wait::NextFrame:
+            return true;
         // Durations arrive as floats: allow for their rounding so a wait of a whole number of frames
         // ends on that frame.
-        case Wait::GameTime: return gameTime_ + 1e-6 >= r.until;
-        case Wait::RealTime: return realTime_ + 1e-6 >= r.until;
-        case Wait::Condition: return r.condition && r.condition();
-        default: return false;
+        case Wait::GameTime:
+            return gameTime_ + 1e-6 >= r.until;
+        case Wait::RealTime:
+            return realTime_ + 1e-6 >= r.until;
+        case Wait::Condition:
+            return r.condition && r.condition();
+        default:
+            return false;
     }
 }
 
@@ -301,7 +316,9 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 // --- awaiters ---
 
-bool RoutineHandle::await_ready() const noexcept { return !RoutineScheduler::Current().IsRunning(*this); }
+bool RoutineHandle::await_ready() const noexcept {
+    return !RoutineScheduler::Current().IsRunning(*this);
+}
 
 bool detail::WaitForRoutine(RoutineHandle target, uint32_t waiterSlot) {
     return RoutineScheduler::Current().WaitFor(target, waiterSlot);

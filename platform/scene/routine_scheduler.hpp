@@ -34,9 +34,9 @@ public:
     }
 
     // Phases of the frame.
-    void ResumeFrameWaits();   // one-frame, game-time, real-time and condition waits
-    void ResumeFixedWaits();   // after a physics step
-    void ResumeEndOfFrame();   // end of frame
+    void ResumeFrameWaits();  // one-frame, game-time, real-time and condition waits
+    void ResumeFixedWaits();  // after a physics step
+    void ResumeEndOfFrame();  // end of frame
 
     // Used by the awaiters.
     void WaitGameTime(uint32_t slot, float seconds);

@@ -7,11 +7,11 @@
 namespace engine {
 
 struct TimeState {
-    double gameTime = 0.0;      // scaled game time since start
+    double gameTime = 0.0;          // scaled game time since start
     double unscaledGameTime = 0.0;  // unscaled time since start
-    double realSeconds = 0.0;   // real time since start (advances with the simulated clock headless)
-    double levelLoadTime = 0.0;  // game time at which the active level was made active
-    double physicsTime = 0.0;   // game time of the current / last physics step
+    double realSeconds = 0.0;       // real time since start (advances with the simulated clock headless)
+    double levelLoadTime = 0.0;     // game time at which the active level was made active
+    double physicsTime = 0.0;       // game time of the current / last physics step
     float frameStep = 0.0f;
     float realFrameStep = 0.0f;
     float timeScale = 1.0f;
@@ -20,7 +20,8 @@ struct TimeState {
     int maxPhysicsStepsPerFrame = 8;
     uint64_t frameCount = 0;
     bool inPhysicsStep = false;
-    int targetFrameRate = -1;  // frames per second the game asks the app shell for; -1 = the platform's default
+    int targetFrameRate =
+        -1;  // frames per second the game asks the app shell for; -1 = the platform's default
     std::chrono::system_clock::time_point wallClockAtStart;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The tweening library: starts tweens of transforms, named material properties, free floats and delayed
 // calls, punches, shakes and jumps, and advances them all once per frame in the engine's tween slot
-// (after the frame hooks and the routines, before animation). Tween records are pooled: a frame that starts no
-// tween allocates nothing, and a finished tween's record is reused by the next one.
+// (after the frame hooks and the routines, before animation). Tween records are pooled: a frame that starts
+// no tween allocates nothing, and a finished tween's record is reused by the next one.
 //
 // Times are in seconds of scaled game time unless a tween is set unscaled. A tween made during a frame,
 // before the tween slot, advances in that frame's slot already; one made inside a tween callback waits

@@ -17,8 +17,7 @@ bool Dispatch(Behaviour& b, PointerEventKind kind, PointerInfo* data) {
                 return data ? (h->OnPointerUp(*data), true) : true;
             return false;
         case PointerEventKind::Click:
-            if (auto* h = dynamic_cast<TapListener*>(&b))
-                return data ? (h->OnTap(*data), true) : true;
+            if (auto* h = dynamic_cast<TapListener*>(&b)) return data ? (h->OnTap(*data), true) : true;
             return false;
         case PointerEventKind::BeginDrag:
             if (auto* h = dynamic_cast<DragBeginListener*>(&b))
@@ -65,8 +64,7 @@ SceneObject* PointerEvents::FindHandler(SceneObject& target, PointerEventKind ki
     return nullptr;
 }
 
-SceneObject* PointerEvents::ExecuteHierarchy(SceneObject& target, PointerEventKind kind,
-                                             PointerInfo& data) {
+SceneObject* PointerEvents::ExecuteHierarchy(SceneObject& target, PointerEventKind kind, PointerInfo& data) {
     SceneObject* handler = FindHandler(target, kind);
     if (handler) Execute(*handler, kind, data);
     return handler;

@@ -2,13 +2,12 @@
 // How the interface maps between the 3D world and screen pixels, for world-space canvases (health bars
 // over characters) and for elements that follow world objects. The renderer supplies the real camera;
 // MatrixScreenProjector covers any camera given as a view-projection matrix.
-#include "platform/math/screen_ray.hpp"
 #include "platform/math/mat4.hpp"
+#include "platform/math/screen_ray.hpp"
 #include "platform/math/vec2.hpp"
 #include "platform/math/vec3.hpp"
 
 namespace engine {
-
 
 class ScreenProjector {
 public:

@@ -64,7 +64,8 @@ void SnapScrollView::Refresh() {
         if (!panel) continue;
         panel->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         panel->SetPivot({0.5f, 0.5f});
-        if (panel->sizeBeyondAnchors.x <= 0.0f || panel->sizeBeyondAnchors.y <= 0.0f) panel->SetSizeBeyondAnchors(content->sizeBeyondAnchors);
+        if (panel->sizeBeyondAnchors.x <= 0.0f || panel->sizeBeyondAnchors.y <= 0.0f)
+            panel->SetSizeBeyondAnchors(content->sizeBeyondAnchors);
         const float along = static_cast<float>(i) * step_;
         panel->SetAnchoredPosition(horizontal ? Vec2{along, 0.0f} : Vec2{0.0f, -along});
     }

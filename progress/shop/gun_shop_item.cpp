@@ -51,8 +51,7 @@ void GunShopItem::SetLock(bool _isLocked) {
     // the same gun as they are.
     previewTint = _isLocked ? kLockedTint : engine::Color::White();
     if (gunsParent)
-        if (auto* preview = gunsParent->FindAbove<engine::ModelPreview>())
-            preview->SetColor(previewTint);
+        if (auto* preview = gunsParent->FindAbove<engine::ModelPreview>()) preview->SetColor(previewTint);
 }
 
 void GunShopItem::OnMoneyCountChanged(int money) {

@@ -55,7 +55,8 @@ std::optional<Preferences> Preferences::FromJson(const std::string& text, std::s
         const engine::JsonValue* v = root.Find(m.name);
         if (!v) continue;
         if (!v->IsBool()) {
-            error = std::string("\"") + m.name + "\" is " + std::string(v->TypeName()) + ", not true or false";
+            error =
+                std::string("\"") + m.name + "\" is " + std::string(v->TypeName()) + ", not true or false";
             return std::nullopt;
         }
         p.*m.field = v->AsBool();

@@ -12,7 +12,9 @@ struct Wrapper {
     static constexpr std::string_view kRecordName = "Wrapper";
     int32_t index = 0;
     Ref<SceneObject> marker;
-    static void Reflect(RecordBuilder<Wrapper>& r) { r.Field("index", &Wrapper::index).Field("marker", &Wrapper::marker); }
+    static void Reflect(RecordBuilder<Wrapper>& r) {
+        r.Field("index", &Wrapper::index).Field("marker", &Wrapper::marker);
+    }
 };
 
 class Part : public Behaviour {
@@ -30,11 +32,11 @@ public:
     Mode mode = Mode::Calm;
     Vec3 offset;
     AnimationCurve curve;
-    Ref<SceneObject> muzzle;        // inside the template
-    Ref<Part> part;                 // a behaviour inside the template
-    Ref<SceneObject> world;         // outside: kept
-    std::vector<Ref<Part>> parts;   // list of inside references
-    Wrapper wrapper;                // record with a reference inside
+    Ref<SceneObject> muzzle;       // inside the template
+    Ref<Part> part;                // a behaviour inside the template
+    Ref<SceneObject> world;        // outside: kept
+    std::vector<Ref<Part>> parts;  // list of inside references
+    Wrapper wrapper;               // record with a reference inside
     int notReflected = 0;
     int awakeSawHp = -1;
     void OnCreate() override { awakeSawHp = part ? part->hp : -2; }

@@ -67,8 +67,8 @@ TEST_F(Routines, FirstStepRunsInsideStart) {
 
 TEST_F(Routines, GameTimeWaitFollowsTimeScale) {
     host->StartRoutine(host->WaitGameSeconds(0.5f));  // 30 frames at scale 1
-    engine.RunFrames(15);                          // 0.25 s
-    Time::SetTimeScale(0.5f);                      // the rest takes twice as long: 30 frames
+    engine.RunFrames(15);                             // 0.25 s
+    Time::SetTimeScale(0.5f);                         // the rest takes twice as long: 30 frames
     engine.RunFrames(29);
     EXPECT_EQ(host->events.size(), 1u);
     engine.Tick();

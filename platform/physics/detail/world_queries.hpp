@@ -8,10 +8,10 @@
 
 namespace engine::detail {
 
-std::optional<RayHit> CastRay(WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
-                                  LayerMask mask, bool triggers);
-int CastRayAll(WorldState& w, Vec3 origin, Vec3 direction, float maxDistance,
-               std::vector<RayHit>& out, LayerMask mask, bool triggers);
+std::optional<RayHit> CastRay(WorldState& w, Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                              bool triggers);
+int CastRayAll(WorldState& w, Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
+               LayerMask mask, bool triggers);
 // Fills `out` (when given) with each overlapping collider once; returns how many were found.
 int OverlapSphere(WorldState& w, Vec3 center, float radius, std::vector<ColliderId>* out, LayerMask mask,
                   bool triggers);

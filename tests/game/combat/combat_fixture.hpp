@@ -88,8 +88,8 @@ protected:
     }
     template <class T = Collectible>
     T* Pickup(const std::string& name, engine::Vec3 at) {
-        engine::SceneObject* o = engine::MakeCopy(*Template("templates/pickups/" + name + ".json"), at,
-                                                     engine::Quat::Identity());
+        engine::SceneObject* o =
+            engine::MakeCopy(*Template("templates/pickups/" + name + ".json"), at, engine::Quat::Identity());
         return o->GetBehaviour<T>();
     }
 

@@ -217,7 +217,7 @@ TEST_F(SaveManagerTest, TheLatestContentWinsWhenSavesComeFasterThanTheDisk) {
         d->Money = money;
         SaveManager::Instance().SaveGame(*d);
     }
-    d->Money = -1;                        // changed after the last save: not in the file
+    d->Money = -1;                    // changed after the last save: not in the file
     engine->SendFocusChanged(false);  // losing focus waits for the disk
     EXPECT_EQ(OnDisk().Money, 200);
     auto stats = services->SaveStats();

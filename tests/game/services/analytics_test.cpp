@@ -97,7 +97,7 @@ TEST_F(AnalyticsTest, SessionsAreNumberedFromZeroAndReportOfflineTimeAndLength) 
     engine->SendFocusChanged(true);
     Advance(90);
     engine->SendFocusChanged(false);  // losing focus does nothing
-    Restart(600);                         // quits after 90 s, comes back 10 minutes later
+    Restart(600);                     // quits after 90 s, comes back 10 minutes later
     engine->SendFocusChanged(true);
 
     std::vector<Sent> sessions;

@@ -56,8 +56,7 @@ TEST_F(MeshRendering, OwnMaterialOnFirstWriteLeavesTheSharedOneAlone) {
     EXPECT_EQ(right->SharedMaterial->color(), Color::Red());
     test::Picture pic = Render();
     // x = +2 is on the right of a camera looking down +z.
-    Vec3 l = Camera::Main()->WorldToScreen({2, 0, 0}),
-         r = Camera::Main()->WorldToScreen({-2, 0, 0});
+    Vec3 l = Camera::Main()->WorldToScreen({2, 0, 0}), r = Camera::Main()->WorldToScreen({-2, 0, 0});
     EXPECT_TRUE(test::Near(pic.At(int(l.x), int(l.y)), {0, 255, 0}));
     EXPECT_TRUE(test::Near(pic.At(int(r.x), int(r.y)), {255, 0, 0}));
     EXPECT_GT(l.x, r.x);

@@ -3,8 +3,8 @@
 #include "platform/input/input_module.hpp"
 #include "platform/runtime/ui_render_bridge.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/platform/render/render_fixture.hpp"
 

@@ -160,12 +160,10 @@ TEST_F(Pooling, AReusedCopyLivesTheHooksOfAFreshOne) {
     const std::vector<std::string> reused = withoutSteps(life());
     EXPECT_EQ(engine.FindPool(*recorded)->ReuseCount(), 1u);
     const std::vector<std::string> expected{
-        "Rec.OnCreate",      "Rec.OnSwitchedOn",  "Kid.OnCreate",
-        "Kid.OnSwitchedOn",          "Rec.OnFirstFrame",     "Kid.OnFirstFrame",
-        "Rec.OnFrame",     "Kid.OnFrame",           "Rec.OnAfterFrame",
-        "Kid.OnAfterFrame",        "Rec.OnFrame",    "Kid.OnFrame",
-        "Rec.OnAfterFrame", "Kid.OnAfterFrame",       "Rec.OnSwitchedOff",
-        "Kid.OnSwitchedOff",         "Rec.OnDestroyed", "Kid.OnDestroyed"};
+        "Rec.OnCreate",      "Rec.OnSwitchedOn", "Kid.OnCreate",     "Kid.OnSwitchedOn", "Rec.OnFirstFrame",
+        "Kid.OnFirstFrame",  "Rec.OnFrame",      "Kid.OnFrame",      "Rec.OnAfterFrame", "Kid.OnAfterFrame",
+        "Rec.OnFrame",       "Kid.OnFrame",      "Rec.OnAfterFrame", "Kid.OnAfterFrame", "Rec.OnSwitchedOff",
+        "Kid.OnSwitchedOff", "Rec.OnDestroyed",  "Kid.OnDestroyed"};
     EXPECT_EQ(fresh, expected);
     EXPECT_EQ(reused, expected);
 }

@@ -75,7 +75,7 @@ TEST_F(NavigationBehaviours, DisabledAgentStandsAndDeadAgentRejoinsWhereItReappe
 
     agent->Obj().SetActive(false);  // dies
     agent->Obj().SetPosition({-8, 0, -8});
-    agent->Obj().SetActive(true);   // respawns elsewhere
+    agent->Obj().SetActive(true);  // respawns elsewhere
     engine.Tick();
     EXPECT_NEAR(agent->Obj().Position().x, -8.0f, 0.3f);
     EXPECT_TRUE(agent->PlaceAt({-2, 1, 0}));  // into the wall: lands beside it

@@ -14,10 +14,7 @@ namespace {
 using Trace = std::vector<std::string>;
 
 // Press, release and click handlers, like a shop card.
-class TapLog : public Behaviour,
-               public PressDownListener,
-               public PressUpListener,
-               public TapListener {
+class TapLog : public Behaviour, public PressDownListener, public PressUpListener, public TapListener {
     ARENA_BEHAVIOUR(TapLog, Behaviour)
 public:
     Trace* trace = nullptr;

@@ -7,8 +7,8 @@
 #include "platform/input/input_module.hpp"
 #include "platform/scene/scene_object.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/pointer_router.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "support/engine_fixture.hpp"
 
