@@ -100,6 +100,7 @@ Tween TweenManager::Make(Kind kind, const TweenAccessor* accessor, TweenBinding 
     } else {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        keys_.push_back(nullptr);
         extras_.emplace_back();
         free_.reserve(records_.capacity());  // so that ending tweens never allocates
     }
@@ -124,6 +125,7 @@ Tween TweenManager::Make(Kind kind, const TweenAccessor* accessor, TweenBinding 
     r.accessor = accessor;
     if (!binding.key) binding.key = binding.target;
     r.binding = std::move(binding);
+    keys_[index] = r.binding.key;
     ++live_;
     return Tween(this, index, generation);
 }
@@ -439,6 +441,7 @@ void TweenManager::Release(uint32_t i) {
     Record& r = records_[i];
     if (!r.live) return;
     r.live = false;
+    keys_[i] = nullptr;
     ++r.generation;
     --live_;
     if (r.busy) {
@@ -469,14 +472,19 @@ int TweenManager::Kill(const void* key, bool complete) {
     int count = 0;
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (keys_[i] != key) continue;
         Record& r = records_[i];
-        if (!r.live || r.binding.key != key) continue;
         const uint32_t generation = r.generation;
         if (complete && r.binding.Alive()) Finish(static_cast<uint32_t>(i));
         if (Same(static_cast<uint32_t>(i), generation)) Release(static_cast<uint32_t>(i));
         ++count;
     }
     return count;
+}
+
+void TweenManager::SetKey(Record& r, uint32_t index, const void* key) {
+    r.binding.key = key;
+    keys_[index] = key;
 }
 
 void TweenManager::KillAll(bool complete) {

@@ -121,9 +121,12 @@ private:
     void Recycle(uint32_t index);
     void Call(uint32_t index, std::function<void()> Extras::*slot);
     bool Same(uint32_t index, uint32_t generation) const;
+    void SetKey(Record& r, uint32_t index, const void* key);
 
     Engine& engine_;
     std::vector<Record> records_;
+    // Each record's key while it is live, null otherwise: a kill by key reads this and no record.
+    std::vector<const void*> keys_;
     std::vector<Extras> extras_;  // the cold half of each record: callbacks and curves
     std::vector<uint32_t> free_;
     uint64_t pass_ = 0;
