@@ -94,13 +94,19 @@ void PhysicsModule::Register(PhysicsBody& b) {
 
 void PhysicsModule::Unregister(PhysicsBody& b) {
     if (!b.id_) return;
+    // The colliders it carries, asked of the world rather than found among all colliders: a bullet's
+    // body goes with every spent shot, and a walk over every collider then visited each of them.
+    std::vector<std::uint64_t>& carriedData = scratchUserData_;
+    carriedData.clear();
+    world_.CollidersUserData(b.id_, carriedData);
     world_.RemoveBody(b.id_);  // takes its colliders along
     b.id_ = {};
     EraseOne(bodies_, &b);
     std::vector<Collider*>& carried = scratchColliders_;
     carried.clear();
-    for (Collider* c : colliders_)
-        if (c->body_.Get() == &b) carried.push_back(c);
+    for (std::uint64_t data : carriedData)
+        if (Collider* c = Unpack<Collider>(data); c && c->body_.Get() == &b) carried.push_back(c);
+    carriedData.clear();
     for (Collider* c : carried) {
         c->id_ = {};
         c->Rebuild();
@@ -143,12 +149,14 @@ void PhysicsModule::Register(Collider& c) {
     c.layer_ = o.Layer();
     c.syncedVersion_ = o.TransformVersion();
     colliders_.push_back(&c);
+    if (!c.followsBody_) placedColliders_.push_back(&c);
 }
 
 void PhysicsModule::Unregister(Collider& c) {
     if (c.id_ && world_.Contains(c.id_)) world_.RemoveCollider(c.id_);
     c.id_ = {};
     c.body_ = nullptr;
+    if (!c.followsBody_) EraseOne(placedColliders_, &c);
     c.followsBody_ = false;
     EraseOne(colliders_, &c);
 }
@@ -199,9 +207,12 @@ void PhysicsModule::SyncTransforms() {
         }
         b->syncedVersion_ = o.TransformVersion();
     }
+    // Layers change seldom (a piece settling, a character dying): they are looked at only when some
+    // object's layer has changed since the last sync.
+    const bool layersChanged = SceneObject::AnyLayerVersion() != syncedLayers_;
     for (CharacterController* c : controllers_) {
         SceneObject& o = c->Obj();
-        if (o.Layer() != c->layer_) {
+        if (layersChanged && o.Layer() != c->layer_) {
             world_.SetLayer(c->id_, o.Layer());
             c->layer_ = o.Layer();
         }
@@ -209,15 +220,18 @@ void PhysicsModule::SyncTransforms() {
         world_.SetPosition(c->controller_, o.Position());
         c->controllerSyncedVersion_ = o.TransformVersion();
     }
-    for (Collider* c : colliders_) {
-        SceneObject& o = c->Obj();
-        if (o.Layer() != c->layer_) {
-            world_.SetLayer(c->id_, o.Layer());  // takes effect at the next step
-            c->layer_ = o.Layer();
+    if (layersChanged) {
+        for (Collider* c : colliders_) {
+            const int layer = c->Obj().Layer();
+            if (layer == c->layer_) continue;
+            world_.SetLayer(c->id_, layer);  // takes effect at the next step
+            c->layer_ = layer;
         }
-        // Most colliders (every bullet's) sit on their body's own object and move with it: neither the
-        // walk up for the placement stamp nor the look-up of the body is needed for them.
-        if (c->followsBody_) continue;
+    }
+    // Most colliders (every bullet's) sit on their body's own object and move with it: they are not in
+    // this list, so neither their objects nor they themselves are visited.
+    for (Collider* c : placedColliders_) {
+        SceneObject& o = c->Obj();
         if (o.TransformVersion() == c->syncedVersion_) continue;
         c->syncedVersion_ = o.TransformVersion();
         if (PhysicsBody* rb = c->body_.Get()) {
@@ -229,6 +243,7 @@ void PhysicsModule::SyncTransforms() {
         }
     }
     syncedTransforms_ = SceneObject::AnyTransformVersion();
+    syncedLayers_ = SceneObject::AnyLayerVersion();
 }
 
 void PhysicsModule::OnPhysicsSyncIn() {

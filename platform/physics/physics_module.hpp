@@ -54,12 +54,16 @@ private:
     PhysicsWorld world_;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Collider*> colliders_;
+    // The colliders placed on their own: not on their body's own object, so a sync must check them.
+    std::vector<Collider*> placedColliders_;
     std::vector<CharacterController*> controllers_;
     Contact scratch_;
     Contact deliveredCopy_;
     bool delivering_ = false;
     std::vector<Collider*> scratchColliders_;
+    std::vector<std::uint64_t> scratchUserData_;
     uint64_t syncedTransforms_ = ~0ull;  // SceneObject::AnyTransformVersion() at the last full sync
+    uint64_t syncedLayers_ = ~0ull;      // SceneObject::AnyLayerVersion() at the last full sync
     PhysicsModule* previous_ = nullptr;
 };
 

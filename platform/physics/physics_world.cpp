@@ -472,6 +472,11 @@ Vec3 PhysicsWorld::ClosestPoint(ColliderId collider, Vec3 point) const {
     return FromBt(t * ToBt(detail::ClosestPointLocal(c.geometry, *c.built.shape, local)));
 }
 
+void PhysicsWorld::CollidersUserData(BodyId body, std::vector<std::uint64_t>& out) const {
+    const auto& b = state_->bodies[state_->BodySlot(body, "PhysicsWorld::CollidersUserData")];
+    for (std::uint32_t c : b.colliders) out.push_back(state_->colliders[c].userData);
+}
+
 std::uint64_t PhysicsWorld::UserData(ColliderId collider) const {
     return state_->colliders[state_->ColliderSlot(collider, "PhysicsWorld::UserData")].userData;
 }

@@ -91,6 +91,8 @@ public:
 
     std::uint64_t UserData(BodyId body) const;
     void SetUserData(BodyId body, std::uint64_t userData);
+    // Appends the user data of every collider the body carries to `out`.
+    void CollidersUserData(BodyId body, std::vector<std::uint64_t>& out) const;
 
     // ---- Colliders -------------------------------------------------------------------------------
     // With a body, the collider moves with it (desc.pose is relative to the body). Without one it is a

@@ -11,10 +11,15 @@ namespace engine {
 namespace {
 // Counts every placement change of every object (one of the engine's documented singletons).
 uint64_t g_anyTransformVersion = 0;
+uint64_t g_anyLayerVersion = 0;
 }  // namespace
 
 uint64_t SceneObject::AnyTransformVersion() {
     return g_anyTransformVersion;
+}
+
+uint64_t SceneObject::AnyLayerVersion() {
+    return g_anyLayerVersion;
 }
 
 SceneObject::SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype)
@@ -48,7 +53,9 @@ SceneObject* SceneObject::CreateChild(std::string name) {
 }
 
 void SceneObject::SetLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped != layer_) ++g_anyLayerVersion;
+    layer_ = clamped;
     ++g_anyTransformVersion;  // physics picks layer changes up in the same sync as moves
 }
 

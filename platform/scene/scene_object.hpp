@@ -114,6 +114,8 @@ public:
     // Goes up whenever any object's placement or layer changes, so a system can skip a sync when nothing
     // moved.
     static uint64_t AnyTransformVersion();
+    // Goes up whenever any object's layer changes.
+    static uint64_t AnyLayerVersion();
 
     // --- behaviours ---
     template <class T>

@@ -154,6 +154,31 @@ TEST_F(PhysicsBehaviours, QueriesSeeTransformsMovedByGameCodeAndHonourMasks) {
     EXPECT_FALSE(Physics::CheckSphere({0, 5, 0}, 1.0f));
 }
 
+// A layer changed after the last sync reaches a collider on its body's own object (a bullet's, which
+// the sync otherwise passes over) as it does one placed on its own.
+TEST_F(PhysicsBehaviours, ALayerChangedMidRunReachesCollidersThatMoveWithTheirBody) {
+    SceneObject* crate = SceneObject::Create("crate");
+    Add<BoxCollider>(crate, [](BoxCollider&) {});
+    Add<PhysicsBody>(crate, [](PhysicsBody& b) { b.useGravity = false; });
+    crate->SetPosition({0, 0, 5});
+    SceneObject* wall = SceneObject::Create("wall");
+    Add<BoxCollider>(wall, [](BoxCollider&) {});
+    wall->SetPosition({0, 0, 10});
+    engine.RunFrames(3);
+    const std::uint32_t skipEight = ~LayerMask::Of(8).value;
+    for (SceneObject* o : {crate, wall}) {
+        o->SetLayer(8);
+        auto hit = Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f, skipEight);
+        if (o == crate) {
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(&hit->collider->Obj(), wall) << "the crate's new layer is skipped";
+        } else {
+            EXPECT_FALSE(hit) << "both are on the skipped layer";
+        }
+        engine.RunFrames(1);
+    }
+}
+
 TEST_F(PhysicsBehaviours, DestroyedBodyLeavesTheWorld) {
     SceneObject* crate = SceneObject::Create("crate");
     Add<BoxCollider>(crate, [](BoxCollider&) {});
