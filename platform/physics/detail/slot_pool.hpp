@@ -44,10 +44,12 @@ public:
     const T& operator[](std::uint32_t index) const { return slots_[index].value; }
 
 private:
+    // The live flag sits before the record, on the cache line its first fields share: a walk over the
+    // slots reads both.
     struct Slot {
-        T value{};
         std::uint32_t generation = 1;
         bool alive = false;
+        T value{};
     };
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;

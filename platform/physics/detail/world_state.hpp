@@ -53,38 +53,43 @@ struct ColliderRec {
 using BodyColliders = InlineList<std::uint32_t, 2>;
 
 struct BodyRec {
+    // What the step's walks over every body read comes first, so that a walk touches one or two cache
+    // lines of each record rather than all four. The compound comes before the body that holds it, so
+    // that it is destroyed after it.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    BodyColliders colliders;  // every attached collider
-    BodyColliders children;   // compound child index -> collider slot
-    float mass = 1.0f, drag = 0.0f, angularDrag = 0.05f;
     bool kinematic = false, useGravity = true;
-    std::uint32_t constraints = 0;
+    bool inWorld = false;
+    bool stowed = false;
+    bool sweeping = false;  // moved by its own sweep: the solver and pair finding pass it by
     bool sweptPath = false;
     bool sweptSpent = false;  // had its first swept hit: an ordinary body from then on
-    float dragAfterHit = 0.0f;
-    bool gravityAfterHit = false;
-    bool inWorld = false;
     // Kinematic with no collider switched on (a dead character's, a broken crate's frame): nothing can
     // meet it, so the library lets it rest, and neither re-bounds it nor derives its speeds at every
     // step, until one is switched on again; its speeds are kept by the step instead.
     bool restsWhileEmpty = false;
     bool hasOwnObjects = false;  // some collider of it has its own library object (a trigger)
-    // Stowing (see WorldState::Stow): allowed for this body, and whether it is stowed now.
+    // Stowing (see WorldState::Stow): allowed for this body, and whether it is stowed now (above).
     bool stowWhenAsleep = false;
-    bool stowed = false;
     bool activeAtStepStart = false;
-    int restSteps = 0;        // steps it has ended asleep in a row since it was last awake or stowed
-    bool backAsleep = false;  // brought back from stowing and not woken since
-    btDbvtNode* stowLeaf = nullptr;
-    bool sweeping = false;  // moved by its own sweep: the solver and pair finding pass it by
-    bool readdAfterStep = false;
     bool sweptThisStep = false;
+    bool readdAfterStep = false;
+    bool backAsleep = false;  // brought back from stowing and not woken since
+    bool gravityAfterHit = false;
+    float drag = 0.0f, angularDrag = 0.05f;
+    int restSteps = 0;         // steps it has ended asleep in a row since it was last awake or stowed
     float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
-    Vec3 constantForce;
-    Vec3 preStepVelocity;
-    std::uint64_t userData = 0;
     PairRole role;
+    Vec3 preStepVelocity;
+    Vec3 constantForce;
+
+    BodyColliders colliders;  // every attached collider
+    BodyColliders children;   // compound child index -> collider slot
+    float mass = 1.0f;
+    std::uint32_t constraints = 0;
+    float dragAfterHit = 0.0f;
+    btDbvtNode* stowLeaf = nullptr;
+    std::uint64_t userData = 0;
 };
 
 struct ControllerRec {
