@@ -48,7 +48,14 @@ using engine::Vec3;
 // grown to the most the fight keeps out at once, so the timed frames create nothing.
 constexpr int kWarmupFrames = 600;
 constexpr int kTimedFrames = 600;  // ten seconds, a bullet's lifetime five times over
-constexpr int kRepetitions = 5;
+// ARENA_BENCH_REPETITIONS=N runs N repetitions instead (1 under a profiler or a cache simulation, where
+// five would only repeat the same frames).
+int Repetitions() {
+    const char* n = std::getenv("ARENA_BENCH_REPETITIONS");
+    const int value = n ? std::atoi(n) : 0;
+    return value > 0 ? value : 5;
+}
+const int kRepetitions = Repetitions();
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 1.0f / 50.0f;
 constexpr float kBulletSpeed = 100.0f * 1.3f;  // the pistol's speed at the bullet's starting factor
@@ -86,6 +93,19 @@ void TimeFrames(benchmark::State& state, Frame&& frame) {
     state.counters["library_allocs_per_frame"] = static_cast<double>(library) / frames;
 }
 
+// The fight's options for N characters. ARENA_BENCH_SEED=S plays the fight from seed S instead of 1: one
+// fight is chaotic (a change anywhere moves everything after it), so what a change costs is best read
+// over several seeds, each run the same way with and without it.
+bench::ArenaOptions FightOptions(const benchmark::State& state) {
+    bench::ArenaOptions options;
+    options.characters = static_cast<int>(state.range(0));
+    if (const char* seed = std::getenv("ARENA_BENCH_SEED")) {
+        const std::uint64_t value = std::strtoull(seed, nullptr, 10);
+        if (value > 0) options.seed = value;
+    }
+    return options;
+}
+
 // Our fight, built and warmed up: the setup every variant of the benchmark shares.
 std::unique_ptr<bench::CombatArena> SetUpFight(const bench::ArenaOptions& options) {
     auto arena = std::make_unique<bench::CombatArena>(options);
@@ -101,8 +121,7 @@ void RunOurs(benchmark::State& state, const bench::ArenaOptions& options) {
 }
 
 void BM_CombatFrame_Ours(benchmark::State& state) {
-    bench::ArenaOptions options;
-    options.characters = static_cast<int>(state.range(0));
+    bench::ArenaOptions options = FightOptions(state);
     RunOurs(state, options);
 }
 BENCHMARK(BM_CombatFrame_Ours)
@@ -122,8 +141,7 @@ void BM_CombatFrame_Debris(benchmark::State& state) {
     RegisterItemAssetKinds(kinds);
     RegisterBotTreeKind(kinds);
     engine::ContentLibrary library(std::filesystem::path(ARENA_SOURCE_DIR) / "content", kinds);
-    bench::ArenaOptions options;
-    options.characters = static_cast<int>(state.range(0));
+    bench::ArenaOptions options = FightOptions(state);
     auto arena = std::make_unique<bench::CombatArena>(options);
     engine::ContentErrors errors;
     auto crate = library.LoadTemplate("templates/world/BreakableCrate.json", errors);
@@ -178,8 +196,7 @@ BENCHMARK(BM_CombatFrame_Debris)
 // Where our frame's time goes: the same fight with the engine's frame profile on, each phase's (and the
 // busiest behaviour classes') microseconds per frame as counters. Not a comparison; run it on its own.
 void BM_CombatFrameProfile(benchmark::State& state) {
-    bench::ArenaOptions options;
-    options.characters = static_cast<int>(state.range(0));
+    bench::ArenaOptions options = FightOptions(state);
     auto arena = SetUpFight(options);
     engine::FrameProfile profile;
     arena->Engine().SetFrameProfile(&profile);
@@ -208,8 +225,7 @@ BENCHMARK(BM_CombatFrameProfile)
 // sight and culled). Compare it with the same run's BM_CombatFrame_Ours/N. Counters: draws (instanced
 // draws after batching), instances, allocs_per_frame.
 void BM_DrawList_Ours(benchmark::State& state) {
-    bench::ArenaOptions options;
-    options.characters = static_cast<int>(state.range(0));
+    bench::ArenaOptions options = FightOptions(state);
     auto arena = SetUpFight(options);
     engine::RenderModule* render = arena->GetRuntime().Render();
     if (!render) {
