@@ -20,6 +20,15 @@ BodyAndCollider AddStowableCrate(PhysicsWorld& w, Vec3 at, int layer = 0) {
     return {body, w.CreateCollider(c, body)};
 }
 
+// A kinematic body with one box collider: a character walking by, or a broken crate's frame.
+BodyAndCollider AddKinematicBox(PhysicsWorld& w, Vec3 at, Vec3 size) {
+    BodyDesc d;
+    d.kinematic = true;
+    d.pose.position = at;
+    BodyId body = w.CreateBody(d);
+    return {body, w.CreateCollider(ColliderDesc::Box(size), body)};
+}
+
 // Steps until the body is stowed (at most `limit` steps), counting its contact begins and ends.
 struct Events {
     int begins = 0, ends = 0;
@@ -148,11 +157,7 @@ TEST(Stowing, APasserByThatNeverTouchesWakesNothingAndTheBodyIsStowedAgainSoonAf
         auto crate = AddStowableCrate(w, {0, 0.5f, 0});
         Events events;
         ASSERT_TRUE(StepUntilStowed(w, crate.body, crate.collider, events));
-        BodyDesc d;
-        d.kinematic = true;
-        d.pose.position = {-3, 0.5f, walkerZ};
-        BodyId walker = w.CreateBody(d);
-        w.CreateCollider(ColliderDesc::Box({0.5f, 1, 1}), walker);
+        BodyId walker = AddKinematicBox(w, {-3, 0.5f, walkerZ}, {0.5f, 1, 1}).body;
         bool woke = false, broughtBack = false;
         int lastBack = 0;
         for (int i = 1; i <= 80; ++i) {
@@ -188,11 +193,7 @@ TEST(Stowing, AnEmptyKinematicFrameBringsBackNoneOfThePiecesAroundIt) {
     Events events;
     ASSERT_TRUE(StepUntilStowed(w, piece.body, piece.collider, events));
 
-    BodyDesc d;
-    d.kinematic = true;
-    d.pose.position = {0, 0.5f, 0};
-    BodyId frame = w.CreateBody(d);
-    ColliderId solid = w.CreateCollider(ColliderDesc::Box({2, 2, 2}), frame);
+    auto [frame, solid] = AddKinematicBox(w, {0, 0.5f, 0}, {2, 2, 2});
     w.SetEnabled(solid, false);
     w.SetMass(frame, 14);
     w.SetConstraints(frame, kFreezeRotation);
