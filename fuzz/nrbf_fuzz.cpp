@@ -1,7 +1,6 @@
 // libFuzzer target: the MS-NRBF reader and both save-record decoders on arbitrary bytes. Any crash,
 // sanitizer report or hang is a fault; an error result is the expected outcome for most inputs.
-// fuzz-sources: platform/serial/*.cpp platform/text/*.cpp progress/save/save_codec.cpp
-// progress/save/save_data.cpp progress/save/analytics_save.cpp
+// fuzz-sources: platform/serial/*.cpp platform/text/*.cpp progress/save/save_codec.cpp progress/save/save_data.cpp progress/save/analytics_save.cpp
 #include <cstddef>
 #include <cstdint>
 #include <span>
