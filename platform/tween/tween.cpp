@@ -58,7 +58,7 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::SetTarget(const void* key) {
-    if (auto* r = manager_ ? manager_->Find(index_, generation_) : nullptr) manager_->SetKey(*r, index_, key);
+    if (manager_ && manager_->Find(index_, generation_)) manager_->SetKey(index_, key);
     return *this;
 }
 

@@ -482,8 +482,8 @@ int TweenManager::Kill(const void* key, bool complete) {
     return count;
 }
 
-void TweenManager::SetKey(Record& r, uint32_t index, const void* key) {
-    r.binding.key = key;
+void TweenManager::SetKey(uint32_t index, const void* key) {
+    records_[index].binding.key = key;
     keys_[index] = key;
 }
 

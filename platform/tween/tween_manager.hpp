@@ -121,7 +121,7 @@ private:
     void Recycle(uint32_t index);
     void Call(uint32_t index, std::function<void()> Extras::*slot);
     bool Same(uint32_t index, uint32_t generation) const;
-    void SetKey(Record& r, uint32_t index, const void* key);
+    void SetKey(uint32_t index, const void* key);
 
     Engine& engine_;
     std::vector<Record> records_;

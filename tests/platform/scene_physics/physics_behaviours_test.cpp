@@ -166,17 +166,16 @@ TEST_F(PhysicsBehaviours, ALayerChangedMidRunReachesCollidersThatMoveWithTheirBo
     wall->SetPosition({0, 0, 10});
     engine.RunFrames(3);
     const std::uint32_t skipEight = ~LayerMask::Of(8).value;
-    for (SceneObject* o : {crate, wall}) {
-        o->SetLayer(8);
-        auto hit = Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f, skipEight);
-        if (o == crate) {
-            ASSERT_TRUE(hit);
-            EXPECT_EQ(&hit->collider->Obj(), wall) << "the crate's new layer is skipped";
-        } else {
-            EXPECT_FALSE(hit) << "both are on the skipped layer";
-        }
-        engine.RunFrames(1);
-    }
+
+    crate->SetLayer(8);
+    auto hit = Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f, skipEight);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Obj(), wall) << "the crate's new layer is skipped";
+
+    engine.RunFrames(1);
+    wall->SetLayer(8);
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f, skipEight))
+        << "both are on the skipped layer";
 }
 
 TEST_F(PhysicsBehaviours, DestroyedBodyLeavesTheWorld) {
