@@ -60,6 +60,8 @@ void Engine::ReservePool(const std::shared_ptr<ObjectTemplate>& source, size_t c
         copy->pool_ = pool;
         made.push_back(copy);
     }
+    pool->copiesMade_ += made.size();
+    pool->KeepRoomFor(pool->copiesMade_);
     for (SceneObject* copy : made) DestroyObjectNow(*copy);
 }
 
@@ -76,7 +78,10 @@ SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneO
     ++pool->spawned_;
     if (pool->parked_.empty()) {
         SceneObject* made = MakeCopy(source->Root(), parent, position, rotation);
-        if (made) made->pool_ = pool;
+        if (made) {
+            made->pool_ = pool;
+            pool->KeepRoomFor(++pool->copiesMade_);
+        }
         return made;
     }
 

@@ -3,6 +3,7 @@
 // values) when there is one and copies the template otherwise; destroying a spawned copy parks it here
 // instead of freeing it. A parked copy belongs to no scene, is never found and runs no hooks; the pool
 // owns it. What a reused copy gets, hook by hook, is in docs/architecture.md ("Object pools").
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -37,6 +38,11 @@ private:
     // Scratch of the reset, kept so that a reuse allocates nothing once the pool has warmed up.
     RemapTable map_;
     std::vector<Behaviour*> made_;
+    // Every copy it ever made may come back at once: parking one then never grows the list mid-fight.
+    void KeepRoomFor(size_t copies) {
+        if (parked_.capacity() < copies) parked_.reserve(std::max(copies, parked_.capacity() * 2));
+    }
+    size_t copiesMade_ = 0;
     size_t spawned_ = 0;
     size_t reused_ = 0;
 };

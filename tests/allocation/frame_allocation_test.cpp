@@ -129,6 +129,21 @@ TEST_F(Allocations, SpawningFromAWarmPoolAllocatesNothing) {
     EXPECT_GT(engine.FindPool(*tmpl)->ReuseCount(), 500u);
 }
 
+// The fight's busiest moment makes new copies; when they all come back later, parking them finds room.
+TEST_F(Allocations, CopiesMadeInABurstAreParkedLaterWithoutAllocating) {
+    auto tmpl = std::make_shared<ObjectTemplate>("Shot");
+    tmpl->Root().AddBehaviour<Shot>();
+    for (int i = 0; i < 40; ++i) Spawn(tmpl, Vec3{0, 0, float(i)}, Quat::Identity());
+    engine.Tick();
+
+    g_allocations = 0;
+    g_counting = true;
+    engine.RunFrames(3);  // each shot destroys itself on its third frame
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0u);
+    EXPECT_EQ(engine.FindPool(*tmpl)->ParkedCount(), 40u);
+}
+
 // A bullet's make-up: body, collider, sound, mesh and a trail below, gone after a few frames. Every part
 // resets itself, so the pool hands back the very same behaviours, as fresh as new ones, and a warm pool
 // allocates nothing.
