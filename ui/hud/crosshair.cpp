@@ -15,7 +15,12 @@ void Crosshair::Reflect(engine::TypeBuilder<Crosshair>& t) {
 
 void Crosshair::OnFirstFrame() {
     sprite = GetBehaviour<engine::Image>();
-    if (engine::SceneObject* marker = HitMarker.Get()) marker->SetActive(false);
+    if (engine::SceneObject* marker = HitMarker.Get()) {
+        // The first hit comes in the thick of a fight: the list of markers gets its room now.
+        marker->FindAllBelow(markers_);
+        markers_.clear();
+        marker->SetActive(false);
+    }
     if (engine::Image* own = sprite.Get()) startScale = own->Obj().LocalScale().x;
     if (engine::Image* flash = HitSprite.Get()) flash->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
 }
