@@ -32,7 +32,7 @@ void PhysicsBody::OnSwitchedOn() {
 // A parked copy's body left the world when it was disabled.
 bool PhysicsBody::ResetForReuse() {
     id_ = {};
-    syncedVersion_ = ~0u;
+    slot_ = ~0u;
     return true;
 }
 
@@ -104,7 +104,7 @@ void PhysicsBody::SetPosition(Vec3 p) {
     Obj().SetPosition(p);
     if (PhysicsWorld* w = WorldOf(*this)) {
         w->SetPose(id_, {p, Obj().Rotation()});
-        syncedVersion_ = Obj().TransformVersion();
+        PhysicsModule::Current()->NoteSynced(*this);
     }
 }
 

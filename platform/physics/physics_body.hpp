@@ -57,7 +57,7 @@ private:
     friend class Collider;
     void Rebuild();
     BodyId id_;
-    uint32_t syncedVersion_ = ~0u;
+    uint32_t slot_ = ~0u;  // where the physics module keeps it for the sync
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ PhysicsModule::PhysicsModule(Engine& engine) : engine_(engine), previous_(g_curr
 
 PhysicsModule::~PhysicsModule() {
     engine_.RemoveModule(this);
-    for (PhysicsBody* b : bodies_) b->id_ = {};
+    for (BodySlot& s : bodies_) s.body->id_ = {};
     for (Collider* c : colliders_) c->id_ = {};
     for (CharacterController* c : controllers_) c->controller_ = {};
     g_current = previous_;
@@ -80,8 +80,8 @@ void PhysicsModule::Register(PhysicsBody& b) {
     d.constraints = static_cast<uint32_t>(b.constraints);
     d.userData = Pack(b);
     b.id_ = world_.CreateBody(d);
-    b.syncedVersion_ = o.TransformVersion();
-    bodies_.push_back(&b);
+    b.slot_ = static_cast<uint32_t>(bodies_.size());
+    bodies_.push_back({&o, &b, o.TransformVersion()});
     // Colliders below that were static (or on an outer body) now belong to this body.
     // A scratch list the module keeps: bodies come and go with every shot.
     std::vector<Collider*>& below = scratchColliders_;
@@ -101,7 +101,12 @@ void PhysicsModule::Unregister(PhysicsBody& b) {
     world_.CollidersUserData(b.id_, carriedData);
     world_.RemoveBody(b.id_);  // takes its colliders along
     b.id_ = {};
-    EraseOne(bodies_, &b);
+    if (b.slot_ < bodies_.size() && bodies_[b.slot_].body == &b) {
+        bodies_[b.slot_] = bodies_.back();
+        bodies_[b.slot_].body->slot_ = b.slot_;
+        bodies_.pop_back();
+    }
+    b.slot_ = ~0u;
     std::vector<Collider*>& carried = scratchColliders_;
     carried.clear();
     for (std::uint64_t data : carriedData)
@@ -195,9 +200,11 @@ void PhysicsModule::Unregister(CharacterController& c) {
 void PhysicsModule::SyncTransforms() {
     // Queries sync first; when nothing anywhere has moved since the last sync there is nothing to do.
     if (SceneObject::AnyTransformVersion() == syncedTransforms_) return;
-    for (PhysicsBody* b : bodies_) {
-        SceneObject& o = b->Obj();
-        if (o.TransformVersion() == b->syncedVersion_) continue;
+    for (BodySlot& s : bodies_) {
+        SceneObject& o = *s.object;
+        const uint32_t version = o.TransformVersion();
+        if (version == s.syncedVersion) continue;
+        PhysicsBody* b = s.body;
         Pose p = WorldPose(o);
         // A kinematic body sweeps the solver's bodies aside on its way, unless its object jumped there.
         if (b->isKinematic && o.JumpedAt() <= syncedTransforms_) {
@@ -205,7 +212,7 @@ void PhysicsModule::SyncTransforms() {
         } else {
             world_.SetPose(b->id_, p);
         }
-        b->syncedVersion_ = o.TransformVersion();
+        s.syncedVersion = version;
     }
     // Layers change seldom (a piece settling, a character dying): they are looked at only when some
     // object's layer has changed since the last sync.
@@ -246,6 +253,11 @@ void PhysicsModule::SyncTransforms() {
     syncedLayers_ = SceneObject::AnyLayerVersion();
 }
 
+void PhysicsModule::NoteSynced(PhysicsBody& b) {
+    if (b.slot_ < bodies_.size() && bodies_[b.slot_].body == &b)
+        bodies_[b.slot_].syncedVersion = b.Obj().TransformVersion();
+}
+
 void PhysicsModule::OnPhysicsSyncIn() {
     SyncTransforms();
 }
@@ -257,7 +269,7 @@ void PhysicsModule::OnPhysicsSimulate(float dt) {
         PhysicsBody* rb = Unpack<PhysicsBody>(moved.userData);
         if (!rb) continue;
         rb->Obj().SetPositionAndRotation(moved.pose.position, moved.pose.rotation);
-        rb->syncedVersion_ = rb->Obj().TransformVersion();
+        NoteSynced(*rb);
     }
     DeliverContacts();
     DeliverTriggers();

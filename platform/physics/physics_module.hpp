@@ -46,13 +46,22 @@ private:
     void Unregister(Collider& c);
     void Register(CharacterController& c);
     void Unregister(CharacterController& c);
+    // The body's object is where the physics world has it now.
+    void NoteSynced(PhysicsBody& b);
 
     void DeliverContacts();
     void DeliverTriggers();
 
     Engine& engine_;
     PhysicsWorld world_;
-    std::vector<PhysicsBody*> bodies_;
+    // A body as the sync walks it: its object and the placement last handed to the physics world, side
+    // by side, so that the walk passes over a body that did not move reading only its object.
+    struct BodySlot {
+        SceneObject* object;
+        PhysicsBody* body;
+        uint32_t syncedVersion;
+    };
+    std::vector<BodySlot> bodies_;
     std::vector<Collider*> colliders_;
     // The colliders placed on their own: not on their body's own object, so a sync must check them.
     std::vector<Collider*> placedColliders_;
