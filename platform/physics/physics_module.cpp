@@ -101,9 +101,9 @@ void PhysicsModule::Unregister(PhysicsBody& b) {
     world_.CollidersUserData(b.id_, carriedData);
     world_.RemoveBody(b.id_);  // takes its colliders along
     b.id_ = {};
-    if (b.slot_ < bodies_.size() && bodies_[b.slot_].body == &b) {
-        bodies_[b.slot_] = bodies_.back();
-        bodies_[b.slot_].body->slot_ = b.slot_;
+    if (BodySlot* s = SlotOf(b)) {
+        *s = bodies_.back();
+        s->body->slot_ = b.slot_;
         bodies_.pop_back();
     }
     b.slot_ = ~0u;
@@ -253,9 +253,12 @@ void PhysicsModule::SyncTransforms() {
     syncedLayers_ = SceneObject::AnyLayerVersion();
 }
 
+PhysicsModule::BodySlot* PhysicsModule::SlotOf(const PhysicsBody& b) {
+    return b.slot_ < bodies_.size() && bodies_[b.slot_].body == &b ? &bodies_[b.slot_] : nullptr;
+}
+
 void PhysicsModule::NoteSynced(PhysicsBody& b) {
-    if (b.slot_ < bodies_.size() && bodies_[b.slot_].body == &b)
-        bodies_[b.slot_].syncedVersion = b.Obj().TransformVersion();
+    if (BodySlot* s = SlotOf(b)) s->syncedVersion = b.Obj().TransformVersion();
 }
 
 void PhysicsModule::OnPhysicsSyncIn() {

@@ -62,6 +62,7 @@ private:
         uint32_t syncedVersion;
     };
     std::vector<BodySlot> bodies_;
+    BodySlot* SlotOf(const PhysicsBody& b);  // nullptr when this module does not hold it
     std::vector<Collider*> colliders_;
     // The colliders placed on their own: not on their body's own object, so a sync must check them.
     std::vector<Collider*> placedColliders_;
