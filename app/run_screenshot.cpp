@@ -29,6 +29,8 @@ int RunScreenshot(const GameOptions& options) {
         settings.human = options.humanPilot;
         pilot = std::make_unique<Autopilot>(engine, settings);
     }
+    // Nothing is drawn until the picture: pose every character as if each frame had been seen.
+    engine.Sight().SeeEverything(true);
     int frames = options.frames < 0 ? 1 : options.frames;
     for (int i = 0; i < frames; ++i) engine.Tick();
     std::string error;

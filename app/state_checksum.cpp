@@ -22,9 +22,13 @@ uint64_t Mix(uint64_t hash, const T& value) {
 uint64_t MixObject(uint64_t hash, const engine::SceneObject& o) {
     hash = Fnv1a(o.Name(), hash);
     hash = Mix(hash, o.ActiveFlag());
-    const engine::Vec3 p = o.LocalPosition();
-    const engine::Quat q = o.LocalRotation();
-    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) hash = Mix(hash, f);
+    // A bone posed only while a camera sees it sits where the picture last needed it: a window run and
+    // its headless replay agree on everything else.
+    if (!o.HasFlag(engine::kObjectPlacedForThePicture)) {
+        const engine::Vec3 p = o.LocalPosition();
+        const engine::Quat q = o.LocalRotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) hash = Mix(hash, f);
+    }
     size_t children = 0;
     for (size_t i = 0; i < o.ChildCount(); ++i) children += !o.Child(i)->HasFlag(engine::kObjectHideInDump);
     hash = Mix(hash, children);

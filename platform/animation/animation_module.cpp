@@ -38,13 +38,15 @@ void AnimationModule::Remove(Animator& a) {
 
 void AnimationModule::OnAnimation() {
     const float dt = engine_.TimeData().frameStep;
+    const SightRecord& sight = engine_.Sight();
     iterating_ = true;
     const size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
         if (!a || !a->IsLive()) continue;
         try {
-            a->Evaluate(dt);
+            const bool seen = !a->PoseOnlyWhenSeen || sight.SeesSphere(a->Obj().Position(), a->SeenRadius);
+            a->Evaluate(dt, seen);
         } catch (const std::exception& e) {
             Log::Error("Exception in Animator on '" + a->Obj().Name() + "': " + e.what());
         }

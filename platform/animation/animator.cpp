@@ -34,7 +34,10 @@ SceneObject* FindPath(SceneObject& root, std::string_view path) {
 }  // namespace
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
-    t.Field("Controller", &Animator::Controller).Field("Speed", &Animator::Speed);
+    t.Field("Controller", &Animator::Controller)
+        .Field("Speed", &Animator::Speed)
+        .Field("PoseOnlyWhenSeen", &Animator::PoseOnlyWhenSeen)
+        .Field("SeenRadius", &Animator::SeenRadius);
 }
 
 Animator::~Animator() {
@@ -75,6 +78,17 @@ void Animator::Build() {
     Rebind();
 }
 
+void Animator::MarkPosedObjects(bool forThePicture) {
+    auto mark = [&](SceneObject* o) {
+        if (!o) return;
+        const uint32_t f = o->Flags();
+        o->SetFlags(forThePicture ? f | kObjectPlacedForThePicture : f & ~kObjectPlacedForThePicture);
+    };
+    for (const Ref<SceneObject>& bone : bones_) mark(bone.Get());
+    for (const Ref<SceneObject>& target : clipTargets_) mark(target.Get());
+    markedForThePicture_ = forThePicture;
+}
+
 void Animator::Rebind() {
     for (size_t b = 0; b < kHumanBoneCount; ++b) {
         SceneObject* bone = FindDescendant(Obj(), HumanBoneName(static_cast<HumanBone>(b)));
@@ -84,11 +98,13 @@ void Animator::Rebind() {
     }
     clipTargets_.clear();
     clipStart_.clear();
-    if (!built_) return;
-    for (const auto& clip : built_->Clips()) {
-        clipStart_.push_back(clipTargets_.size());
-        for (const auto& curve : clip.curves) clipTargets_.emplace_back(FindPath(Obj(), curve.path));
+    if (built_) {
+        for (const auto& clip : built_->Clips()) {
+            clipStart_.push_back(clipTargets_.size());
+            for (const auto& curve : clip.curves) clipTargets_.emplace_back(FindPath(Obj(), curve.path));
+        }
     }
+    if (markedForThePicture_) MarkPosedObjects(true);  // the objects found now
 }
 
 // --- parameters ---
@@ -349,14 +365,16 @@ void Animator::SolveIK() {
     }
 }
 
-void Animator::Evaluate(float dt) {
+void Animator::Evaluate(float dt, bool seen) {
     if (built_ != Controller.Shared()) Build();
     if (!built_) return;
+    if (PoseOnlyWhenSeen != markedForThePicture_) MarkPosedObjects(PoseOnlyWhenSeen);
     dt *= Speed;
     for (int l = 0; l < LayerCount(); ++l) StepLayer(l, dt);
-    WritePose();
     for (auto& g : goals_) g.positionWeight = g.rotationWeight = 0.0f;
     lookAtWeight_ = 0.0f;
+    if (!seen) return;
+    WritePose();
     bool anyIK = false;
     for (int l = 0; l < LayerCount(); ++l) {
         if (!built_->Layers()[static_cast<size_t>(l)].ikPass) continue;

@@ -40,6 +40,14 @@ class Animator : public Behaviour {
 public:
     AssetRef<AnimatorController> Controller;
     float Speed = 1.0f;
+    // Poses only while a camera sees the sphere of SeenRadius about this object: for a character whose
+    // bones nothing but the picture reads. Unseen, its state machines still advance (their states and
+    // times, and so what it does when seen again, are the same), but its bones keep the pose they had
+    // and its IK pass does not run; the pose is written from the state alone, so the first frame seen
+    // again is posed as if it had never stopped. Seen means seen in the frame drawn last (see
+    // SightRecord): a run that draws nothing poses none of these.
+    bool PoseOnlyWhenSeen = false;
+    float SeenRadius = 2.0f;
 
     static void Reflect(TypeBuilder<Animator>& t);
     ~Animator() override;
@@ -89,8 +97,9 @@ public:
     // Looks the bones and the clip paths up again (after the hierarchy changed).
     void Rebind();
 
-    // One frame: state machines, pose, IK pass. The module calls it with the frame's time.
-    void Evaluate(float frameStep);
+    // One frame: state machines, pose, IK pass. The module calls it with the frame's time, and with
+    // whether a camera saw this animator in the frame drawn last.
+    void Evaluate(float frameStep, bool seen = true);
 
     void OnSwitchedOn() override;
     void OnSwitchedOff() override;
@@ -127,6 +136,8 @@ private:
     void WriteClip(const StatePlay& p, const AnimatorLayerData& data, float weight);
     void RunIKPass(int layer);
     void SolveIK();
+    // Flags the bones and clip targets as placed only for the picture (or no longer).
+    void MarkPosedObjects(bool forThePicture);
 
     std::shared_ptr<AnimatorController> built_;
     std::vector<float> values_;  // parameter values, in the controller's order
@@ -140,6 +151,7 @@ private:
     Vec3 lookAt_;
     float lookAtWeight_ = 0.0f;
     AnimationModule* module_ = nullptr;
+    bool markedForThePicture_ = false;
     mutable bool warned_ = false;
 };
 

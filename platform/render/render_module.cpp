@@ -87,7 +87,7 @@ const DrawList& RenderModule::BuildDrawList(const Camera& camera) {
     return list_;
 }
 
-void RenderModule::CollectFor(const Camera& camera) {
+RenderView RenderModule::CollectFor(const Camera& camera) {
     RenderView view;
     view.camera = &camera;
     view.position = camera.Obj().Position();
@@ -115,6 +115,7 @@ void RenderModule::CollectFor(const Camera& camera) {
         r->Collect(list_, view);
     }
     list_.Finish();
+    return view;
 }
 
 bool RenderModule::UnderPreview(const SceneObject& o) {
@@ -138,7 +139,11 @@ LightSetup RenderModule::CurrentLight() const {
 
 void RenderModule::DrawCamera(GlRenderer& gpu, Camera& camera, int x, int y, int width, int height) {
     camera.SetPixelSize(width, height);
-    CollectFor(camera);
+    const RenderView view = CollectFor(camera);
+    if (view.hasPlanes)
+        engine_.Sight().Add(view.volume);
+    else
+        engine_.Sight().AddUnbounded();
     gpu.SetViewport(x, y, width, height);
     gpu.Clear(camera.ClearMode, camera.BackgroundColor);
     gpu.Draw(list_, camera.ViewProjection(), camera.Obj().Position(), CurrentLight(), globals_);
@@ -191,6 +196,9 @@ void RenderModule::RunImmediateUi() {
 
 void RenderModule::OnRender() {
     ui_.Clear();
+    // What this frame's cameras see, for the work done only for the picture in the next frame; a
+    // frame drawn by no camera (headless) sees nothing.
+    engine_.Sight().Clear();
     if (!gpu_) return;
     gpu_->ResetStats();
     DrawFrame(*gpu_, width_, height_);

@@ -69,7 +69,7 @@ public:
 
 private:
     void Gather();
-    void CollectFor(const Camera& camera);
+    RenderView CollectFor(const Camera& camera);
     bool UnderPreview(const SceneObject& o);
     void DrawCamera(GlRenderer& gpu, Camera& camera, int x, int y, int width, int height);
     LightSetup CurrentLight() const;

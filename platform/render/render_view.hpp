@@ -5,6 +5,7 @@
 
 #include "platform/math/mat4.hpp"
 #include "platform/math/math.hpp"
+#include "platform/math/view_volume.hpp"
 #include "platform/reflect/layer_mask.hpp"
 #include "platform/render/primitives.hpp"
 
@@ -43,17 +44,12 @@ struct RenderView {
     // at its finest.
     float pixelsPerUnit = 0.0f;
 
-    // The camera's view volume as six planes (normal x, y, z and offset, normals pointing inwards), so
-    // renderers can leave out what the camera cannot see. A view without them sees everything.
-    float planes[6][4] = {};
+    // The camera's view volume, so renderers can leave out what the camera cannot see. A view without
+    // one sees everything.
+    ViewVolume volume;
     bool hasPlanes = false;
     void SetVolume(const Mat4& viewProjection);
-    bool SeesSphere(Vec3 center, float radius) const {
-        if (!hasPlanes) return true;
-        for (const auto& p : planes)
-            if (p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3] < -radius) return false;
-        return true;
-    }
+    bool SeesSphere(Vec3 center, float radius) const { return !hasPlanes || volume.SeesSphere(center, radius); }
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/scene/scene_object.hpp"
+#include "platform/scene/sight_record.hpp"
 #include "platform/scene/time.hpp"
 
 namespace engine {
@@ -149,6 +150,11 @@ public:
     void SetFrameProfile(FrameProfile* profile) { profile_ = profile; }
     FrameProfile* GetFrameProfile() const { return profile_; }
 
+    // What the cameras saw in the frame drawn last (written by the rendering, read by work done only for
+    // the picture).
+    SightRecord& Sight() { return sight_; }
+    const SightRecord& Sight() const { return sight_; }
+
 private:
     enum ListKind {
         kPendingFirstFrame = 0,
@@ -205,6 +211,7 @@ private:
     std::vector<StartupHook> startupHooks_;
     double fixedAccumulator_ = 0.0;
     FrameProfile* profile_ = nullptr;
+    SightRecord sight_;
     std::uint64_t sceneVersion_ = 0;
     mutable CachedFind mainViewFind_;
     mutable std::vector<Ref<Behaviour>> switchedOnCameras_;

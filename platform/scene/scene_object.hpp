@@ -22,6 +22,9 @@ enum class Space { Self, World };
 enum ObjectFlags : uint32_t {
     kObjectNavigationStatic = 1u << 0,  // baked into the level's navigation mesh
     kObjectHideInDump = 1u << 1,
+    // Placed only for the picture (a bone an animator poses only while a camera sees it): where it is
+    // is not part of the game's state, and a window run and a headless one may disagree on it.
+    kObjectPlacedForThePicture = 1u << 2,
 };
 
 class SceneObject final : public Object {

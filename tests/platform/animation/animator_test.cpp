@@ -55,12 +55,15 @@ protected:
     SceneObject* bones[kHumanBoneCount] = {};
 
     Animation() {
-        // A primitive character: hips, spine, head; arms hanging along x; legs down.
+        animator = BuildSkin(skin, bones);
+    }
+    // A primitive character: hips, spine, head; arms hanging along x; legs down.
+    static Animator* BuildSkin(SceneObject* root, SceneObject* (&slots)[kHumanBoneCount]) {
         auto add = [&](HumanBone b, HumanBone parent, Vec3 at) {
-            SceneObject* p = parent == HumanBone::Count ? skin : bones[static_cast<size_t>(parent)];
+            SceneObject* p = parent == HumanBone::Count ? root : slots[static_cast<size_t>(parent)];
             SceneObject* o = p->CreateChild(HumanBoneName(b));
             o->SetLocalPosition(at);
-            bones[static_cast<size_t>(b)] = o;
+            slots[static_cast<size_t>(b)] = o;
         };
         add(HumanBone::Hips, HumanBone::Count, {0, 1, 0});
         add(HumanBone::Spine, HumanBone::Hips, {0, 0.3f, 0});
@@ -70,9 +73,10 @@ protected:
         add(HumanBone::RightHand, HumanBone::RightLowerArm, {0.3f, 0, 0});
         add(HumanBone::LeftUpperLeg, HumanBone::Hips, {-0.15f, 0, 0});
         add(HumanBone::RightUpperLeg, HumanBone::Hips, {0.15f, 0, 0});
-        skin->CreateChild("Body")->CreateChild("Lid");
-        animator = skin->AddBehaviour<Animator>();
-        animator->SetController(AnimatorController::Parse(kSkin, "skin.json"));
+        root->CreateChild("Body")->CreateChild("Lid");
+        Animator* a = root->AddBehaviour<Animator>();
+        a->SetController(AnimatorController::Parse(kSkin, "skin.json"));
+        return a;
     }
     bool In(const char* state) { return animator->CurrentStateInfo(0).IsName(state); }
 };
@@ -208,6 +212,41 @@ TEST_F(Animation, IKHookGetsItsLayersAndTheHandReachesItsGoal) {
     engine.Tick();
     EXPECT_LT(Vec3::Distance(hand->Position(), rest), 0.05f);  // the idle only breathes
     EXPECT_EQ(animator->LimbGoalPositionWeight(LimbGoal::RightHand), 0.0f);
+}
+
+// What a camera 10 m behind `eye`'s point sees: a 4 m wide box along +z.
+ViewVolume ViewFrom(Vec3 eye) {
+    ViewVolume v;
+    EXPECT_TRUE(v.SetFrom(Mat4::Orthographic(-2, 2, -2, 2, 0.1f, 50) * Mat4::View(eye, Quat::Identity())));
+    return v;
+}
+
+TEST_F(Animation, PosingOnlyWhenSeenHoldsTheBonesUnseenAndPosesAsIfNeverStoppedOnceSeen) {
+    SceneObject* twinBones[kHumanBoneCount] = {};
+    Animator* twin = BuildSkin(SceneObject::Create("twin"), twinBones);  // poses every frame
+    auto* hands = skin->AddBehaviour<HandsOnGun>();
+    hands->grip = {0.5f, 2.0f, 0.3f};
+    animator->PoseOnlyWhenSeen = true;
+    animator->SeenRadius = 1.5f;
+    const size_t leg = static_cast<size_t>(HumanBone::LeftUpperLeg);
+    const Quat rest = bones[leg]->LocalRotation();
+    for (Animator* a : {animator, twin}) a->SetFloat("speed", 1.0f);
+
+    engine.RunFrames(10);  // nothing was drawn: nothing is seen
+    engine.Sight().Add(ViewFrom({8, 1, -10}));  // a camera drew a frame, looking elsewhere
+    engine.RunFrames(7);
+    EXPECT_TRUE(In("Walk"));  // the state machine went on
+    EXPECT_LT(Quat::Angle(bones[leg]->LocalRotation(), rest), 1e-4f);
+    EXPECT_TRUE(hands->layers.empty());  // and no IK pass ran
+    EXPECT_GT(Quat::Angle(twinBones[leg]->LocalRotation(), rest), 15.0f);
+
+    engine.Sight().Clear();
+    engine.Sight().Add(ViewFrom({1.2f, 1, -10}));  // the sphere reaches into this one's side
+    engine.Tick();
+    EXPECT_LT(Quat::Angle(bones[leg]->LocalRotation(), twinBones[leg]->LocalRotation()), 1e-4f);
+    EXPECT_EQ(hands->layers, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(bones[leg]->HasFlag(kObjectPlacedForThePicture));
+    EXPECT_FALSE(twinBones[leg]->HasFlag(kObjectPlacedForThePicture));
 }
 
 TEST_F(Animation, SkinnedMeshFollowsItsBonesAndCanBeRebound) {
