@@ -2,6 +2,8 @@
 
 namespace engine {
 
-void RenderView::SetVolume(const Mat4& vp) { hasPlanes = volume.SetFrom(vp); }
+void RenderView::SetVolume(const Mat4& vp) {
+    hasPlanes = volume.SetFrom(vp);
+}
 
 }  // namespace engine

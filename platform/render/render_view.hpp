@@ -49,7 +49,9 @@ struct RenderView {
     ViewVolume volume;
     bool hasPlanes = false;
     void SetVolume(const Mat4& viewProjection);
-    bool SeesSphere(Vec3 center, float radius) const { return !hasPlanes || volume.SeesSphere(center, radius); }
+    bool SeesSphere(Vec3 center, float radius) const {
+        return !hasPlanes || volume.SeesSphere(center, radius);
+    }
 };
 
 }  // namespace engine

@@ -54,9 +54,7 @@ protected:
     Animator* animator = nullptr;
     SceneObject* bones[kHumanBoneCount] = {};
 
-    Animation() {
-        animator = BuildSkin(skin, bones);
-    }
+    Animation() { animator = BuildSkin(skin, bones); }
     // A primitive character: hips, spine, head; arms hanging along x; legs down.
     static Animator* BuildSkin(SceneObject* root, SceneObject* (&slots)[kHumanBoneCount]) {
         auto add = [&](HumanBone b, HumanBone parent, Vec3 at) {
@@ -232,7 +230,7 @@ TEST_F(Animation, PosingOnlyWhenSeenHoldsTheBonesUnseenAndPosesAsIfNeverStoppedO
     const Quat rest = bones[leg]->LocalRotation();
     for (Animator* a : {animator, twin}) a->SetFloat("speed", 1.0f);
 
-    engine.RunFrames(10);  // nothing was drawn: nothing is seen
+    engine.RunFrames(10);                       // nothing was drawn: nothing is seen
     engine.Sight().Add(ViewFrom({8, 1, -10}));  // a camera drew a frame, looking elsewhere
     engine.RunFrames(7);
     EXPECT_TRUE(In("Walk"));  // the state machine went on
