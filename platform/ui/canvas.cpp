@@ -15,7 +15,14 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("constantScaleFactor", &Canvas::constantScaleFactor)
-        .Field("sortOrder", &Canvas::sortOrder);
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("OnlyWhenSeen", &Canvas::OnlyWhenSeen)
+        .Field("SeenRadius", &Canvas::SeenRadius);
+}
+
+bool Canvas::Seen() const {
+    if (!OnlyWhenSeen || !IsWorldSpace() || !Engine::HasCurrent()) return true;
+    return Engine::Current().Sight().SeesSphere(Obj().Position(), SeenRadius);
 }
 
 void Canvas::OnCreate() {

@@ -31,12 +31,19 @@ public:
     float matchWidthOrHeight = 0.0f;   // 0 = match width, 1 = match height
     float constantScaleFactor = 1.0f;  // for FixedPixelSize
     int sortOrder = 0;
+    // A world canvas laid out and drawn only while a camera sees the sphere of SeenRadius (world units)
+    // about its object: for one that only the picture reads, such as a bar over a character's head.
+    // Seen means seen in the frame drawn last (see SightRecord): a run that draws nothing lays none out.
+    bool OnlyWhenSeen = false;
+    float SeenRadius = 1.0f;
 
     void OnCreate() override;
     void OnSwitchedOn() override;
     void OnSwitchedOff() override;
 
     bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
+    // False for a world canvas that is laid out only when seen and that no camera saw.
+    bool Seen() const;
     RectTransform& Rect() const;
     // Pixels per canvas unit on a screen canvas (1 on a world canvas).
     float ScaleFactor() const;

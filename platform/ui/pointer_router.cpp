@@ -81,6 +81,8 @@ Vec3 PointerRouter::WalkState::ToWorld(Vec2 p) const {
 }
 
 void PointerRouter::WalkCanvas(Canvas& canvas, WalkState& state) {
+    // A world canvas no camera sees can be neither seen nor pressed: it keeps the places it last had.
+    if (canvas.IsWorldSpace() && !canvas.Seen()) return;
     SceneObject& root = canvas.Obj();
     state.canvas = &canvas;
     state.scale = canvas.ScaleFactor();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/math/view_volume.hpp"
+#include "platform/scene/engine.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "ui_fixture.hpp"
 
@@ -116,6 +118,32 @@ TEST_F(Layout, WorldCanvasPlacesElementsInTheWorld) {
     // The canvas's own transform is authored, never driven; its elements' scene objects follow it.
     EXPECT_EQ(canvas->Obj().Position(), Vec3(10, 2, 5));
     EXPECT_NEAR(fill->Obj().Position().x, 9.5f, 1e-5f);
+}
+
+TEST_F(Layout, AWorldCanvasShownOnlyWhenSeenIsLeftAloneUntilACameraSeesIt) {
+    Canvas* canvas = MakeCanvas("HealthBarCanvas");
+    canvas->renderMode = CanvasRenderMode::WorldSpace;
+    canvas->OnlyWhenSeen = true;
+    canvas->Rect().sizeBeyondAnchors = {200, 20};
+    canvas->Obj().SetPosition({10, 2, 5});
+    canvas->Obj().SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* fill = Element(canvas->Obj(), "fill", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0});
+    fill->Obj().AddBehaviour<Image>();
+    std::vector<UiDrawItem> items;
+    // Nothing was drawn: the bar is neither laid out nor listed to draw.
+    engine.Tick();
+    events.BuildDrawList(items);
+    EXPECT_TRUE(items.empty());
+    EXPECT_NEAR(fill->Obj().Position().x, 10.0f, 1e-5f);
+
+    ViewVolume view;  // a camera 10 m in front of it, a 4 m square view
+    ASSERT_TRUE(view.SetFrom(Mat4::Orthographic(-2, 2, -2, 2, 0.1f, 50) *
+                             Mat4::View({10, 2, -5}, Quat::Identity())));
+    engine.Sight().Add(view);
+    engine.Tick();
+    EXPECT_NEAR(fill->Obj().Position().x, 9.5f, 1e-5f);
+    events.BuildDrawList(items);
+    EXPECT_EQ(items.size(), 1u);
 }
 
 TEST_F(Layout, CanvasGroupsCombineDownTheTree) {
