@@ -137,8 +137,8 @@ TEST_F(Layout, AWorldCanvasShownOnlyWhenSeenIsLeftAloneUntilACameraSeesIt) {
     EXPECT_NEAR(fill->Obj().Position().x, 10.0f, 1e-5f);
 
     ViewVolume view;  // a camera 10 m in front of it, a 4 m square view
-    ASSERT_TRUE(view.SetFrom(Mat4::Orthographic(-2, 2, -2, 2, 0.1f, 50) *
-                             Mat4::View({10, 2, -5}, Quat::Identity())));
+    ASSERT_TRUE(
+        view.SetFrom(Mat4::Orthographic(-2, 2, -2, 2, 0.1f, 50) * Mat4::View({10, 2, -5}, Quat::Identity())));
     engine.Sight().Add(view);
     engine.Tick();
     EXPECT_NEAR(fill->Obj().Position().x, 9.5f, 1e-5f);
