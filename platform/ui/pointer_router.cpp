@@ -38,8 +38,10 @@ void PointerRouter::RefreshCanvases() {
     const Vec2 screen = GetScreen().Size();
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.Get();
-        c->SetScreenSize(screen);
+        if (c->ScreenSize() != screen) c->SetScreenSize(screen);
         if (!c->IsLive()) continue;
+        // A world canvas no camera sees can be neither seen nor pressed: it keeps the places it last had.
+        if (c->IsWorldSpace() && !c->Seen()) continue;
         if (const RectTransform* rt = c->GetBehaviour<RectTransform>(); rt && rt->IsCanvasRoot())
             ordered_.push_back(c);
     }
@@ -81,8 +83,6 @@ Vec3 PointerRouter::WalkState::ToWorld(Vec2 p) const {
 }
 
 void PointerRouter::WalkCanvas(Canvas& canvas, WalkState& state) {
-    // A world canvas no camera sees can be neither seen nor pressed: it keeps the places it last had.
-    if (canvas.IsWorldSpace() && !canvas.Seen()) return;
     SceneObject& root = canvas.Obj();
     state.canvas = &canvas;
     state.scale = canvas.ScaleFactor();
