@@ -14,6 +14,8 @@ void IKControl::OnCreate() {
 
 void IKControl::UpdateHandsPosition(const Gun* gun) {
     if (!IKActive || gun == nullptr) return;
+    // The goals are read only by the pose: a character no camera sees is not posed this frame.
+    if (const engine::Animator* a = animator.Get(); a && !a->WillPose()) return;
     if (const engine::SceneObject* left = gun->LeftHandAnchor.Get()) {
         leftHandPos = left->Position();
         leftHandRot = left->Rotation();

@@ -36,17 +36,19 @@ void AnimationModule::Remove(Animator& a) {
     }
 }
 
+bool AnimationModule::Poses(const Animator& a) const {
+    return !a.PoseOnlyWhenSeen || engine_.Sight().SeesSphere(a.Obj().Position(), a.SeenRadius);
+}
+
 void AnimationModule::OnAnimation() {
     const float dt = engine_.TimeData().frameStep;
-    const SightRecord& sight = engine_.Sight();
     iterating_ = true;
     const size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
         if (!a || !a->IsLive()) continue;
         try {
-            const bool seen = !a->PoseOnlyWhenSeen || sight.SeesSphere(a->Obj().Position(), a->SeenRadius);
-            a->Evaluate(dt, seen);
+            a->Evaluate(dt, Poses(*a));
         } catch (const std::exception& e) {
             Log::Error("Exception in Animator on '" + a->Obj().Name() + "': " + e.what());
         }

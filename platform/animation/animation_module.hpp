@@ -21,6 +21,8 @@ public:
     void Add(Animator& a);
     void Remove(Animator& a);
     size_t Count() const { return animators_.size() - holes_; }
+    // Whether `a` poses this frame: it always poses, or a camera saw it in the frame drawn last.
+    bool Poses(const Animator& a) const;
 
 private:
     Engine& engine_;

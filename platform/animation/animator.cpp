@@ -365,6 +365,10 @@ void Animator::SolveIK() {
     }
 }
 
+bool Animator::WillPose() const {
+    return module_ && module_->Poses(*this);
+}
+
 void Animator::Evaluate(float dt, bool seen) {
     if (built_ != Controller.Shared()) Build();
     if (!built_) return;

@@ -97,6 +97,11 @@ public:
     // Looks the bones and the clip paths up again (after the hierarchy changed).
     void Rebind();
 
+    // Whether this frame's pass will pose the bones (false for one posing only when seen that no camera
+    // saw, and for one no animation module plays): what gathers only what the pose needs (IK goals) can
+    // leave it out too.
+    bool WillPose() const;
+
     // One frame: state machines, pose, IK pass. The module calls it with the frame's time, and with
     // whether a camera saw this animator in the frame drawn last.
     void Evaluate(float frameStep, bool seen = true);

@@ -236,10 +236,13 @@ TEST_F(Animation, PosingOnlyWhenSeenHoldsTheBonesUnseenAndPosesAsIfNeverStoppedO
     EXPECT_TRUE(In("Walk"));  // the state machine went on
     EXPECT_LT(Quat::Angle(bones[leg]->LocalRotation(), rest), 1e-4f);
     EXPECT_TRUE(hands->layers.empty());  // and no IK pass ran
+    EXPECT_FALSE(animator->WillPose());
+    EXPECT_TRUE(twin->WillPose());
     EXPECT_GT(Quat::Angle(twinBones[leg]->LocalRotation(), rest), 15.0f);
 
     engine.Sight().Clear();
     engine.Sight().Add(ViewFrom({1.2f, 1, -10}));  // the sphere reaches into this one's side
+    EXPECT_TRUE(animator->WillPose());
     engine.Tick();
     EXPECT_LT(Quat::Angle(bones[leg]->LocalRotation(), twinBones[leg]->LocalRotation()), 1e-4f);
     EXPECT_EQ(hands->layers, (std::vector<int>{0, 1}));

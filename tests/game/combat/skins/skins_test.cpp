@@ -12,6 +12,7 @@
 #include "combat/skins/player_skin_controller.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/animation/skinned_mesh_renderer.hpp"
+#include "platform/scene/engine.hpp"
 
 namespace {
 
@@ -81,6 +82,14 @@ TEST_F(SkinTest, HandsHoldTheGunAnchorsUntilTheDanceAndNotWhileIkIsOff) {
     ASSERT_TRUE(gun->LeftHandAnchor && gun->RightHandAnchor);
     engine::Animator* animator = skin->GetAnimator();
 
+    // Nothing is drawn headless, so no camera sees the character: it is not posed, and its hands'
+    // goals are left where they were.
+    const Vec3 unseen = ik->leftHandPos;
+    gun->LeftHandAnchor->SetPosition(unseen + Vec3{0, 0.5f, 0});
+    skin->UpdateHandsPosition(gun);
+    EXPECT_EQ(ik->leftHandPos, unseen);
+
+    Engine().Sight().SeeEverything(true);  // as if a camera saw every frame
     ik->HandsWeight = 0.5f;
     ik->ikWeight = 0.8f;
     skin->UpdateHandsPosition(gun);
