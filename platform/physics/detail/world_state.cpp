@@ -540,7 +540,8 @@ void WorldState::KeepSpare(BodyRec& b) {
     spare.colliders = std::move(b.colliders);
     spare.children = std::move(b.children);
     spareBodies.push_back(std::move(spare));
-    ParkSpares();
+    // Only the new one needs its spot now: the others are where they were, and the step parks them all.
+    ParkSpare(spareBodies.size() - 1);
 }
 
 bool WorldState::TakeSpare(BodyRec& b) {
@@ -578,11 +579,13 @@ void WorldState::ParkSpares() {
         rb->setCollisionShape(nullptr);
         spareBodies.pop_back();
     }
-    for (std::size_t i = 0; i < spareBodies.size(); ++i) {
-        btVector3 at(kSpareAt - 4.0f * static_cast<float>(i), kSpareAt, kSpareAt);
-        broadphase->setAabb(spareBodies[i].rb->getBroadphaseHandle(), at, at + btVector3(1, 1, 1),
-                            dispatcher.get());
-    }
+    for (std::size_t i = 0; i < spareBodies.size(); ++i) ParkSpare(i);
+}
+
+void WorldState::ParkSpare(std::size_t i) {
+    btVector3 at(kSpareAt - 4.0f * static_cast<float>(i), kSpareAt, kSpareAt);
+    broadphase->setAabb(spareBodies[i].rb->getBroadphaseHandle(), at, at + btVector3(1, 1, 1),
+                        dispatcher.get());
 }
 
 void WorldState::KeepShape(ColliderRec& c) {
@@ -745,6 +748,11 @@ void WorldState::ApplyMassProps(std::uint32_t slot) {
             b.compound->calculateLocalInertia(b.mass, inertia);
         }
         rb.setMassProps(b.mass, inertia);
+        // A body that turns alike about every axis (a ball: every bullet) feels no gyroscopic torque, so
+        // the library's term for it adds nothing but rounding, at a cost per body in every step.
+        const bool even = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+        rb.setFlags(even ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                         : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         rb.setCollisionFlags(flags);
         if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
     }

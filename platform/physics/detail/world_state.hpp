@@ -223,6 +223,7 @@ public:
     void KeepSpare(BodyRec& b);
     bool TakeSpare(BodyRec& b);
     void ParkSpares();
+    void ParkSpare(std::size_t index);  // the spare's own spot, far off
     void KeepShape(ColliderRec& c);
     BuiltShape TakeShape(const ColliderDesc& desc, const char* where);
     // After a body's shape or role changed while it stays in the library's world: its pairs are
