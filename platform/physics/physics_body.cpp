@@ -22,9 +22,6 @@ void PhysicsBody::Reflect(TypeBuilder<PhysicsBody>& t) {
         .Field("dragAfterHit", &PhysicsBody::dragAfterHit)
         .Field("gravityAfterHit", &PhysicsBody::gravityAfterHit)
         .Field("stowWhenAsleep", &PhysicsBody::stowWhenAsleep)
-        .Field("sleepSpeed", &PhysicsBody::sleepSpeed)
-        .Field("sleepSpin", &PhysicsBody::sleepSpin)
-        .Field("restBeforeSleep", &PhysicsBody::restBeforeSleep)
         .Field("constraints", &PhysicsBody::constraints);
 }
 

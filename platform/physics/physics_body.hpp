@@ -24,10 +24,6 @@ public:
     // Asleep for a while, the body waits outside the simulation until something comes near (see
     // BodyDesc::stowWhenAsleep): for scenery that is rarely touched.
     bool stowWhenAsleep = false;
-    // At rest below these speeds (m/s, rad/s), asleep after this long at rest (s): see BodyDesc.
-    float sleepSpeed = kDefaultSleepSpeed;
-    float sleepSpin = kDefaultSleepSpin;
-    float restBeforeSleep = kDefaultRestBeforeSleep;
 
     static void Reflect(TypeBuilder<PhysicsBody>& t);
 

@@ -77,9 +77,6 @@ void PhysicsModule::Register(PhysicsBody& b) {
     d.dragAfterHit = b.dragAfterHit;
     d.gravityAfterHit = b.gravityAfterHit;
     d.stowWhenAsleep = b.stowWhenAsleep;
-    d.sleepSpeed = b.sleepSpeed;
-    d.sleepSpin = b.sleepSpin;
-    d.restBeforeSleep = b.restBeforeSleep;
     d.constraints = static_cast<uint32_t>(b.constraints);
     d.userData = Pack(b);
     b.id_ = world_.CreateBody(d);

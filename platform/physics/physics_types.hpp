@@ -79,11 +79,6 @@ struct Pose {
     Quat rotation;
 };
 
-// A body slower than these for this long falls asleep, unless it says otherwise.
-constexpr float kDefaultSleepSpeed = 0.1f;
-constexpr float kDefaultSleepSpin = 0.15f;
-constexpr float kDefaultRestBeforeSleep = 0.4f;
-
 struct BodyDesc {
     Pose pose;
     float mass = 1.0f;
@@ -109,12 +104,6 @@ struct BodyDesc {
     // step nothing. Every result stays what it would be; it suits scenery that is rarely touched, such
     // as settled debris. It is never stowed while kinematic, or with a trigger of its own.
     bool stowWhenAsleep = false;
-    // When it counts as at rest (slower than both) and how long it must stay so before it sleeps. A
-    // spent bullet, a spark too small to see stop, may settle far sooner than a crate that would be seen
-    // to freeze mid-slide.
-    float sleepSpeed = kDefaultSleepSpeed;            // m/s
-    float sleepSpin = kDefaultSleepSpin;              // rad/s
-    float restBeforeSleep = kDefaultRestBeforeSleep;  // s
     std::uint64_t userData = 0;
 };
 

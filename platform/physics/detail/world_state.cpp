@@ -22,6 +22,8 @@ btVector3 FactorFor(std::uint32_t constraints, std::uint32_t xBit) {
 }
 
 // Bodies slower than this (metres per second, radians per second) may fall asleep.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.15f;
 
 }  // namespace
 
@@ -439,16 +441,10 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     ValidateFloat(d.drag, "drag", where);
     ValidateFloat(d.angularDrag, "angular drag", where);
     ValidateFloat(d.dragAfterHit, "drag after hit", where);
-    ValidateFloat(d.sleepSpeed, "sleep speed", where);
-    ValidateFloat(d.sleepSpin, "sleep spin", where);
-    ValidateFloat(d.restBeforeSleep, "rest before sleep", where);
     if (d.mass <= 0)
         throw PhysicsError(std::string(where) + ": mass " + std::to_string(d.mass) + " must be positive");
     if (d.drag < 0 || d.angularDrag < 0 || d.dragAfterHit < 0)
         throw PhysicsError(std::string(where) + ": drag must not be negative");
-    if (d.sleepSpeed < 0 || d.sleepSpin < 0 || d.restBeforeSleep <= 0)
-        throw PhysicsError(std::string(where) +
-                           ": sleep speeds must not be negative, the rest before sleep must be positive");
     BodyRec rec;
     const bool reused = TakeSpare(rec);
     if (!reused) {
@@ -457,7 +453,7 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
         rec.rb = std::make_unique<btRigidBody>(info);
     }
     rec.rb->setDamping(0, 0);
-    rec.rb->setSleepingThresholds(d.sleepSpeed, d.sleepSpin);
+    rec.rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
     rec.rb->setFlags(rec.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     Pose pose{d.pose.position, d.pose.rotation.Normalized()};
     rec.rb->setCenterOfMassTransform(ToBt(pose));
@@ -470,7 +466,6 @@ std::uint32_t WorldState::AddBody(const BodyDesc& d) {
     rec.constraints = d.constraints;
     rec.sweptPath = d.sweptPath;
     rec.dragAfterHit = d.dragAfterHit;
-    rec.restBeforeSleep = d.restBeforeSleep;
     rec.gravityAfterHit = d.gravityAfterHit;
     rec.stowWhenAsleep = d.stowWhenAsleep;
     rec.userData = d.userData;

@@ -77,7 +77,6 @@ struct BodyRec {
     bool backAsleep = false;  // brought back from stowing and not woken since
     bool gravityAfterHit = false;
     float drag = 0.0f, angularDrag = 0.05f;
-    float restBeforeSleep = kDefaultRestBeforeSleep;
     int restSteps = 0;         // steps it has ended asleep in a row since it was last awake or stowed
     float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
     PairRole role;

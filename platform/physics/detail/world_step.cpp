@@ -14,6 +14,11 @@ constexpr float kTouchDistance = 0.01f;
 constexpr float kOverlapDistance = 0.0f;
 // A swept body stops this far short of what it hit, so that it starts its next step outside it.
 constexpr float kSweepBackoff = 1e-3f;
+// Seconds a body stays below the sleeping speeds before it may fall asleep. The library waits two, as
+// long as a bullet lives: its rest clock is run faster so that spent bullets and settled debris leave the
+// simulation (and the broadphase's moving set) within their lifetime.
+constexpr float kRestBeforeSleep = 0.4f;
+
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t(a) << 32) | b;
 }
@@ -109,12 +114,9 @@ void WorldState::Step(float dt) {
                     rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b.angularDrag * dt)));
             }
             // The library counts rest time only while the body stays slow; it was slow in the last step.
-            // It waits two seconds, as long as a bullet lives: the rest clock runs faster, by the body's
-            // own rest before sleep, so that spent bullets and settled debris leave the simulation (and
-            // the broadphase's moving set) within their lifetime.
             if (rb.getActivationState() == ACTIVE_TAG && rb.getDeactivationTime() > 0)
                 rb.setDeactivationTime(rb.getDeactivationTime() +
-                                       dt * (gDeactivationTime / b.restBeforeSleep - 1));
+                                       dt * (gDeactivationTime / kRestBeforeSleep - 1));
             if (b.constantForce.SqrLength() > 0) {
                 rb.applyCentralForce(ToBt(b.constantForce));
                 rb.activate();

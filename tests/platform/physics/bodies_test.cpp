@@ -75,38 +75,6 @@ TEST(Bodies, SleepWakeAndMovedBodies) {
     EXPECT_GT(w.GetPose(crate.body).position.x, 0.0f);
 }
 
-TEST(Bodies, ABodyFallsAsleepByItsOwnRestSpeedsAndTime) {
-    // Two balls drifting to a stop: one with the usual rest, one that counts as at rest sooner and
-    // sleeps after a tenth of a second of it.
-    PhysicsWorld w;
-    BodyDesc usual;
-    usual.useGravity = false;
-    usual.drag = 10;
-    BodyDesc quick = usual;
-    quick.sleepSpeed = 0.3f;
-    quick.sleepSpin = 1.0f;
-    quick.restBeforeSleep = 0.1f;
-    quick.pose.position = {0, 0, 5};
-    const BodyId slow = w.CreateBody(usual), fast = w.CreateBody(quick);
-    for (BodyId b : {slow, fast}) {
-        w.CreateCollider(ColliderDesc::Sphere(0.1f), b);
-        w.SetVelocity(b, {15, 0, 0});
-    }
-    int fastAt = -1, slowAt = -1;
-    for (int step = 0; step < 200 && slowAt < 0; ++step) {
-        w.Step();
-        if (fastAt < 0 && w.IsSleeping(fast)) fastAt = step;
-        if (slowAt < 0 && w.IsSleeping(slow)) slowAt = step;
-    }
-    ASSERT_GE(fastAt, 0);
-    ASSERT_GE(slowAt, 0);
-    // At 0.02 s a step: below 0.3 m/s after about 21 steps and asleep 5 later; below 0.1 m/s after about
-    // 27 and asleep 20 later.
-    EXPECT_NEAR(fastAt, 26, 3);
-    EXPECT_NEAR(slowAt, 47, 4);
-    EXPECT_LT(w.Velocity(fast).Length(), 0.3f);
-}
-
 TEST(Bodies, FrozenRotationKeepsAnUprightBox) {
     PhysicsWorld w;
     AddFloor(w);

@@ -142,9 +142,6 @@ TEST(PhysicsErrors, BadInputIsNamed) {
     BodyDesc heavy;
     heavy.mass = -1;
     expectError([&] { w.CreateBody(heavy); }, "mass");
-    BodyDesc restless;
-    restless.restBeforeSleep = 0;
-    expectError([&] { w.CreateBody(restless); }, "rest before sleep");
     BodyId body = w.CreateBody({});
     expectError(
         [&] {
