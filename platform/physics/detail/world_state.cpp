@@ -748,12 +748,6 @@ void WorldState::ApplyMassProps(std::uint32_t slot) {
             b.compound->calculateLocalInertia(b.mass, inertia);
         }
         rb.setMassProps(b.mass, inertia);
-        // A ball (every bullet) feels no gyroscopic torque, so the library's term for it adds nothing but
-        // rounding, at a cost per body in every step.
-        const bool ball =
-            b.children.size() == 1 && b.compound->getChildShape(0)->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
-        rb.setFlags(ball ? rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
-                         : rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         rb.setCollisionFlags(flags);
         if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
     }
