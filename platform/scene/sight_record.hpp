@@ -38,7 +38,6 @@ public:
             if (views_[i].SeesSphere(center, radius)) return true;
         return false;
     }
-    size_t ViewCount() const { return count_; }
 
 private:
     std::array<ViewVolume, kMaxViews> views_{};

@@ -4,6 +4,7 @@
 #include "platform/render/instanced_mesh_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/primitives.hpp"
+#include "platform/scene/engine.hpp"
 #include "tests/platform/render/render_fixture.hpp"
 
 using namespace engine;
@@ -33,6 +34,20 @@ TEST_F(MeshRendering, RedCubeAtTheCentreOnBlack) {
     int red = pic.Count(test::IsReddish);
     EXPECT_GT(red, 60);
     EXPECT_LT(red, 300);
+}
+
+TEST_F(MeshRendering, WhatTheCamerasSawIsKeptUntilTheNextFrameIsDrawn) {
+    AddCamera({0, 0, -10});
+    const SightRecord& sight = engine.Sight();
+    EXPECT_FALSE(sight.SeesSphere({0, 0, 0}, 1));  // nothing drawn yet: nothing seen
+    Render();
+    EXPECT_TRUE(sight.SeesSphere({0, 0, 0}, 1));
+    EXPECT_FALSE(sight.SeesSphere({0, 0, -20}, 1));  // behind the camera
+    EXPECT_FALSE(sight.SeesSphere({60, 0, 0}, 1));
+    EXPECT_TRUE(sight.SeesSphere({60, 0, 0}, 60));  // a sphere that reaches into the view
+    // A frame's rendering with no GPU attached to the module (headless) draws nothing and sees nothing.
+    module.OnRender();
+    EXPECT_FALSE(sight.SeesSphere({0, 0, 0}, 1));
 }
 
 TEST_F(MeshRendering, UnknownShaderDrawsMagentaAndIsReportedOnce) {
