@@ -104,7 +104,7 @@ public:
 
     // One frame: state machines, pose, IK pass. The module calls it with the frame's time, and with
     // whether a camera saw this animator in the frame drawn last.
-    void Evaluate(float frameStep, bool seen = true);
+    void Evaluate(float frameStep, bool seen);
 
     void OnSwitchedOn() override;
     void OnSwitchedOff() override;

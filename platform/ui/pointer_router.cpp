@@ -41,7 +41,7 @@ void PointerRouter::RefreshCanvases() {
         if (c->ScreenSize() != screen) c->SetScreenSize(screen);
         if (!c->IsLive()) continue;
         // A world canvas no camera sees can be neither seen nor pressed: it keeps the places it last had.
-        if (c->IsWorldSpace() && !c->Seen()) continue;
+        if (!c->Seen()) continue;
         if (const RectTransform* rt = c->GetBehaviour<RectTransform>(); rt && rt->IsCanvasRoot())
             ordered_.push_back(c);
     }
