@@ -318,6 +318,7 @@ void PhysicsWorld::SetConstantForce(BodyId body, Vec3 force) {
     auto& b = state_->bodies[s];
     detail::ValidateVec(force, "force", "PhysicsWorld::SetConstantForce");
     b.constantForce = force;
+    b.hasConstantForce = force.SqrLength() > 0;
 }
 
 Vec3 PhysicsWorld::ConstantForce(BodyId body) const {

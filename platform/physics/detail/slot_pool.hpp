@@ -16,42 +16,43 @@ public:
             index = free_.back();
             free_.pop_back();
         } else {
-            index = static_cast<std::uint32_t>(slots_.size());
-            slots_.emplace_back();
+            index = static_cast<std::uint32_t>(values_.size());
+            values_.emplace_back();
+            marks_.push_back({});
         }
-        slots_[index].value = std::move(value);
-        slots_[index].alive = true;
+        values_[index] = std::move(value);
+        marks_[index].alive = true;
         return index;
     }
 
     void Erase(std::uint32_t index) {
-        Slot& s = slots_[index];
-        s.value = T{};
-        s.alive = false;
-        ++s.generation;
+        values_[index] = T{};
+        marks_[index].alive = false;
+        ++marks_[index].generation;
         free_.push_back(index);
     }
 
     bool Alive(std::uint32_t index, std::uint32_t generation) const {
-        return index < slots_.size() && slots_[index].alive && slots_[index].generation == generation;
+        return index < marks_.size() && marks_[index].alive && marks_[index].generation == generation;
     }
-    bool Alive(std::uint32_t index) const { return index < slots_.size() && slots_[index].alive; }
-    std::uint32_t Generation(std::uint32_t index) const { return slots_[index].generation; }
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(slots_.size()); }
-    std::uint32_t LiveCount() const { return static_cast<std::uint32_t>(slots_.size() - free_.size()); }
+    bool Alive(std::uint32_t index) const { return index < marks_.size() && marks_[index].alive; }
+    std::uint32_t Generation(std::uint32_t index) const { return marks_[index].generation; }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(values_.size()); }
+    std::uint32_t LiveCount() const { return static_cast<std::uint32_t>(values_.size() - free_.size()); }
 
-    T& operator[](std::uint32_t index) { return slots_[index].value; }
-    const T& operator[](std::uint32_t index) const { return slots_[index].value; }
+    T& operator[](std::uint32_t index) { return values_[index]; }
+    const T& operator[](std::uint32_t index) const { return values_[index]; }
 
 private:
-    // The live flag sits before the record, on the cache line its first fields share: a walk over the
-    // slots reads both.
-    struct Slot {
+    // The live flags and generations are kept apart from the records, eight to a cache line: a walk over
+    // the slots skips the freed ones without reaching into their records (a world past its peak
+    // holds many).
+    struct Mark {
         std::uint32_t generation = 1;
         bool alive = false;
-        T value{};
     };
-    std::vector<Slot> slots_;
+    std::vector<T> values_;
+    std::vector<Mark> marks_;
     std::vector<std::uint32_t> free_;
 };
 

@@ -52,10 +52,10 @@ struct ColliderRec {
 // A body's collider slots: two in place cover a bullet, a piece and a character.
 using BodyColliders = InlineList<std::uint32_t, 2>;
 
-struct BodyRec {
-    // What the step's walks over every body read comes first, so that a walk touches one or two cache
-    // lines of each record rather than all four. The compound comes before the body that holds it, so
-    // that it is destroyed after it.
+struct alignas(64) BodyRec {
+    // What the step's walks over every body read or write sits on the record's first cache line (the
+    // record is aligned to one), so that a walk touches that line alone. The compound comes before the
+    // body that holds it, so that it is destroyed after it.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     bool kinematic = false, useGravity = true;
@@ -76,13 +76,14 @@ struct BodyRec {
     bool readdAfterStep = false;
     bool backAsleep = false;  // brought back from stowing and not woken since
     bool gravityAfterHit = false;
+    bool hasConstantForce = false;  // constantForce (below) is not zero
+    Vec3 preStepVelocity;
     float drag = 0.0f, angularDrag = 0.05f;
     int restSteps = 0;         // steps it has ended asleep in a row since it was last awake or stowed
     float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
-    PairRole role;
-    Vec3 preStepVelocity;
-    Vec3 constantForce;
 
+    PairRole role;
+    Vec3 constantForce;
     BodyColliders colliders;  // every attached collider
     BodyColliders children;   // compound child index -> collider slot
     float mass = 1.0f;

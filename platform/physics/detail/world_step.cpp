@@ -117,7 +117,7 @@ void WorldState::Step(float dt) {
             if (rb.getActivationState() == ACTIVE_TAG && rb.getDeactivationTime() > 0)
                 rb.setDeactivationTime(rb.getDeactivationTime() +
                                        dt * (gDeactivationTime / kRestBeforeSleep - 1));
-            if (b.constantForce.SqrLength() > 0) {
+            if (b.hasConstantForce) {
                 rb.applyCentralForce(ToBt(b.constantForce));
                 rb.activate();
             }
