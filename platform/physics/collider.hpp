@@ -51,6 +51,9 @@ private:
     bool followsBody_ = false;  // on its body's own object: placed with the body, nothing to sync
     int layer_ = -1;
     uint32_t syncedVersion_ = ~0u;
+    // Whether the physics follows its object's layer changes (1), or could not and counts it (2).
+    uint8_t layerWatch_ = 0;
+    uint64_t registeredAt_ = 0;  // the module's count of registrations when it was registered last
 };
 
 class BoxCollider final : public Collider {

@@ -52,7 +52,10 @@ PhysicsModule::PhysicsModule(Engine& engine) : engine_(engine), previous_(g_curr
 PhysicsModule::~PhysicsModule() {
     engine_.RemoveModule(this);
     for (BodySlot& s : bodies_) s.body->id_ = {};
-    for (Collider* c : colliders_) c->id_ = {};
+    for (Collider* c : colliders_) {
+        c->id_ = {};
+        c->layerWatch_ = 0;  // the watch goes with this module
+    }
     for (CharacterController* c : controllers_) c->controller_ = {};
     g_current = previous_;
 }
@@ -81,7 +84,9 @@ void PhysicsModule::Register(PhysicsBody& b) {
     d.userData = Pack(b);
     b.id_ = world_.CreateBody(d);
     b.slot_ = static_cast<uint32_t>(bodies_.size());
-    bodies_.push_back({&o, &b, o.TransformVersion()});
+    const bool followed = watch_.Follow(o, b.slot_);
+    if (!followed) ++unfollowed_;
+    bodies_.push_back({&o, &b, o.TransformVersion(), followed});
     // Colliders below that were static (or on an outer body) now belong to this body.
     // A scratch list the module keeps: bodies come and go with every shot.
     std::vector<Collider*>& below = scratchColliders_;
@@ -102,8 +107,15 @@ void PhysicsModule::Unregister(PhysicsBody& b) {
     world_.RemoveBody(b.id_);  // takes its colliders along
     b.id_ = {};
     if (BodySlot* s = SlotOf(b)) {
+        if (s->followed) {
+            watch_.SetCookie(*s->object, PlacementWatch::kNoCookie);
+            watch_.Unfollow(*s->object);
+        } else {
+            --unfollowed_;
+        }
         *s = bodies_.back();
         s->body->slot_ = b.slot_;
+        if (s->followed) watch_.SetCookie(*s->object, b.slot_);
         bodies_.pop_back();
     }
     b.slot_ = ~0u;
@@ -153,6 +165,11 @@ void PhysicsModule::Register(Collider& c) {
     }
     c.layer_ = o.Layer();
     c.syncedVersion_ = o.TransformVersion();
+    c.registeredAt_ = ++registrations_;
+    if (c.layerWatch_ == 0) {
+        c.layerWatch_ = watch_.Follow(o) ? 1 : 2;
+        if (c.layerWatch_ == 2) ++unfollowedColliders_;
+    }
     colliders_.push_back(&c);
     if (!c.followsBody_) placedColliders_.push_back(&c);
 }
@@ -164,6 +181,9 @@ void PhysicsModule::Unregister(Collider& c) {
     if (!c.followsBody_) EraseOne(placedColliders_, &c);
     c.followsBody_ = false;
     EraseOne(colliders_, &c);
+    if (c.layerWatch_ == 1) watch_.Unfollow(c.Obj());
+    if (c.layerWatch_ == 2) --unfollowedColliders_;
+    c.layerWatch_ = 0;
 }
 
 void PhysicsModule::Register(CharacterController& c) {
@@ -197,23 +217,38 @@ void PhysicsModule::Unregister(CharacterController& c) {
 // ---------------------------------------------------------------------------------------------------
 // The step.
 
+void PhysicsModule::SyncBody(BodySlot& s) {
+    SceneObject& o = *s.object;
+    const uint32_t version = o.TransformVersion();
+    if (version == s.syncedVersion) return;
+    PhysicsBody* b = s.body;
+    Pose p = WorldPose(o);
+    // A kinematic body sweeps the solver's bodies aside on its way, unless its object jumped there.
+    if (b->isKinematic && o.JumpedAt() <= syncedTransforms_) {
+        world_.MovePose(b->id_, p);
+    } else {
+        world_.SetPose(b->id_, p);
+    }
+    s.syncedVersion = version;
+}
+
 void PhysicsModule::SyncTransforms() {
     // Queries sync first; when nothing anywhere has moved since the last sync there is nothing to do.
     if (SceneObject::AnyTransformVersion() == syncedTransforms_) return;
-    for (BodySlot& s : bodies_) {
-        SceneObject& o = *s.object;
-        const uint32_t version = o.TransformVersion();
-        if (version == s.syncedVersion) continue;
-        PhysicsBody* b = s.body;
-        Pose p = WorldPose(o);
-        // A kinematic body sweeps the solver's bodies aside on its way, unless its object jumped there.
-        if (b->isKinematic && o.JumpedAt() <= syncedTransforms_) {
-            world_.MovePose(b->id_, p);
-        } else {
-            world_.SetPose(b->id_, p);
+    if (unfollowed_ > 0 || SceneObject::FollowedAncestorMoves() != syncedAncestorMoves_) {
+        for (BodySlot& s : bodies_) SyncBody(s);
+    } else {
+        // Only the bodies whose objects moved, in the order of the full walk: the order the world is
+        // told of moves decides the order of its pairs, and so the fight.
+        movedSlots_.clear();
+        for (const SceneObject* o : watch_.Moved()) {
+            const uint32_t slot = PlacementWatch::CookieOf(*o);
+            if (slot < bodies_.size() && bodies_[slot].object == o) movedSlots_.push_back(slot);
         }
-        s.syncedVersion = version;
+        std::sort(movedSlots_.begin(), movedSlots_.end());
+        for (uint32_t slot : movedSlots_) SyncBody(bodies_[slot]);
     }
+    syncedAncestorMoves_ = SceneObject::FollowedAncestorMoves();
     // Layers change seldom (a piece settling, a character dying): they are looked at only when some
     // object's layer has changed since the last sync.
     const bool layersChanged = SceneObject::AnyLayerVersion() != syncedLayers_;
@@ -227,13 +262,19 @@ void PhysicsModule::SyncTransforms() {
         world_.SetPosition(c->controller_, o.Position());
         c->controllerSyncedVersion_ = o.TransformVersion();
     }
-    if (layersChanged) {
-        for (Collider* c : colliders_) {
-            const int layer = c->Obj().Layer();
-            if (layer == c->layer_) continue;
-            world_.SetLayer(c->id_, layer);  // takes effect at the next step
-            c->layer_ = layer;
-        }
+    if (layersChanged && unfollowedColliders_ > 0) {
+        for (Collider* c : colliders_) SyncLayer(*c);
+    } else if (layersChanged) {
+        // In the order of the full walk (the order colliders were registered in): the world files them
+        // again in the order it is told, which decides the order of its pairs.
+        std::vector<Collider*>& here = relayeredColliders_;
+        here.clear();
+        for (SceneObject* o : watch_.Relayered()) o->GetBehaviours<Collider>(here);
+        std::erase_if(here, [](const Collider* c) { return c->layerWatch_ != 1; });
+        std::sort(here.begin(), here.end(),
+                  [](const Collider* a, const Collider* b) { return a->registeredAt_ < b->registeredAt_; });
+        for (Collider* c : here) SyncLayer(*c);
+        here.clear();
     }
     // Most colliders (every bullet's) sit on their body's own object and move with it: they are not in
     // this list, so neither their objects nor they themselves are visited.
@@ -249,8 +290,16 @@ void PhysicsModule::SyncTransforms() {
             world_.SetColliderPose(c->id_, WorldPose(o));
         }
     }
+    watch_.ClearLists();
     syncedTransforms_ = SceneObject::AnyTransformVersion();
     syncedLayers_ = SceneObject::AnyLayerVersion();
+}
+
+void PhysicsModule::SyncLayer(Collider& c) {
+    const int layer = c.Obj().Layer();
+    if (layer == c.layer_) return;
+    world_.SetLayer(c.id_, layer);  // takes effect at the next step
+    c.layer_ = layer;
 }
 
 PhysicsModule::BodySlot* PhysicsModule::SlotOf(const PhysicsBody& b) {
@@ -268,12 +317,15 @@ void PhysicsModule::OnPhysicsSyncIn() {
 void PhysicsModule::OnPhysicsSimulate(float dt) {
     SyncTransforms();  // what the physics-step hooks moved
     world_.Step(dt);
+    // The world placed these itself: their moves need not come back to it.
+    watch_.SetMuted(true);
     for (const BodyPose& moved : world_.MovedBodies()) {
         PhysicsBody* rb = Unpack<PhysicsBody>(moved.userData);
         if (!rb) continue;
         rb->Obj().SetPositionAndRotation(moved.pose.position, moved.pose.rotation);
         NoteSynced(*rb);
     }
+    watch_.SetMuted(false);
     DeliverContacts();
     DeliverTriggers();
 }

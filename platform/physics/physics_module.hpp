@@ -8,6 +8,7 @@
 #include "platform/physics/contact.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/scene/engine.hpp"
+#include "platform/scene/placement_watch.hpp"
 
 namespace engine {
 
@@ -60,7 +61,20 @@ private:
         SceneObject* object;
         PhysicsBody* body;
         uint32_t syncedVersion;
+        bool followed;  // by watch_ (false: another body on the same object is)
     };
+    void SyncBody(BodySlot& s);
+    void SyncLayer(Collider& c);
+    // The bodies' and colliders' objects, so that a sync visits only the bodies whose objects moved and
+    // the colliders whose objects changed layer. When a sync sees an object above a body's move, or
+    // while some object cannot be followed, it visits every body (or every collider).
+    PlacementWatch watch_;
+    size_t unfollowed_ = 0;
+    size_t unfollowedColliders_ = 0;
+    std::vector<uint32_t> movedSlots_;
+    std::vector<Collider*> relayeredColliders_;
+    uint64_t registrations_ = 0;
+    uint64_t syncedAncestorMoves_ = ~0ull;
     std::vector<BodySlot> bodies_;
     BodySlot* SlotOf(const PhysicsBody& b);  // nullptr when this module does not hold it
     std::vector<Collider*> colliders_;

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/scene/engine.hpp"
+#include "platform/scene/placement_watch.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace engine {
@@ -12,6 +13,7 @@ namespace {
 // Counts every placement change of every object (one of the engine's documented singletons).
 uint64_t g_anyTransformVersion = 0;
 uint64_t g_anyLayerVersion = 0;
+uint64_t g_followedAncestorMoves = 0;
 }  // namespace
 
 uint64_t SceneObject::AnyTransformVersion() {
@@ -22,6 +24,10 @@ uint64_t SceneObject::AnyLayerVersion() {
     return g_anyLayerVersion;
 }
 
+uint64_t SceneObject::FollowedAncestorMoves() {
+    return g_followedAncestorMoves;
+}
+
 SceneObject::SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype)
     : name_(std::move(name)), prototype_(prototype), scene_(scene), parent_(parent) {
     activeInTree_ = parent ? parent->activeInTree_ : true;
@@ -29,6 +35,7 @@ SceneObject::SceneObject(std::string name, Scene* scene, SceneObject* parent, bo
 }
 
 SceneObject::~SceneObject() {
+    if (watch_) watch_->Drop(*this);
     // Behaviours go before children, so a behaviour's destructor may still look at its children.
     behaviours_.clear();
     children_.clear();
@@ -54,7 +61,10 @@ SceneObject* SceneObject::CreateChild(std::string name) {
 
 void SceneObject::SetLayer(int layer) {
     const int clamped = std::clamp(layer, 0, 31);
-    if (clamped != layer_) ++g_anyLayerVersion;
+    if (clamped != layer_) {
+        ++g_anyLayerVersion;
+        if (watch_) watch_->NoteRelayered(*this);
+    }
     layer_ = clamped;
     ++g_anyTransformVersion;  // physics picks layer changes up in the same sync as moves
 }
@@ -139,6 +149,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     if (!self) return;  // a template's root cannot be moved
 
     parent_ = parent;
+    if ((watch_ && watchCookie_ != PlacementWatch::kNoCookie) || aboveFollowed_) MarkAncestorsAboveFollowed();
     if (parent) {
         SetSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(self));
@@ -165,6 +176,14 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
 
 void SceneObject::MarkDirty() {
     placedAt_ = ++g_anyTransformVersion;
+    if (watch_) watch_->NoteMoved(*this);
+    if (aboveFollowed_) ++g_followedAncestorMoves;
+}
+
+void SceneObject::MarkAncestorsAboveFollowed() {
+    // An ancestor already marked had its own ancestors marked then, and marks its new ones whenever it
+    // is given a new parent, so the walk stops there.
+    for (SceneObject* p = parent_; p && !p->aboveFollowed_; p = p->parent_) p->aboveFollowed_ = true;
 }
 
 void SceneObject::SetLocalPosition(Vec3 p) {

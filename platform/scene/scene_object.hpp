@@ -16,6 +16,7 @@ namespace engine {
 class Scene;
 class ObjectTemplate;
 class ObjectPool;
+class PlacementWatch;
 
 enum class Space { Self, World };
 
@@ -119,6 +120,8 @@ public:
     static uint64_t AnyTransformVersion();
     // Goes up whenever any object's layer changes.
     static uint64_t AnyLayerVersion();
+    // Goes up whenever an object above one that a PlacementWatch follows moves.
+    static uint64_t FollowedAncestorMoves();
 
     // --- behaviours ---
     template <class T>
@@ -167,10 +170,13 @@ private:
     friend class Engine;
     friend class Scene;
     friend class ObjectTemplate;
+    friend class PlacementWatch;
 
     SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype);
     Behaviour* Attach(std::unique_ptr<Behaviour> behaviour);
     void MarkDirty();
+    // This object's ancestors have an object a watch follows below them (see PlacementWatch).
+    void MarkAncestorsAboveFollowed();
     void SetSceneRecursive(Scene* scene);
     // True when hooks may run for this object: active, live (not a prototype, not mid-build).
     bool HooksLive() const;
@@ -199,14 +205,24 @@ private:
         for (const SceneObject* p = parent_; p; p = p->parent_) at = std::max(at, p->*stamp);
         return at;
     }
-    // The walk up a chain reads only these two of each ancestor: together they always sit in one cache
-    // line.
-    alignas(16) SceneObject* parent_ = nullptr;
+    // The walk up a chain reads parent_ and placedAt_ of each ancestor; a move writes placedAt_ and asks
+    // whether anyone follows the object; the cached world placement is checked against placedAt_. All
+    // of it shares one cache line: the object is aligned to one, and these come first in it.
+    alignas(64) SceneObject* parent_ = nullptr;
     uint64_t placedAt_ = 0;
     mutable uint64_t worldMatrixAt_ = ~uint64_t{0};  // PlacedAt() when localToWorld_ was worked out
     // The world rotation is kept the same way: bones and IK ask for it many times a frame, and working it
     // out walks every ancestor.
     mutable uint64_t worldRotationAt_ = ~uint64_t{0};
+    // Who follows this object's placement, if anyone (see PlacementWatch), and its place in the
+    // watch's lists.
+    PlacementWatch* watch_ = nullptr;
+    uint32_t watchCookie_ = ~0u;
+    uint32_t watchListed_ = ~0u;
+    uint32_t watchRelayered_ = ~0u;
+    uint32_t watchIndex_ = 0;
+    uint16_t watchRefs_ = 0;
+    bool aboveFollowed_ = false;  // some object below is followed (kept once set)
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();

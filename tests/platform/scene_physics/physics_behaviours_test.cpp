@@ -221,3 +221,35 @@ TEST_F(PhysicsBehaviours, AJumpCarriesAKinematicBodyWithoutSpeedWhereAMoveSweeps
     EXPECT_EQ(handJumped, 0.0f);
     EXPECT_NEAR(hand->Position().x, -4.0f, 1e-5f);
 }
+
+// The physics visits only the bodies whose objects moved: a body moved by game code after the world
+// placed it, one given a new parent that then moves, and one whose object goes while its move waits for
+// the next sync are all handled as a walk over every body would.
+TEST_F(PhysicsBehaviours, BodiesFollowWhateverMovesTheirObjects) {
+    SceneObject* crate = SceneObject::Create("crate");
+    Add<BoxCollider>(crate, [](BoxCollider&) {});
+    Add<PhysicsBody>(crate, [](PhysicsBody& b) { b.useGravity = false; });
+    SceneObject* carried = SceneObject::Create("carried");
+    Add<BoxCollider>(carried, [](BoxCollider&) {});
+    Add<PhysicsBody>(carried, [](PhysicsBody& b) { b.isKinematic = true; });
+    SceneObject* cart = SceneObject::Create("cart");
+    engine.RunFrames(3);
+
+    crate->SetPosition({0, 0, 5});
+    auto hit = Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Obj(), crate) << "moved by game code after the world placed it";
+
+    carried->SetParent(cart, false);
+    carried->SetLocalPosition({0, 0, 0});
+    engine.RunFrames(2);
+    cart->SetPosition({0, 3, 2});
+    hit = Physics::CastRay({0, 3, 0}, Vec3::Forward(), 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Obj(), carried) << "carried along by its new parent";
+
+    crate->SetPosition({0, 0, 8});
+    DestroyNow(crate);
+    engine.RunFrames(2);
+    EXPECT_FALSE(Physics::CastRay({0, 0, 0}, Vec3::Forward(), 100.0f));
+}
