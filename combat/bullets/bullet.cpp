@@ -39,6 +39,8 @@ bool Bullet::ResetForReuse() {
     audioSource = nullptr;
     extraVel = kStartSpeedFactor;
     hitSfxIndex = 0;
+    firstFrameDone = false;
+    waitingOut = false;
     return true;
 }
 
@@ -65,6 +67,14 @@ void Bullet::OnFirstFrame() {
     trail = Obj().FindBelow<engine::TrailRenderer>();
     timeLeft = Lifetime;
     dir = Obj().Forward();
+    firstFrameDone = true;
+    if (Damage <= 0.0f) WaitOutLife();  // spent before its first frame
+}
+
+void Bullet::WaitOutLife() {
+    if (waitingOut) return;
+    waitingOut = true;
+    engine::Engine::Current().WaitOut(*this, timeLeft);
 }
 
 void Bullet::OnPhysicsStep() {
@@ -77,7 +87,7 @@ void Bullet::OnPhysicsStep() {
 void Bullet::OnFrame() {
     timeLeft -= engine::Time::FrameStep();
     if (timeLeft <= 0.0f) {
-        engine::Destroy(&Obj());
+        WaitOutLife();  // gone at the end of this frame, in turn with the spent ones whose time ran out
         return;
     }
     if (Damage <= 0.0f) return;
@@ -110,6 +120,7 @@ void Bullet::OnContactBegin(const engine::Contact& collision) {
 void Bullet::deactivate() {
     PlaySfx();
     Damage = 0.0f;
+    if (firstFrameDone) WaitOutLife();
     SetLayer(kSpentLayer, Obj());
     if (engine::SceneObject* t = Trail.Get()) t->SetActive(false);
     if (engine::MeshRenderer* mesh = Obj().FindBelow<engine::MeshRenderer>())

@@ -50,7 +50,6 @@ public:
 
     float Speed() const { return speed; }
     float SpeedFactor() const { return extraVel; }
-    float TimeLeft() const { return timeLeft; }
     engine::Vec3 Direction() const { return dir; }
     int32_t HitSfxCount() const { return hitSfxIndex; }
 
@@ -62,6 +61,9 @@ public:
     bool ResetForReuse() override;
 
 private:
+    // Spent, a bullet only waits out its life: the engine counts that down and its frame hooks stop.
+    void WaitOutLife();
+
     engine::Ref<engine::PhysicsBody> body;
     float speed = 0.0f;
     engine::Ref<engine::TrailRenderer> trail;
@@ -70,4 +72,6 @@ private:
     engine::Ref<engine::AudioSource> audioSource;
     float extraVel = kStartSpeedFactor;
     int32_t hitSfxIndex = 0;
+    bool firstFrameDone = false;
+    bool waitingOut = false;
 };

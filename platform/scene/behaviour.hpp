@@ -105,6 +105,9 @@ private:
     bool destroying_ = false;
     uint32_t listIndex_[5] = {~0u, ~0u, ~0u, ~0u, ~0u};  // position in the engine's hook lists
     uint32_t routineHead_ = 0;                           // first of this host's routines (intrusive list)
+    // When it joined the every-frame pass, on the engine's count of joinings: where it stands in the
+    // pass, comparable with any other behaviour's.
+    uint32_t frameListedAt_ = 0;
 };
 
 namespace detail {

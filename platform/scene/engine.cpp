@@ -83,6 +83,7 @@ void Engine::GuardFast(Behaviour& b, const char* hook, F&& call) {
 
 void Engine::ListAdd(ListKind kind, Behaviour& b) {
     if (b.listIndex_[kind] != kNoIndex) return;
+    if (kind == kFrameList) b.frameListedAt_ = ++frameListings_;
     HookList& l = lists_[kind];
     b.listIndex_[kind] = static_cast<uint32_t>(l.entries.size());
     l.entries.push_back(&b);
@@ -278,6 +279,37 @@ void Engine::OnActiveChanged(SceneObject& o) {
 void Engine::Destroy(Object* target) {
     if (!target) return;
     destroyQueue_.push_back(target->Id());
+}
+
+void Engine::WaitOut(Behaviour& b, float seconds) {
+    // One not in the pass yet (waiting before its first frame) would have joined it now.
+    if (b.listIndex_[kFrameList] == kNoIndex) b.frameListedAt_ = ++frameListings_;
+    b.hookMask_ &= ~(kHookFrame | kHookAfterFrame | kHookPhysicsStep);
+    ListRemove(kFrameList, b);
+    ListRemove(kAfterFrame, b);
+    ListRemove(kPhysicsStepList, b);
+    countdowns_.push_back({b.Obj().Id(), seconds, b.frameListedAt_});
+}
+
+void Engine::CountDownDestroys(float frameStep) {
+    for (size_t i = 0; i < countdowns_.size();) {
+        Countdown& c = countdowns_[i];
+        c.secondsLeft -= frameStep;
+        if (c.secondsLeft > 0.0f) {
+            ++i;
+            continue;
+        }
+        dueCountdowns_.push_back(c);
+        c = countdowns_.back();
+        countdowns_.pop_back();
+    }
+    if (dueCountdowns_.empty()) return;
+    // In the order the every-frame pass would have reached them (the count wraps, so by difference).
+    std::sort(dueCountdowns_.begin(), dueCountdowns_.end(), [](const Countdown& a, const Countdown& b) {
+        return static_cast<int32_t>(a.listedAt - b.listedAt) < 0;
+    });
+    for (const Countdown& c : dueCountdowns_) destroyQueue_.push_back(c.target);
+    dueCountdowns_.clear();
 }
 
 void Engine::DestroyNow(Object* target) {
@@ -597,7 +629,8 @@ void Engine::Tick() {
     // 5. First-frame hooks of behaviours made during the physics steps.
     ARENA_PHASE(FirstFrames, RunPendingFirstFrames());
     // 6. Every-frame hooks.
-    ARENA_PHASE(Frame, RunList(kFrameList, "OnFrame", [](Behaviour& b) { b.OnFrame(); }));
+    ARENA_PHASE(Frame, RunList(kFrameList, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
+                CountDownDestroys(time_.frameStep));
     // 7-8. Behaviour trees, then the navigation crowd.
     ARENA_PHASE(BehaviourTrees, ARENA_MODULES(OnBehaviourTrees()));
     ARENA_PHASE(Navigation, ARENA_MODULES(OnNavigation(time_.frameStep)));

@@ -90,6 +90,14 @@ public:
     // Deferred: the target stays alive until the end of the frame.
     void Destroy(Object* target);
     void DestroyNow(Object* target);
+    // Takes a behaviour off the every-frame, after-frame and physics-step passes until its object goes
+    // back to its pool, and destroys its object once `seconds` of game time have passed, counted down
+    // frame by frame as the behaviour's own every-frame hook would have (at its place in that pass, at
+    // the end of the frame in which the count runs out). For many short-lived objects at once whose
+    // every-frame hook has nothing left to do but wait (spent bullets): the engine keeps their counts
+    // side by side. The behaviour's other hooks (contacts, switching on and off) still reach it, and an
+    // object destroyed before then is passed by.
+    void WaitOut(Behaviour& b, float seconds);
     void MakePersistent(SceneObject& object);
 
     // Finds among active objects: the persistent place first, then scenes in load order, each hierarchy
@@ -195,6 +203,7 @@ private:
     void CallDestroyHooks(SceneObject& o);
     void MarkDestroying(SceneObject& o);
     void FlushDestroyQueue();
+    void CountDownDestroys(float frameStep);
     void Guard(Behaviour& b, const char* hook, const std::function<void()>& call);
     template <class F>
     void GuardFast(Behaviour& b, const char* hook, F&& call);
@@ -206,6 +215,14 @@ private:
     SceneManager scenes_;
     HookList lists_[kListKinds];
     std::vector<ObjectId> destroyQueue_;
+    struct Countdown {
+        ObjectId target;
+        float secondsLeft;
+        uint32_t listedAt;  // the behaviour's frameListedAt_: the order its own countdown would have run in
+    };
+    std::vector<Countdown> countdowns_;
+    std::vector<Countdown> dueCountdowns_;
+    uint32_t frameListings_ = 0;
     std::vector<ObjectId> destroying_;
     std::vector<EngineModule*> modules_;
     std::vector<StartupHook> startupHooks_;

@@ -178,6 +178,7 @@ void Engine::Park(std::unique_ptr<SceneObject> copy, ObjectPool& pool) {
             b->created_ = false;
             b->started_ = false;
             b->enabledState_ = false;
+            b->hookMask_ = b->Type().hookMask;  // frame hooks stopped in its last life come back
             for (int k = 0; k < kListKinds; ++k) ListRemove(static_cast<ListKind>(k), *b);
         }
         for (auto& c : o.children_) self(self, *c);

@@ -261,3 +261,55 @@ TEST_F(Pooling, AReservedPoolHandsOutItsCopiesWithoutBuildingAndReservingAgainTo
     engine.ReservePool(tmpl, 4);  // already enough
     EXPECT_EQ(pool.ParkedCount(), 5u);
 }
+
+namespace {
+// Counts its frames and physics steps, and waits out the rest of its life once told to.
+class Fuse : public Behaviour {
+    ARENA_BEHAVIOUR(Fuse, Behaviour)
+public:
+    static std::vector<std::string>& Gone() {
+        static std::vector<std::string> gone;
+        return gone;
+    }
+    int frames = 0, steps = 0;
+    void OnFrame() override { ++frames; }
+    void OnPhysicsStep() override { ++steps; }
+    void OnDestroyed() override { Gone().push_back(Obj().Name()); }
+    bool ResetForReuse() override {
+        frames = steps = 0;
+        return true;
+    }
+};
+}  // namespace
+
+// A behaviour that waits out its object's life gets no more frame or step hooks, and its object goes at
+// the end of the frame in which the time runs out; objects whose time runs out in the same frame go in
+// the order of the frame pass, whatever the order they started waiting in. Back from its pool, a copy
+// has its hooks again.
+TEST_F(Pooling, AWaitingCopyLosesItsFrameHooksAndGoesWhenItsTimeIsUp) {
+    auto fused = std::make_shared<ObjectTemplate>("Fused");
+    fused->Root().AddBehaviour<Fuse>();
+    Fuse::Gone().clear();
+    SceneObject* first = Spawn(fused, Vec3{}, Quat::Identity());
+    SceneObject* second = Spawn(fused, Vec3{}, Quat::Identity());
+    first->SetName("first");
+    second->SetName("second");
+    engine.RunFrames(2);
+    Fuse* a = first->GetBehaviour<Fuse>();
+    Fuse* b = second->GetBehaviour<Fuse>();
+    ASSERT_EQ(a->frames, 2);
+
+    engine.WaitOut(*b, 0.09f);  // runs out in the sixth frame of 1/60 s
+    engine.WaitOut(*a, 0.09f);
+    const int steps = a->steps;
+    engine.RunFrames(5);
+    EXPECT_EQ(a->frames, 2);
+    EXPECT_EQ(a->steps, steps);
+    EXPECT_TRUE(Fuse::Gone().empty());
+    engine.RunFrames(1);
+    EXPECT_EQ(Fuse::Gone(), (std::vector<std::string>{"first", "second"}));
+
+    SceneObject* again = Spawn(fused, Vec3{}, Quat::Identity());
+    engine.RunFrames(2);
+    EXPECT_EQ(again->GetBehaviour<Fuse>()->frames, 2) << "a reused copy gets its frame hooks back";
+}
