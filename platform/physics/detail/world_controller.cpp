@@ -403,7 +403,7 @@ std::uint32_t WorldState::MoveController(std::uint32_t slot, Vec3 motion) {
         lo.setMin(ToBt(end));
         hi.setMax(ToBt(end));
         UnstowWithin(lo - btVector3(side, up, side), hi + btVector3(side, up, side),
-                     colliders[c.collider].role.meets);
+                     colliders.SideOf(c.collider).meets);
     }
     std::uint32_t flags = Mover(*this, slot).Move(motion);
     PlaceController(slot);

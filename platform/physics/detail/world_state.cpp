@@ -215,9 +215,9 @@ const PairRole* WorldState::RoleOf(const btCollisionObject* object) const {
     auto s = static_cast<std::uint32_t>(slot);
     switch (static_cast<ObjectKind>(object->getUserIndex())) {
         case ObjectKind::Collider:
-            return colliders.Alive(s) ? &colliders[s].role : nullptr;
+            return colliders.Alive(s) ? &colliders.SideOf(s) : nullptr;
         case ObjectKind::Body:
-            return bodies.Alive(s) ? &bodies[s].role : nullptr;
+            return bodies.Alive(s) ? &bodies.SideOf(s) : nullptr;
     }
     return nullptr;
 }
@@ -253,7 +253,7 @@ bool WorldState::QueryMayAccept(const btCollisionObject* object, LayerMask mask,
 
 void WorldState::UpdateColliderRole(std::uint32_t slot) {
     ColliderRec& c = colliders[slot];
-    PairRole& r = c.role;
+    PairRole& r = colliders.SideOf(slot);
     r.layers = LayerBit(c.layer);
     r.meets = matrix.Row(c.layer);
     r.trigger = c.trigger;
@@ -267,12 +267,13 @@ void WorldState::UpdateBodyRole(std::uint32_t slot) {
     LayerMask layers = 0;
     for (std::uint32_t c : b.children) layers |= LayerBit(colliders[c].layer);
     if (b.sweeping) layers = 0;
-    b.role.layers = layers;
-    b.role.meets = matrix.RowsOf(layers);
-    b.role.trigger = false;
-    b.role.mover = true;
-    b.role.dynamic = !b.kinematic;
-    b.role.owner = slot;
+    PairRole& r = bodies.SideOf(slot);
+    r.layers = layers;
+    r.meets = matrix.RowsOf(layers);
+    r.trigger = false;
+    r.mover = true;
+    r.dynamic = !b.kinematic;
+    r.owner = slot;
 }
 
 void WorldState::ReseatAll() {

@@ -46,7 +46,6 @@ struct ColliderRec {
     std::uint64_t userData = 0;
     int childIndex = -1;  // place in the body's compound while enabled and solid
     bool inWorld = false;
-    PairRole role;
 };
 
 // A body's collider slots: two in place cover a bullet, a piece and a character.
@@ -82,7 +81,6 @@ struct alignas(64) BodyRec {
     int restSteps = 0;         // steps it has ended asleep in a row since it was last awake or stowed
     float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
 
-    PairRole role;
     Vec3 constantForce;
     BodyColliders colliders;  // every attached collider
     BodyColliders children;   // compound child index -> collider slot
@@ -303,8 +301,9 @@ public:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<SimulationWorld> world;
 
-    SlotPool<BodyRec> bodies;
-    SlotPool<ColliderRec> colliders;
+    // Each body's and collider's role in pair finding sits beside its live flag (see SlotPool).
+    SlotPool<BodyRec, PairRole> bodies;
+    SlotPool<ColliderRec, PairRole> colliders;
     SlotPool<ControllerRec> controllers;
     CollisionMatrix matrix;
     Vec3 gravity;

@@ -35,7 +35,7 @@ public:
         : w_(w), meets_(meets), out_(out) {}
     void Process(const btDbvtNode* leaf) override {
         std::uint32_t slot = SlotOf(leaf);
-        if (w_.bodies[slot].role.layers & meets_) out_.push_back(slot);
+        if (w_.bodies.SideOf(slot).layers & meets_) out_.push_back(slot);
     }
 
 private:
@@ -81,7 +81,7 @@ void WorldState::Stow(std::uint32_t slot) {
     b.stowed = true;
     b.restSteps = 0;
     ++stowedCount;
-    stowedLayers |= b.role.layers;
+    stowedLayers |= bodies.SideOf(slot).layers;
 }
 
 void WorldState::Unstow(std::uint32_t slot) {
@@ -118,18 +118,18 @@ void WorldState::UnstowNearMover(const btCollisionObject& object, LayerMask meet
 void WorldState::UnstowNearBody(std::uint32_t slot, float dt) {
     BodyRec& b = bodies[slot];
     if (!b.inWorld || b.sweeping) return;
-    if (!b.hasOwnObjects && (b.role.meets & stowedLayers) == 0) return;
+    if (!b.hasOwnObjects && (bodies.SideOf(slot).meets & stowedLayers) == 0) return;
     btRigidBody& rb = *b.rb;
     // A kinematic body with no collider on meets nothing, however it moves.
     if (b.restsWhileEmpty || (!b.kinematic && !rb.isActive())) return;
     const float speed = b.kinematic ? b.preStepVelocity.Length() : rb.getLinearVelocity().length();
     // Twice the step's travel: the solver may speed it up within the step.
     const float reach = 2.0f * speed * dt;
-    UnstowNearMover(rb, b.role.meets, reach);
+    UnstowNearMover(rb, bodies.SideOf(slot).meets, reach);
     if (!b.hasOwnObjects) return;
     for (std::uint32_t c : b.colliders) {
         const ColliderRec& cr = colliders[c];
-        if (cr.object && cr.inWorld) UnstowNearMover(*cr.object, cr.role.meets, reach);
+        if (cr.object && cr.inWorld) UnstowNearMover(*cr.object, colliders.SideOf(c).meets, reach);
     }
 }
 
@@ -140,7 +140,7 @@ void WorldState::UnstowNearControllers(float dt) {
         const float reach = 2.0f * c.velocity.Length() * dt;
         for (std::uint32_t r : c.riders) {
             const ColliderRec& cr = colliders[r];
-            if (cr.object && cr.inWorld) UnstowNearMover(*cr.object, cr.role.meets, reach);
+            if (cr.object && cr.inWorld) UnstowNearMover(*cr.object, colliders.SideOf(r).meets, reach);
         }
     }
 }
@@ -166,7 +166,7 @@ bool WorldState::MoverNear(std::uint32_t slot) const {
     const BodyRec& b = bodies[slot];
     const btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
     const btVector3 r(kRestowClearance, kRestowClearance, kRestowClearance);
-    MoverWithin near(*this, slot, b.role.layers);
+    MoverWithin near(*this, slot, bodies.SideOf(slot).layers);
     broadphase->aabbTest(proxy->m_aabbMin - r, proxy->m_aabbMax + r, near);
     return near.found;
 }
