@@ -84,9 +84,11 @@ void PhysicsModule::Register(PhysicsBody& b) {
     d.userData = Pack(b);
     b.id_ = world_.CreateBody(d);
     b.slot_ = static_cast<uint32_t>(bodies_.size());
+    if (b.id_.index >= slotOfWorldBody_.size()) slotOfWorldBody_.resize(b.id_.index + 1, kNoSlot);
+    slotOfWorldBody_[b.id_.index] = b.slot_;
     const bool followed = watch_.Follow(o, b.slot_);
     if (!followed) ++unfollowed_;
-    bodies_.push_back({&o, &b, o.TransformVersion(), followed});
+    bodies_.push_back({&o, &b, o.TransformVersion(), followed, b.id_});
     // Colliders below that were static (or on an outer body) now belong to this body.
     // A scratch list the module keeps: bodies come and go with every shot.
     std::vector<Collider*>& below = scratchColliders_;
@@ -104,6 +106,7 @@ void PhysicsModule::Unregister(PhysicsBody& b) {
     std::vector<std::uint64_t>& carriedData = scratchUserData_;
     carriedData.clear();
     world_.CollidersUserData(b.id_, carriedData);
+    if (b.id_.index < slotOfWorldBody_.size()) slotOfWorldBody_[b.id_.index] = kNoSlot;
     world_.RemoveBody(b.id_);  // takes its colliders along
     b.id_ = {};
     if (BodySlot* s = SlotOf(b)) {
@@ -114,8 +117,11 @@ void PhysicsModule::Unregister(PhysicsBody& b) {
             --unfollowed_;
         }
         *s = bodies_.back();
-        s->body->slot_ = b.slot_;
-        if (s->followed) watch_.SetCookie(*s->object, b.slot_);
+        if (s->body != &b) {  // the last body moves into the freed slot
+            s->body->slot_ = b.slot_;
+            slotOfWorldBody_[s->id.index] = b.slot_;
+            if (s->followed) watch_.SetCookie(*s->object, b.slot_);
+        }
         bodies_.pop_back();
     }
     b.slot_ = ~0u;
@@ -320,10 +326,12 @@ void PhysicsModule::OnPhysicsSimulate(float dt) {
     // The world placed these itself: their moves need not come back to it.
     watch_.SetMuted(true);
     for (const BodyPose& moved : world_.MovedBodies()) {
-        PhysicsBody* rb = Unpack<PhysicsBody>(moved.userData);
-        if (!rb) continue;
-        rb->Obj().SetPositionAndRotation(moved.pose.position, moved.pose.rotation);
-        NoteSynced(*rb);
+        const uint32_t slot =
+            moved.body.index < slotOfWorldBody_.size() ? slotOfWorldBody_[moved.body.index] : kNoSlot;
+        if (slot == kNoSlot || !(bodies_[slot].id == moved.body)) continue;
+        BodySlot& s = bodies_[slot];
+        s.object->SetPositionAndRotation(moved.pose.position, moved.pose.rotation);
+        s.syncedVersion = s.object->TransformVersion();
     }
     watch_.SetMuted(false);
     DeliverContacts();

@@ -62,7 +62,12 @@ private:
         PhysicsBody* body;
         uint32_t syncedVersion;
         bool followed;  // by watch_ (false: another body on the same object is)
+        BodyId id;      // the body's handle in the world
     };
+    // The module's slot of each of the world's bodies, by the world's slot: the step's moved bodies are
+    // written back to their objects through it, without a look at the bodies' behaviours.
+    std::vector<uint32_t> slotOfWorldBody_;
+    static constexpr uint32_t kNoSlot = ~0u;
     void SyncBody(BodySlot& s);
     void SyncLayer(Collider& c);
     // The bodies' and colliders' objects, so that a sync visits only the bodies whose objects moved and
