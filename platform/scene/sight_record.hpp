@@ -32,6 +32,9 @@ public:
     void AddUnbounded() { unbounded_ = true; }
     void SeeEverything(bool on) { everything_ = on; }
 
+    // No camera drew in the frame drawn last (always so in a headless run, unless it sees everything).
+    bool SeesNothing() const { return count_ == 0 && !unbounded_ && !everything_; }
+
     bool SeesSphere(Vec3 center, float radius) const {
         if (everything_ || unbounded_) return true;
         for (size_t i = 0; i < count_; ++i)

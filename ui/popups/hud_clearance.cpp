@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/camera.hpp"
+#include "platform/scene/engine.hpp"
 
 void HudClearance::Reflect(engine::TypeBuilder<HudClearance>& t) {
     t.Field("Source", &HudClearance::Source)
@@ -16,10 +17,13 @@ float HudClearance::StrengthAt(float fromTop) const {
 }
 
 void HudClearance::OnAfterFrame() {
+    // Only the picture reads the drawn colour: with no camera drawing (a headless run) there is nothing
+    // to keep clear, and the popup is not even looked at.
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera || engine::Engine::Current().Sight().SeesNothing()) return;
     Popup* popup = Source.Get();
     engine::TextMesh* mesh = popup ? popup->TextMesh.Get() : nullptr;
-    const engine::Camera* camera = engine::Camera::Main();
-    if (!mesh || !camera) return;
+    if (!mesh) return;
     const engine::Vec3 at = camera->WorldToViewport(mesh->Obj().Position());
     engine::Color color = popup->TextColor();
     if (at.z > 0.0f) color.a *= StrengthAt(1.0f - at.y);

@@ -16,6 +16,7 @@ using engine::SceneObject;
 class Clearance : public test::EngineFixture {
 protected:
     void SetUp() override {
+        engine.Sight().SeeEverything(true);  // as if the camera drew every frame
         auto* cam = SceneObject::Create("Main Camera")->AddBehaviour<engine::Camera>();
         cam->IsMain = true;
         cam->SetPixelSize(540, 960);
@@ -48,10 +49,13 @@ TEST_F(Clearance, APopupIsHiddenInTheBandFadesBelowItAndIsWholeFurtherDown) {
     EXPECT_EQ(popup->TextMesh->TextColor.r, 1.0f);
 }
 
-TEST_F(Clearance, APopupBehindTheCameraIsLeftAlone) {
+TEST_F(Clearance, APopupBehindTheCameraOrInARunThatDrawsNothingIsLeftAlone) {
     popup->Obj().SetPosition({0.0f, 50.0f, -10.0f});
     clearance->OnAfterFrame();
     EXPECT_EQ(popup->TextMesh->TextColor.a, 0.8f);
+
+    engine.Sight().SeeEverything(false);  // headless: no camera draws
+    EXPECT_EQ(DrawnAlphaAt(0.03f), 0.8f);
 }
 
 }  // namespace
