@@ -46,14 +46,15 @@ inline void PrintAllocationStack() {
     inside = false;
 }
 
-inline void* CountedMalloc(std::atomic<std::uint64_t>& counter, std::size_t size) {
+// Counts (and traces) one allocation; allocates it too unless the caller does (the aligned forms).
+inline void* CountedMalloc(std::atomic<std::uint64_t>& counter, std::size_t size, bool allocate = true) {
     counter.fetch_add(1, std::memory_order_relaxed);
     const bool traced = (&counter == &gLibraryAllocations) == gTraceLibrary.load(std::memory_order_relaxed);
     if (traced && gTraceAllocations.load(std::memory_order_relaxed) > 0) {
         gTraceAllocations.fetch_sub(1, std::memory_order_relaxed);
         PrintAllocationStack();
     }
-    return std::malloc(size ? size : 1);
+    return allocate ? std::malloc(size ? size : 1) : nullptr;
 }
 inline void* CountedBulletAlloc(std::size_t size) {
     return CountedMalloc(gLibraryAllocations, size);
@@ -82,5 +83,18 @@ inline const bool gLibraryAllocatorsCounted = [] {
     std::free(p);
 }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+// Over-aligned types (records laid out on cache lines) come through the aligned forms: counted alike.
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
+    const auto a = static_cast<std::size_t>(align);
+    bench::CountedMalloc(bench::gAllocations, 0, /*allocate=*/false);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }

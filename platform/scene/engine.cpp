@@ -291,6 +291,15 @@ void Engine::WaitOut(Behaviour& b, float seconds) {
     countdowns_.push_back({b.Obj().Id(), seconds, b.frameListedAt_});
 }
 
+void Engine::KeepCountdownRoom(size_t newCopies) {
+    pooledCopiesMade_ += newCopies;
+    if (countdowns_.capacity() >= pooledCopiesMade_) return;
+    // Grown by half again, as the vector itself would, so that copies made one by one cost few moves.
+    const size_t room = std::max(pooledCopiesMade_, countdowns_.capacity() + countdowns_.capacity() / 2);
+    countdowns_.reserve(room);
+    dueCountdowns_.reserve(room);
+}
+
 void Engine::CountDownDestroys(float frameStep) {
     for (size_t i = 0; i < countdowns_.size();) {
         Countdown& c = countdowns_[i];

@@ -204,6 +204,9 @@ private:
     void MarkDestroying(SceneObject& o);
     void FlushDestroyQueue();
     void CountDownDestroys(float frameStep);
+    // Every pooled copy ever made may wait out its life at once (spent bullets do): the countdowns keep
+    // room for all of them, so that a steady frame never grows them.
+    void KeepCountdownRoom(size_t newCopies);
     void Guard(Behaviour& b, const char* hook, const std::function<void()>& call);
     template <class F>
     void GuardFast(Behaviour& b, const char* hook, F&& call);
@@ -223,6 +226,7 @@ private:
     std::vector<Countdown> countdowns_;
     std::vector<Countdown> dueCountdowns_;
     uint32_t frameListings_ = 0;
+    size_t pooledCopiesMade_ = 0;
     std::vector<ObjectId> destroying_;
     std::vector<EngineModule*> modules_;
     std::vector<StartupHook> startupHooks_;

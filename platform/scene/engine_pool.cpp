@@ -63,6 +63,7 @@ void Engine::ReservePool(const std::shared_ptr<ObjectTemplate>& source, size_t c
     }
     pool->copiesMade_ += made.size();
     pool->KeepRoomFor(pool->copiesMade_);
+    KeepCountdownRoom(made.size());
     for (SceneObject* copy : made) DestroyObjectNow(*copy);
 }
 
@@ -82,6 +83,7 @@ SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneO
         if (made) {
             made->pool_ = pool;
             pool->KeepRoomFor(++pool->copiesMade_);
+            KeepCountdownRoom(1);
         }
         return made;
     }
