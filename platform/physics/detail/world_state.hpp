@@ -78,9 +78,10 @@ struct alignas(64) BodyRec {
     bool hasConstantForce = false;  // constantForce (below) is not zero
     Vec3 preStepVelocity;
     float drag = 0.0f, angularDrag = 0.05f;
-    int restSteps = 0;         // steps it has ended asleep in a row since it was last awake or stowed
-    float sweepRadius = 0.0f;  // bounding radius of the single solid collider, when it has one
+    float sweepRadius = 0.0f;    // bounding radius of the single solid collider, when it has one
+    std::uint64_t userData = 0;  // handed out with the step's moved bodies
 
+    int restSteps = 0;  // steps it has ended asleep in a row since it was last awake or stowed
     Vec3 constantForce;
     BodyColliders colliders;  // every attached collider
     BodyColliders children;   // compound child index -> collider slot
@@ -88,7 +89,6 @@ struct alignas(64) BodyRec {
     std::uint32_t constraints = 0;
     float dragAfterHit = 0.0f;
     btDbvtNode* stowLeaf = nullptr;
-    std::uint64_t userData = 0;
 };
 
 struct ControllerRec {
