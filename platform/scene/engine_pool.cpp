@@ -4,7 +4,6 @@
 
 #include "platform/core/log.hpp"
 #include "platform/scene/engine.hpp"
-#include "platform/scene/placement_watch.hpp"
 
 namespace engine {
 
@@ -106,8 +105,7 @@ SceneObject* Engine::Spawn(const std::shared_ptr<ObjectTemplate>& source, SceneO
     // Place it where a new copy would go.
     SceneObject* raw = copy.get();
     raw->parent_ = parent;
-    if ((raw->watch_ && raw->watchCookie_ != PlacementWatch::kNoCookie) || raw->aboveFollowed_)
-        raw->MarkAncestorsAboveFollowed();
+    raw->MarkAncestorsAboveFollowed();
     if (parent) {
         raw->SetSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(copy));

@@ -72,10 +72,6 @@ void PlacementWatch::Drop(SceneObject& o) {
     o.watchCookie_ = kNoCookie;
 }
 
-bool PlacementWatch::Follows(const SceneObject& o) const {
-    return o.watch_ == this;
-}
-
 void PlacementWatch::ClearLists() {
     for (SceneObject* o : moved_) o->watchListed_ = kNotListed;
     for (SceneObject* o : relayered_) o->watchRelayered_ = kNotListed;

@@ -33,7 +33,6 @@ public:
     // Takes back one Follow; the last takes o off the lists. Objects being destroyed leave on their way
     // out, so the lists never hold a dead one; a watch going away lets go of whatever it still follows.
     void Unfollow(SceneObject& o);
-    bool Follows(const SceneObject& o) const;
     size_t FollowedCount() const { return followed_.size(); }
 
     // Moves made while muted are not listed (the system placing the objects itself).

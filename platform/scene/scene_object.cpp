@@ -149,7 +149,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     if (!self) return;  // a template's root cannot be moved
 
     parent_ = parent;
-    if ((watch_ && watchCookie_ != PlacementWatch::kNoCookie) || aboveFollowed_) MarkAncestorsAboveFollowed();
+    MarkAncestorsAboveFollowed();
     if (parent) {
         SetSceneRecursive(parent->scene_);
         parent->children_.push_back(std::move(self));
@@ -181,6 +181,7 @@ void SceneObject::MarkDirty() {
 }
 
 void SceneObject::MarkAncestorsAboveFollowed() {
+    if (!(watch_ && watchCookie_ != PlacementWatch::kNoCookie) && !aboveFollowed_) return;
     // An ancestor already marked had its own ancestors marked then, and marks its new ones whenever it
     // is given a new parent, so the walk stops there.
     for (SceneObject* p = parent_; p && !p->aboveFollowed_; p = p->parent_) p->aboveFollowed_ = true;

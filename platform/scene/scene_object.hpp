@@ -175,7 +175,8 @@ private:
     SceneObject(std::string name, Scene* scene, SceneObject* parent, bool prototype);
     Behaviour* Attach(std::unique_ptr<Behaviour> behaviour);
     void MarkDirty();
-    // This object's ancestors have an object a watch follows below them (see PlacementWatch).
+    // When a watch follows this object's placement, or one below it, marks its ancestors as having one
+    // below them (see PlacementWatch); called whenever that may have become so (a cookie, a new parent).
     void MarkAncestorsAboveFollowed();
     void SetSceneRecursive(Scene* scene);
     // True when hooks may run for this object: active, live (not a prototype, not mid-build).

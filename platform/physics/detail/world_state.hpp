@@ -75,7 +75,7 @@ struct alignas(64) BodyRec {
     bool readdAfterStep = false;
     bool backAsleep = false;  // brought back from stowing and not woken since
     bool gravityAfterHit = false;
-    bool hasConstantForce = false;  // constantForce (below) is not zero
+    bool hasConstantForce = false;  // constantForce (off this line) is not zero: the step reads this
     Vec3 preStepVelocity;
     float drag = 0.0f, angularDrag = 0.05f;
     float sweepRadius = 0.0f;    // bounding radius of the single solid collider, when it has one
