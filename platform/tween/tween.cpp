@@ -94,7 +94,10 @@ Tween& Tween::OnStart(std::function<void()> fn) {
 }
 
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    if (auto* x = manager_ ? manager_->FindExtras(index_, generation_) : nullptr) x->onUpdate = std::move(fn);
+    if (auto* x = manager_ ? manager_->FindExtras(index_, generation_) : nullptr) {
+        manager_->records_[index_].callsOnUpdate = manager_->records_[index_].callsOnUpdate || bool(fn);
+        x->onUpdate = std::move(fn);
+    }
     return *this;
 }
 

@@ -26,17 +26,18 @@ struct TweenAccessor {
 };
 
 // One tween's target: what the accessor reads and writes, what Kill matches, and what keeps it alive.
+// What every frame reads comes first, so that with the record's hot half it fills one cache line.
 struct TweenBinding {
     void* target = nullptr;
-    // What TweenManager::Kill(key) matches; the target itself unless set.
-    const void* key = nullptr;
     // The tween ends silently once this object is destroyed (empty: not tied to an object).
     ObjectId life;
-    ObjectId link;  // a second object the tween dies with (Tween::SetLink)
+    ObjectId link;              // a second object the tween dies with (Tween::SetLink)
+    bool tiedToShared = false;  // ends once lifeShared is gone
+    int axis = 0;               // for single-axis targets: 0 x, 1 y, 2 z
+    // What TweenManager::Kill(key) matches; the target itself unless set.
+    const void* key = nullptr;
     // Or once this shared thing (a material, say) is gone.
     std::weak_ptr<const void> lifeShared;
-    bool tiedToShared = false;
-    int axis = 0;                        // for single-axis targets: 0 x, 1 y, 2 z
     std::string property;                // for named properties of a TweenTarget
     std::function<void(float)> onValue;  // for free floats
 

@@ -365,7 +365,8 @@ void TweenManager::Step(uint32_t i) {
             u = (active - loops * r.duration) / r.duration;
         }
         Apply(i, loop, u);
-        if (Same(i, generation) && extras_[i].onUpdate) Call(i, &Extras::onUpdate);
+        if (records_[i].callsOnUpdate && Same(i, generation) && extras_[i].onUpdate)
+            Call(i, &Extras::onUpdate);
     } while (false);
     Record& r = records_[i];  // not reused while busy, so still this tween's record
     if (r.busy) --r.busy;
@@ -415,7 +416,8 @@ void TweenManager::Finish(uint32_t i) {
         // The end of the last loop: a yoyo of an even number of loops ends back at the start.
         int last = r.loops > 0 ? r.loops - 1 : 0;
         Apply(i, last, 1.0f);
-        if (Same(i, generation) && extras_[i].onUpdate) Call(i, &Extras::onUpdate);
+        if (records_[i].callsOnUpdate && Same(i, generation) && extras_[i].onUpdate)
+            Call(i, &Extras::onUpdate);
         if (Same(i, generation) && extras_[i].onComplete) Call(i, &Extras::onComplete);
     } while (false);
     Record& r = records_[i];  // not reused while busy, so still this tween's record
@@ -454,6 +456,7 @@ void TweenManager::Release(uint32_t i) {
 void TweenManager::Recycle(uint32_t i) {
     Record& r = records_[i];
     r.needsClear = false;
+    r.callsOnUpdate = false;
     r.binding.onValue = nullptr;
     r.binding.lifeShared.reset();
     r.binding.tiedToShared = false;

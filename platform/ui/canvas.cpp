@@ -22,7 +22,11 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
 
 bool Canvas::Seen() const {
     if (!OnlyWhenSeen || !IsWorldSpace() || !Engine::HasCurrent()) return true;
-    return Engine::Current().Sight().SeesSphere(Obj().Position(), SeenRadius);
+    // Asked of every world canvas every frame: with no camera drawing, the answer needs no placement
+    // (working one out reads the canvas's object and its parents).
+    const SightRecord& sight = Engine::Current().Sight();
+    if (sight.SeesNothing()) return false;
+    return sight.SeesSphere(Obj().Position(), SeenRadius);
 }
 
 void Canvas::OnCreate() {

@@ -21,6 +21,7 @@ void HealthBar::SetValue(float v) {
     value = std::clamp(v, 0.0f, 1.0f);
     runTimeLeft = RunDelay;
     timeToHideLeft = HideAfterSec;
+    settled = false;
 }
 
 namespace {
@@ -33,12 +34,27 @@ void HealthBar::OnFrame() {
     const float dt = engine::Time::FrameStep();
     // A layout may leave any part out; the others still run.
     if (engine::SceneObject* canvas = Canvas.Get()) canvas->SetActive(true);
-    if (engine::Image* front = ValueProgress.Get())
-        front->SetFillAmount(Approach(front->FillAmount(), value, dt * RunSpeed));
+    timeToHideLeft -= dt;
+    if (settled) return;
+    // Both bars glide until a step moves neither; from then on the bar waits for the next value without
+    // reaching into its images (every character has one, every frame).
+    bool moved = false;
+    if (engine::Image* front = ValueProgress.Get()) {
+        const float was = front->FillAmount();
+        const float now = Approach(was, value, dt * RunSpeed);
+        front->SetFillAmount(now);
+        moved = now != was;
+    }
     // The back bar holds after a change, so the lost part stays visible for a moment.
     engine::Image* back = ValueProgressBg.Get();
-    if (back && runTimeLeft <= 0.0f)
-        back->SetFillAmount(Approach(back->FillAmount(), value, dt * RunWhiteSpeed));
-    timeToHideLeft -= dt;
+    if (runTimeLeft > 0.0f) {
+        moved = moved || back;
+    } else if (back) {
+        const float was = back->FillAmount();
+        const float now = Approach(was, value, dt * RunWhiteSpeed);
+        back->SetFillAmount(now);
+        moved = moved || now != was;
+    }
     runTimeLeft -= dt;
+    settled = !moved;
 }

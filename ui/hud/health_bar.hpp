@@ -31,4 +31,5 @@ private:
     float runTimeLeft = 0.0f;
     float timeToHideLeft = 0.0f;
     float value = 0.0f;
+    bool settled = false;  // neither bar moved in the last frame and no value came since
 };

@@ -7,14 +7,17 @@
 
 namespace engine {
 
-struct TweenManager::Record {
+// Laid out for the frame's walk: its first line holds the state and times, the second the values and
+// the start of the binding (target and lifetimes), so a running tween costs the walk two lines.
+struct alignas(64) TweenManager::Record {
     uint32_t generation = 1;
     bool live = false;
     bool started = false;   // past its delay: the start value is taken
     bool hasStart = false;  // the start value was given (From), not taken
     bool relative = false;
     bool unscaled = false;
-    bool needsClear = false;  // released while its callbacks ran: clear them once they return
+    bool needsClear = false;     // released while its callbacks ran: clear them once they return
+    bool callsOnUpdate = false;  // an update callback was given: only then is the cold half read
     Kind kind = Kind::Lerp;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
@@ -27,9 +30,9 @@ struct TweenManager::Record {
     float delay = 0.0f;
     float duration = 0.0f;
     float elapsed = 0.0f;
+    const TweenAccessor* accessor = nullptr;
     TweenValue start;
     TweenValue end;  // punch: the punch; shake: the strength; jump: the end point
-    const TweenAccessor* accessor = nullptr;
     TweenBinding binding;
     ShakeWalker shake;
 };
