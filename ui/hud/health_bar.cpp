@@ -36,8 +36,9 @@ void HealthBar::OnFrame() {
     if (engine::SceneObject* canvas = Canvas.Get()) canvas->SetActive(true);
     timeToHideLeft -= dt;
     if (settled) return;
-    // Both bars glide until a step moves neither; from then on the bar waits for the next value without
-    // reaching into its images (every character has one, every frame).
+    // Both bars glide until a frame moves neither; from then on the bar waits for the next value without
+    // reaching into its images (every character has one, every frame). A paused frame moves nothing
+    // and proves nothing.
     bool moved = false;
     if (engine::Image* front = ValueProgress.Get()) {
         const float was = front->FillAmount();
@@ -48,7 +49,7 @@ void HealthBar::OnFrame() {
     // The back bar holds after a change, so the lost part stays visible for a moment.
     engine::Image* back = ValueProgressBg.Get();
     if (runTimeLeft > 0.0f) {
-        moved = moved || back;
+        moved = moved || back != nullptr;
     } else if (back) {
         const float was = back->FillAmount();
         const float now = Approach(was, value, dt * RunWhiteSpeed);
@@ -56,5 +57,5 @@ void HealthBar::OnFrame() {
         moved = moved || now != was;
     }
     runTimeLeft -= dt;
-    settled = !moved;
+    settled = !moved && dt > 0.0f;
 }

@@ -152,4 +152,17 @@ TEST_F(HealthBarTiming, FrontBarGlidesAtOnceBackBarWaitsThenCatchesUp) {
     EXPECT_TRUE(bar->Canvas->ActiveFlag());
 }
 
+TEST_F(HealthBarTiming, APauseMidGlideDoesNotLeaveTheBarsWhereTheyStopped) {
+    bar->SetValue(1.0f);
+    RunSeconds(1.0f);
+    bar->SetValue(0.2f);
+    engine.RunFrames(30);  // the front bar part of the way, the back bar just set off
+    engine::Time::SetTimeScale(0.0f);
+    engine.RunFrames(10);
+    engine::Time::SetTimeScale(1.0f);
+    RunSeconds(2.0f);
+    EXPECT_NEAR(bar->ValueProgress->FillAmount(), 0.2f, 1e-3f);
+    EXPECT_NEAR(bar->ValueProgressBg->FillAmount(), 0.2f, 1e-3f);
+}
+
 }  // namespace
