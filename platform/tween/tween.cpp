@@ -95,7 +95,7 @@ Tween& Tween::OnStart(std::function<void()> fn) {
 
 Tween& Tween::OnUpdate(std::function<void()> fn) {
     if (auto* x = manager_ ? manager_->FindExtras(index_, generation_) : nullptr) {
-        manager_->records_[index_].callsOnUpdate = manager_->records_[index_].callsOnUpdate || bool(fn);
+        if (fn) manager_->records_[index_].callsOnUpdate = true;
         x->onUpdate = std::move(fn);
     }
     return *this;

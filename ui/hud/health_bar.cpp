@@ -39,23 +39,23 @@ void HealthBar::OnFrame() {
     // Both bars glide until a frame moves neither; from then on the bar waits for the next value without
     // reaching into its images (every character has one, every frame). A paused frame moves nothing
     // and proves nothing.
-    bool moved = false;
+    bool changing = false;
     if (engine::Image* front = ValueProgress.Get()) {
         const float was = front->FillAmount();
         const float now = Approach(was, value, dt * RunSpeed);
         front->SetFillAmount(now);
-        moved = now != was;
+        changing = now != was;
     }
     // The back bar holds after a change, so the lost part stays visible for a moment.
     engine::Image* back = ValueProgressBg.Get();
     if (runTimeLeft > 0.0f) {
-        moved = moved || back != nullptr;
+        changing = changing || back != nullptr;  // still to set off
     } else if (back) {
         const float was = back->FillAmount();
         const float now = Approach(was, value, dt * RunWhiteSpeed);
         back->SetFillAmount(now);
-        moved = moved || now != was;
+        changing = changing || now != was;
     }
     runTimeLeft -= dt;
-    settled = !moved && dt > 0.0f;
+    settled = !changing && dt > 0.0f;
 }
